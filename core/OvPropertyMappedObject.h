@@ -1,0 +1,215 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+class OvPropertyMappedObject;
+class OvMutablePropertyMappedObject;
+
+// A programming error in a record declaration (or a refused initialiser),
+// raised when such a record is made. Input errors never raise.
+class OvException : public std::runtime_error {
+public:
+    OvException(std::string name, std::string reason)
+        : std::runtime_error(name + ": " + reason), name_(std::move(name)), reason_(std::move(reason)) {}
+    const std::string& name() const { return name_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string name_;
+    std::string reason_;
+};
+
+// One declared property of a record class.
+struct PropertyDeclaration {
+    std::string name;
+    // The class name of an object property ("NSString", "NSArray", a record
+    // class name), or "" for a scalar or untyped property.
+    std::string type;
+    bool readOnly = true;
+    // Stored properties have a field the base writes; computed ones have a
+    // getter and are never mapped.
+    bool stored = true;
+    std::function<base::Value(const OvPropertyMappedObject&)> getter;
+    bool scalar = false;
+
+    // The platform's attribute text: type, "R" when read-only, then the field.
+    std::string attributes() const;
+};
+
+// Shorthands for record declarations.
+PropertyDeclaration ovProperty(std::string name, std::string type);
+PropertyDeclaration ovScalarProperty(std::string name);
+PropertyDeclaration ovReadWriteProperty(std::string name, std::string type);
+PropertyDeclaration ovComputedProperty(std::string name, std::string type,
+                                       std::function<base::Value(const OvPropertyMappedObject&)> getter);
+
+// What the property walk yields, one per declared property: name, type,
+// attribute text, read-only.
+struct DeclarationEntry {
+    std::string name;
+    std::string type;
+    std::string attributes;
+    bool readOnly;
+    const PropertyDeclaration* declaration;
+};
+
+// The class object of a record class: its name, superclass, declared
+// properties in declaration order, and how instances are made.
+class RecordClass {
+public:
+    using Alloc = std::function<std::shared_ptr<OvPropertyMappedObject>()>;
+    // A creation rule of a class that normalises its input: it may rewrite
+    // the dictionary, then calls OvPropertyMappedObject::baseCreate with the
+    // receiving class. Subclasses inherit their superclass's rule.
+    using CreationRule =
+        std::function<std::shared_ptr<OvPropertyMappedObject>(const RecordClass& receiver, const base::Value& input)>;
+
+    RecordClass(std::string name, const RecordClass* superclass, std::vector<PropertyDeclaration> properties,
+                Alloc alloc, CreationRule creationRule = nullptr);
+
+    const std::string& name() const { return name_; }
+    const RecordClass* superclass() const { return superclass_; }
+    const std::vector<PropertyDeclaration>& properties() const { return properties_; }
+    bool isSubclassOf(const RecordClass& other) const;
+    std::shared_ptr<OvPropertyMappedObject> alloc() const { return alloc_(); }
+    // The class's createFromDictionary: its own creation rule, or the nearest
+    // superclass's, or the base creation.
+    std::shared_ptr<OvPropertyMappedObject> create(const base::Value& input) const;
+
+    // Record classes by name, for properties whose declared type names one.
+    static const RecordClass* named(const std::string& name);
+
+private:
+    std::string name_;
+    const RecordClass* superclass_;
+    std::vector<PropertyDeclaration> properties_;
+    Alloc alloc_;
+    CreationRule creationRule_;
+};
+
+// Declares the class plumbing of a record; put it first in the class body.
+#define OV_RECORD(Class, Super)                                                                          \
+public:                                                                                                  \
+    using super = Super;                                                                                 \
+    static const ::radio::RecordClass& recordClass();                                                    \
+    const ::radio::RecordClass& isa() const override { return recordClass(); }                           \
+    std::string className() const override { return #Class; }                                            \
+    static std::shared_ptr<Class> createFromDictionary(const ::base::Value& input) {                     \
+        return std::static_pointer_cast<Class>(recordClass().create(input));                             \
+    }                                                                                                    \
+    static std::vector<std::shared_ptr<Class>> createArrayFrom(const ::base::Value& input) {             \
+        return ::radio::OvPropertyMappedObject::recordsOf<Class>(                                        \
+            ::radio::OvPropertyMappedObject::createObjectsFromArray(recordClass(), input));              \
+    }                                                                                                    \
+                                                                                                         \
+private:
+
+// The base of every older record: built from one JSON object (or property
+// list dictionary) by walking the class's declared properties, and written
+// back with toDictionary. Records never change after they are built.
+class OvPropertyMappedObject : public base::Object {
+public:
+    OvPropertyMappedObject() = default;
+    ~OvPropertyMappedObject() override = default;
+
+    static const RecordClass& recordClass();
+    virtual const RecordClass& isa() const { return recordClass(); }
+    std::string className() const override { return "OvPropertyMappedObject"; }
+
+    // ---- Class operations, on the receiving class.
+    static std::shared_ptr<OvPropertyMappedObject> createFromDictionary(const RecordClass& cls,
+                                                                        const base::Value& input);
+    // A mutable array (a Value) of records, one createFromDictionary per
+    // element; an empty array for anything that is not an array.
+    static base::Value createObjectsFromArray(const RecordClass& cls, const base::Value& input);
+    // A record, an array Value of records for a top-level array, or absent
+    // (with a console line) when the text is not JSON.
+    static base::Value createFromJSONString(const RecordClass& cls, const std::optional<std::string>& text);
+    static std::shared_ptr<OvPropertyMappedObject> createFromPlistFormatedFile(const RecordClass& cls,
+                                                                               const std::string& path);
+    static base::Value createFromJSONFormatedFile(const RecordClass& cls, const std::string& path);
+    // The base creation: a new instance of the class made with initWithDictionary.
+    static std::shared_ptr<OvPropertyMappedObject> baseCreate(const RecordClass& cls, const base::Value& input);
+
+    // ---- Instance operations.
+    // Empty baseDictionary, then the mapping: every stored property ends
+    // empty and baseDictionary holds the null marker under every key.
+    void init();
+    // Copies a dictionary's entries into a new baseDictionary and maps them;
+    // anything else leaves the record unfilled with a console line.
+    void initWithDictionary(const base::Value& input);
+    void populateProperties();
+
+    virtual std::string aliasForProperty(const std::string& name) const { return name; }
+    virtual const RecordClass* requiredClassForProperty(const std::string& name) const { return nullptr; }
+    virtual bool validateProperty(const DeclarationEntry& entry) const;
+    bool isMappableProperty(const std::string& name) const;
+    void setEnvironmentPropertyWithName(const std::string& name, const base::Value& data, const std::string& type);
+    base::Value createArrayWithInstancesOf(const RecordClass* cls, const base::Value& collection) const;
+    base::Value createInstanceOf(const RecordClass* cls, const base::Value& value) const;
+
+    base::Value toDictionary() const;
+    std::string toJSONString() const;
+    std::shared_ptr<OvPropertyMappedObject> deepCopy() const;
+    std::shared_ptr<OvMutablePropertyMappedObject> mutableCopy() const;
+
+    // The source dictionary with the null marker added under every mapped
+    // key the source lacked; absent for an unfilled record.
+    const base::Value& baseDictionary() const { return baseDictionary_; }
+    void setBaseDictionary(base::Value d) { baseDictionary_ = std::move(d); }
+
+    // The stored value of a property, as the mapping left it.
+    base::Value valueForProperty(const std::string& name) const;
+    bool isFilled() const { return baseDictionary_.isDictionary(); }
+
+    template <class T>
+    static std::vector<std::shared_ptr<T>> recordsOf(const base::Value& array) {
+        std::vector<std::shared_ptr<T>> out;
+        if (auto a = array.arrayRef()) {
+            for (auto& e : *a)
+                if (auto r = e.objectAs<T>()) out.push_back(std::move(r));
+        }
+        return out;
+    }
+
+protected:
+    // Typed readers for the getters of records: each answers empty when the
+    // stored value has another kind than declared.
+    std::optional<std::string> stringProperty(const std::string& name) const;
+    std::optional<double> numberProperty(const std::string& name) const;
+    std::optional<long long> integerProperty(const std::string& name) const;
+    std::optional<bool> boolProperty(const std::string& name) const;  // numbers and booleans
+    base::Value arrayProperty(const std::string& name) const;         // an array, else absent
+    base::Value dictionaryProperty(const std::string& name) const;    // a dictionary, else absent
+    template <class T>
+    std::shared_ptr<T> recordProperty(const std::string& name) const {
+        return valueForProperty(name).objectAs<T>();
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>> recordsProperty(const std::string& name) const {
+        return recordsOf<T>(valueForProperty(name));
+    }
+    // The one writer of a record's fields besides the mapping.
+    void writeField(const std::string& name, base::Value value) { fields_[name] = std::move(value); }
+
+private:
+    base::Value baseDictionary_;
+    std::map<std::string, base::Value, std::less<>> fields_;
+};
+
+template <class T>
+std::shared_ptr<T> recordFrom(const base::Value& v) {
+    return v.objectAs<T>();
+}
+
+}  // namespace radio

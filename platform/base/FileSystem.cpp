@@ -1,0 +1,156 @@
+#include "base/FileSystem.h"
+
+#include "base/LaunchSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace base {
+
+std::optional<std::string> FileSystem::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool FileSystem::writeFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string dir = deletingLastPathComponent(path);
+    if (!dir.empty()) createDirectories(dir);
+    std::string tmp = path + ".tmp-XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            ::close(fd);
+            ::unlink(name.data());
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ::chmod(name.data(), 0644);
+    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
+        ::unlink(name.data());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool FileSystem::isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool FileSystem::createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileSystem::removeItem(const std::string& path) {
+    std::error_code ec;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
+
+bool FileSystem::moveItem(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::vector<std::string> FileSystem::contentsOfDirectory(const std::string& path) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(path, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        out.push_back(it->path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<long long> FileSystem::fileSize(const std::string& path) {
+    std::error_code ec;
+    auto n = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return static_cast<long long>(n);
+}
+
+std::string FileSystem::join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+std::string FileSystem::lastPathComponent(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    auto slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string FileSystem::deletingLastPathComponent(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    auto slash = p.rfind('/');
+    if (slash == std::string::npos) return "";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+std::string FileSystem::pathExtension(const std::string& path) {
+    std::string last = lastPathComponent(path);
+    auto dot = last.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return last.substr(dot + 1);
+}
+
+std::string FileSystem::executablePath() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+std::string FileSystem::makeTemporaryDirectory(const std::string& prefix) {
+    std::string base = fs::temp_directory_path().string();
+    std::string tmpl = join(base, prefix + "-XXXXXX");
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) return "";
+    return name.data();
+}
+
+std::string Home::path() {
+    if (auto h = LaunchSettings::get("home")) return *h;
+    const char* user = std::getenv("HOME");
+    return FileSystem::join(user ? user : "/tmp", ".radio-home");
+}
+
+std::string Home::documentsPath() { return FileSystem::join(path(), "Documents"); }
+std::string Home::cachesPath() { return FileSystem::join(path(), "Library/Caches"); }
+std::string Home::preferencesPath() { return FileSystem::join(path(), "Library/Preferences"); }
+
+}  // namespace base

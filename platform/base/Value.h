@@ -1,0 +1,165 @@
+#pragma once
+
+#include "base/Date.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace base {
+
+class Error;
+class Value;
+
+// Anything that can travel inside a Value by reference: records, players,
+// archived objects. Identity is the pointer.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+    virtual std::string className() const = 0;
+    // A text for logs and for descriptions of containers that hold the object.
+    virtual std::string description() const;
+};
+
+// The null marker of JSON and of the containers ("NSNull"). Distinct from an
+// absent value.
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+
+using Data = std::vector<std::uint8_t>;
+using Array = std::vector<Value>;
+using Dictionary = std::map<std::string, Value, std::less<>>;
+
+// The dynamic value of JSON answers, property lists, user defaults and
+// notification payloads. Arrays and dictionaries are held by shared reference,
+// as the platform's mutable containers are: whoever rewrites a dictionary
+// rewrites it for every holder. copy() makes a shallow copy.
+class Value {
+public:
+    enum class Type { Absent, Null, Bool, Integer, Double, String, Data, Date, Array, Dictionary, Object };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(Null) : v_(Null{}) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(std::int64_t{i}) {}
+    Value(long i) : v_(std::int64_t{i}) {}
+    Value(long long i) : v_(std::int64_t{i}) {}
+    Value(unsigned i) : v_(std::int64_t{i}) {}
+    Value(double d) : v_(d) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(base::Data d) : v_(std::move(d)) {}
+    Value(Date d) : v_(d) {}
+    Value(base::Array a) : v_(std::make_shared<base::Array>(std::move(a))) {}
+    Value(base::Dictionary d) : v_(std::make_shared<base::Dictionary>(std::move(d))) {}
+    Value(std::shared_ptr<base::Array> a);
+    Value(std::shared_ptr<base::Dictionary> d);
+    Value(std::shared_ptr<Object> o);
+    template <class T>
+        requires std::is_base_of_v<Object, T>
+    Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<Object>(std::move(o))) {}
+
+    static Value null() { return Value(Null{}); }
+    static Value array() { return Value(base::Array{}); }
+    static Value dictionary() { return Value(base::Dictionary{}); }
+
+    Type type() const;
+    // Absent: no value at all (nil). Null: the null marker.
+    bool isAbsent() const { return type() == Type::Absent; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isInteger() const { return type() == Type::Integer; }
+    bool isDouble() const { return type() == Type::Double; }
+    bool isNumber() const { return isBool() || isInteger() || isDouble(); }
+    bool isString() const { return type() == Type::String; }
+    bool isData() const { return type() == Type::Data; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+    bool isObject() const { return type() == Type::Object; }
+    explicit operator bool() const { return !isAbsent(); }
+
+    // Strict readers: the value when it has exactly that kind, else empty.
+    std::optional<std::string> string() const;
+    std::optional<bool> boolean() const;   // a Bool only
+    std::optional<double> number() const;  // Bool, Integer or Double
+    std::optional<std::int64_t> integer() const;  // Integer, or a whole Double
+    std::optional<Date> date() const;
+    const base::Data* data() const;
+    std::shared_ptr<base::Array> arrayRef() const;
+    std::shared_ptr<base::Dictionary> dictionaryRef() const;
+    std::shared_ptr<Object> object() const;
+    template <class T>
+    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(object()); }
+
+    // The platform's lenient readings of numbers and texts: a number or a text
+    // such as "1", "YES" or "true" reads true; texts read as numbers by their
+    // leading digits; anything else reads 0 / false.
+    bool boolValue() const;
+    std::int64_t integerValue() const;
+    double doubleValue() const;
+    std::string stringValue() const;  // texts as they are, numbers written out, else ""
+
+    // Container access. Reading a missing key or index gives an absent Value.
+    std::size_t size() const;
+    bool contains(std::string_view key) const;
+    Value operator[](std::string_view key) const;
+    Value operator[](std::size_t index) const;
+    Value at(std::size_t index) const { return (*this)[index]; }
+    // Writers on the shared container (so they work through any holder);
+    // no effect on a value of another kind.
+    void set(std::string_view key, Value v) const;
+    void remove(std::string_view key) const;
+    void append(Value v) const;
+    std::vector<std::string> keys() const;  // sorted
+
+    // A shallow copy: a new container holding the same elements.
+    Value copy() const;
+    // A deep copy of every nested array and dictionary (objects are shared).
+    Value deepCopy() const;
+
+    // Same kind and same contents, recursively (objects by identity). Numbers
+    // compare by value across Integer and Double; Bool only with Bool.
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+    // Same container instance (or equal scalars).
+    bool isSameInstance(const Value& other) const;
+
+    // A deterministic text: dictionaries with sorted keys, stable number forms.
+    std::string description() const;
+
+    // JSON, both directions. Parsing never throws: a failure is an error. Any
+    // top-level value is accepted; callers that need a container check it.
+    struct ParseResult;
+    static ParseResult parseJSON(std::string_view text);
+    // Compact JSON text, or empty when the value holds something JSON cannot
+    // carry (data, dates, objects, absent values, non-finite numbers).
+    std::optional<std::string> toJSON() const;
+    bool isValidJSONObject() const;  // a container whose contents JSON can carry
+
+    // XML property lists, both directions.
+    static ParseResult parsePropertyList(std::string_view xml);
+    std::optional<std::string> toPropertyList() const;
+
+private:
+    using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, Date,
+                                 std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
+                                 std::shared_ptr<Object>>;
+    Storage v_;
+};
+
+struct Value::ParseResult {
+    Value value;
+    std::shared_ptr<const Error> error;
+    bool ok() const { return error == nullptr; }
+};
+
+}  // namespace base

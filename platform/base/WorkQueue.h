@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+namespace base {
+
+// The concurrent worker queues of the process, by priority. Work posted here
+// runs off the main thread; results go back with RunLoop::main().post.
+class WorkQueue {
+public:
+    enum class Priority { High, Default, Low, Background };
+    static WorkQueue& global(Priority priority = Priority::Default);
+
+    void async(std::function<void()> task);
+    // Tasks submitted and not yet finished.
+    std::size_t pendingCount() const;
+
+    WorkQueue(const WorkQueue&) = delete;
+    WorkQueue& operator=(const WorkQueue&) = delete;
+
+private:
+    WorkQueue();
+    struct State;
+    State* state_;
+};
+
+}  // namespace base

@@ -1,0 +1,34 @@
+# Shared by scripts/run and scripts/test: installs what the build needs and
+# configures and builds one build folder.
+
+RADIO_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libpugixml-dev libicu-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
+  libcairo2-dev libpango1.0-dev fonts-open-sans
+)
+
+radio_ensure_packages() {
+  local missing=()
+  for p in "${RADIO_PACKAGES[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+radio_jobs() { nproc 2>/dev/null || echo 4; }
+
+# radio_build <folder> <cmake options...>
+radio_build() {
+  local dir="$1"; shift
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/radio-ccache}"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(radio_jobs)"
+}

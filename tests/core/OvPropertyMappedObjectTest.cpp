@@ -1,0 +1,308 @@
+#include "core/OvMutablePropertyMappedObject.h"
+#include "core/OvPropertyMappedObject.h"
+#include "core/OvUtilLib.h"
+
+#include "base/FileSystem.h"
+#include "base/SystemConsole.h"
+
+#include "support/RadioTest.h"
+
+namespace radio {
+namespace {
+
+// Small records that exercise the base the way the service records do.
+class TestImageDO : public OvPropertyMappedObject {
+    OV_RECORD(TestImageDO, OvPropertyMappedObject)
+public:
+    std::optional<std::string> url() const { return stringProperty("url"); }
+};
+
+class TestProgramDO : public OvPropertyMappedObject {
+    OV_RECORD(TestProgramDO, OvPropertyMappedObject)
+public:
+    std::string aliasForProperty(const std::string& name) const override {
+        if (name == "programId") return "id";
+        if (name == "programDescription") return "description";
+        return name;
+    }
+    const RecordClass* requiredClassForProperty(const std::string& name) const override {
+        return name == "images" ? &TestImageDO::recordClass() : nullptr;
+    }
+    std::optional<std::string> programId() const { return stringProperty("programId"); }
+    std::optional<std::string> title() const { return stringProperty("title"); }
+    base::Value titleValue() const { return valueForProperty("title"); }
+    base::Value images() const { return valueForProperty("images"); }
+    std::shared_ptr<TestImageDO> mainImage() const { return recordProperty<TestImageDO>("mainImage"); }
+};
+
+// Derived records map both classes' properties, their own first.
+class TestHitDO : public TestProgramDO {
+    OV_RECORD(TestHitDO, TestProgramDO)
+public:
+    std::optional<std::string> hitType() const { return stringProperty("hitType"); }
+};
+
+class ComputedDescriptionDO : public OvPropertyMappedObject {
+    OV_RECORD(ComputedDescriptionDO, OvPropertyMappedObject)
+};
+
+class ReadWriteDO : public OvPropertyMappedObject {
+    OV_RECORD(ReadWriteDO, OvPropertyMappedObject)
+};
+
+// A creation rule that rewrites its input, as the normalising records do.
+class NormalisingDO : public OvPropertyMappedObject {
+    OV_RECORD(NormalisingDO, OvPropertyMappedObject)
+public:
+    std::optional<std::string> title() const { return stringProperty("title"); }
+};
+
+const RecordClass& TestImageDO::recordClass() {
+    static const RecordClass cls("TestImageDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("url", "NSString"), ovProperty("width", "NSNumber")},
+                                 [] { return std::make_shared<TestImageDO>(); });
+    return cls;
+}
+
+const RecordClass& TestProgramDO::recordClass() {
+    static const RecordClass cls(
+        "TestProgramDO", &OvPropertyMappedObject::recordClass(),
+        {ovProperty("programId", "NSString"), ovProperty("title", "NSString"),
+         ovProperty("programDescription", "NSString"), ovProperty("images", "NSArray"),
+         ovProperty("mainImage", "TestImageDO"), ovProperty("extra", ""),
+         ovComputedProperty("titleLength", "NSNumber",
+                            [](const OvPropertyMappedObject& r) {
+                                auto t = static_cast<const TestProgramDO&>(r).title();
+                                return t ? base::Value(static_cast<long long>(t->size())) : base::Value();
+                            })},
+        [] { return std::make_shared<TestProgramDO>(); });
+    return cls;
+}
+
+const RecordClass& TestHitDO::recordClass() {
+    static const RecordClass cls("TestHitDO", &TestProgramDO::recordClass(), {ovProperty("hitType", "NSString")},
+                                 [] { return std::make_shared<TestHitDO>(); });
+    return cls;
+}
+
+const RecordClass& ComputedDescriptionDO::recordClass() {
+    static const RecordClass cls(
+        "ComputedDescriptionDO", &OvPropertyMappedObject::recordClass(),
+        {ovProperty("title", "NSString"),
+         ovComputedProperty("description", "NSString", [](const OvPropertyMappedObject&) { return base::Value("x"); })},
+        [] { return std::make_shared<ComputedDescriptionDO>(); });
+    return cls;
+}
+
+const RecordClass& ReadWriteDO::recordClass() {
+    static const RecordClass cls("ReadWriteDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovReadWriteProperty("name", "NSString")},
+                                 [] { return std::make_shared<ReadWriteDO>(); });
+    return cls;
+}
+
+const RecordClass& NormalisingDO::recordClass() {
+    static const RecordClass cls(
+        "NormalisingDO", &OvPropertyMappedObject::recordClass(), {ovProperty("title", "NSString")},
+        [] { return std::make_shared<NormalisingDO>(); },
+        [](const RecordClass& receiver, const base::Value& input) {
+            if (input.isDictionary() && !input.contains("title")) input.set("title", "normalised");
+            return OvPropertyMappedObject::baseCreate(receiver, input);
+        });
+    return cls;
+}
+
+class OvPropertyMappedObjectTest : public test::RadioTest {};
+
+base::Value json(const char* text) { return base::Value::parseJSON(text).value; }
+
+TEST_F(OvPropertyMappedObjectTest, MapsByNameAndAliasWithNestedRecordsAndArrays) {
+    auto p = TestProgramDO::createFromDictionary(json(
+        R"({"id":"MDFP1","title":"Nyheter","description":"D","images":[{"url":"a"},{"url":"b"}],
+            "mainImage":{"url":"m"},"extra":{"k":1},"unmapped":true})"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->programId(), "MDFP1");
+    EXPECT_EQ(p->valueForProperty("programDescription"), base::Value("D"));
+    auto images = OvPropertyMappedObject::recordsOf<TestImageDO>(p->images());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[1]->url(), "b");
+    ASSERT_NE(p->mainImage(), nullptr);
+    EXPECT_EQ(p->mainImage()->url(), "m");
+    EXPECT_TRUE(p->valueForProperty("extra").isDictionary());  // untyped objects stay dictionaries
+    EXPECT_TRUE(p->baseDictionary().contains("unmapped"));
+    EXPECT_EQ(p->valueForProperty("titleLength"), base::Value(7));
+}
+
+TEST_F(OvPropertyMappedObjectTest, ValuesAreStoredWithoutConversion) {
+    auto p = TestProgramDO::createFromDictionary(json(R"({"title":42,"mainImage":"text"})"));
+    EXPECT_FALSE(p->title().has_value());        // typed getter: absent on a wrong type
+    EXPECT_EQ(p->titleValue(), base::Value(42));  // the raw value is kept
+    EXPECT_EQ(p->toDictionary()["title"], base::Value(42));
+    ASSERT_NE(p->mainImage(), nullptr);
+    EXPECT_FALSE(p->mainImage()->isFilled());  // a text where a record belongs: an unfilled record
+    EXPECT_FALSE(p->mainImage()->baseDictionary().isDictionary());
+}
+
+TEST_F(OvPropertyMappedObjectTest, MissingArrayGivesEmptyArrayAndNullGivesNil) {
+    auto missing = TestProgramDO::createFromDictionary(base::Value::dictionary());
+    EXPECT_TRUE(missing->images().isArray());
+    EXPECT_EQ(missing->images().size(), 0u);
+    auto d = missing->toDictionary();
+    EXPECT_TRUE(d["images"].isArray());
+    EXPECT_EQ(d["images"].size(), 0u);
+    EXPECT_FALSE(d.contains("title"));  // other missing keys are left out
+
+    auto null = TestProgramDO::createFromDictionary(json(R"({"images":null})"));
+    EXPECT_TRUE(null->images().isAbsent());
+    EXPECT_FALSE(null->toDictionary().contains("images"));
+
+    auto text = TestProgramDO::createFromDictionary(json(R"({"images":"not a list"})"));
+    EXPECT_TRUE(text->images().isArray());
+    EXPECT_EQ(text->images().size(), 0u);
+}
+
+TEST_F(OvPropertyMappedObjectTest, BaseDictionaryHoldsTheNullMarkerForEveryStoredProperty) {
+    auto hit = TestHitDO::createFromDictionary(base::Value::dictionary());
+    for (const char* key : {"hitType", "id", "title", "description", "images", "mainImage", "extra"}) {
+        EXPECT_TRUE(hit->baseDictionary()[key].isNull()) << key;
+    }
+    EXPECT_FALSE(hit->baseDictionary().contains("titleLength"));  // computed: never mapped
+
+    auto plain = std::make_shared<TestProgramDO>();
+    plain->init();
+    EXPECT_TRUE(plain->baseDictionary()["id"].isNull());
+    EXPECT_EQ(plain->images().size(), 0u);
+}
+
+TEST_F(OvPropertyMappedObjectTest, DerivedRecordWalksItsOwnPropertiesFirst) {
+    std::vector<const RecordClass*> stop = {&OvPropertyMappedObject::recordClass(),
+                                            &OvMutablePropertyMappedObject::recordClass()};
+    auto entries = OvUtilLib::recursivlyEnumeratePropertiesDeclarationsStopingBefor(TestHitDO::recordClass(), stop);
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[0].name, "hitType");
+    EXPECT_EQ(entries[1].name, "programId");
+    EXPECT_EQ(entries[0].attributes, "T@\"NSString\",R,N,V_hitType");
+    EXPECT_TRUE(entries[0].readOnly);
+    auto hit = TestHitDO::createFromDictionary(json(R"({"hitType":"program","id":"x"})"));
+    EXPECT_EQ(hit->hitType(), "program");
+    EXPECT_EQ(hit->programId(), "x");
+    // The stop list's own class is always walked when it is the receiver.
+    auto own = OvUtilLib::recursivlyEnumeratePropertiesDeclarationsStopingBefor(
+        OvMutablePropertyMappedObject::recordClass(), stop);
+    EXPECT_EQ(own.size(), 4u);
+}
+
+TEST_F(OvPropertyMappedObjectTest, DeclarationErrorsRaiseAtCreation) {
+    try {
+        ComputedDescriptionDO::createFromDictionary(base::Value::dictionary());
+        FAIL() << "no exception";
+    } catch (const OvException& e) {
+        EXPECT_EQ(e.name(), "Illegal property alias");
+        EXPECT_EQ(e.reason(),
+                  "For stability concernes the property name description is prohibited (in class ComputedDescriptionDO)");
+    }
+    try {
+        ReadWriteDO::createFromDictionary(base::Value::dictionary());
+        FAIL() << "no exception";
+    } catch (const OvException& e) {
+        EXPECT_EQ(e.name(), "Mapped property alias error");
+        EXPECT_EQ(e.reason(), "The mapped property ReadWriteDO.name is not read only. Use Mutable class for mutable objects");
+    }
+}
+
+TEST_F(OvPropertyMappedObjectTest, InputErrorsNeverRaise) {
+    EXPECT_EQ(TestProgramDO::createFromDictionary(base::Value()), nullptr);
+    auto notDict = TestProgramDO::createFromDictionary(base::Value("text"));
+    ASSERT_NE(notDict, nullptr);
+    EXPECT_FALSE(notDict->isFilled());
+    EXPECT_EQ(notDict->toDictionary().size(), 0u);
+    EXPECT_TRUE(base::SystemConsole::contains(
+        "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n \"text\""));
+
+    for (auto v : {base::Value::dictionary(), base::Value("x"), base::Value()}) {
+        auto arr = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(), v);
+        EXPECT_TRUE(arr.isArray());
+        EXPECT_EQ(arr.size(), 0u);
+    }
+    auto withNull = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(),
+                                                                    json(R"([null,{"title":"t"}])"));
+    ASSERT_EQ(withNull.size(), 2u);
+    EXPECT_FALSE(withNull[0].objectAs<TestProgramDO>()->isFilled());
+    EXPECT_EQ(withNull[1].objectAs<TestProgramDO>()->title(), "t");
+
+    base::SystemConsole::clear();
+    EXPECT_TRUE(OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), "{broken").isAbsent());
+    EXPECT_TRUE(base::SystemConsole::contains(
+        "String parsed to OvPropertyMappedObject->createFromJSONString could not be serialized TestProgramDO"));
+    EXPECT_TRUE(OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), std::nullopt).isAbsent());
+}
+
+TEST_F(OvPropertyMappedObjectTest, KeysWithDotsArePlainKeys) {
+    auto p = TestProgramDO::createFromDictionary(json(R"({"title.standard":"no","title":{"standard":"x"}})"));
+    EXPECT_FALSE(p->title().has_value());
+    EXPECT_TRUE(p->titleValue().isDictionary());
+}
+
+TEST_F(OvPropertyMappedObjectTest, JsonRoundTripThroughToJSONString) {
+    const char* text = R"({"id":"MDFP2","title":"Dagsnytt","images":[{"url":"u","width":300}],"mainImage":{"url":"m"}})";
+    auto first = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), text).objectAs<TestProgramDO>();
+    ASSERT_NE(first, nullptr);
+    std::string out = first->toJSONString();
+    auto second = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), out).objectAs<TestProgramDO>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->toDictionary(), first->toDictionary());
+    EXPECT_EQ(second->programId(), "MDFP2");
+    EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(second->images()).at(0)->url(), "u");
+
+    auto list = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), "[{\"title\":\"a\"},{}]");
+    EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestProgramDO>(list).size(), 2u);
+}
+
+TEST_F(OvPropertyMappedObjectTest, ToJSONStringIsEmptyForValuesJsonCannotHold) {
+    auto p = TestProgramDO::createFromDictionary(base::Value(base::Dictionary{{"title", base::Value(base::Date(3))}}));
+    EXPECT_EQ(p->toJSONString(), "");
+    auto empty = TestProgramDO::createFromDictionary(base::Value::dictionary());
+    EXPECT_EQ(empty->toJSONString(), "{\"images\":[]}");
+}
+
+TEST_F(OvPropertyMappedObjectTest, CreationRulesApplyToNestedAndCopiedRecordsAndRewriteTheInput) {
+    base::Value input = base::Value::dictionary();
+    auto n = NormalisingDO::createFromDictionary(input);
+    EXPECT_EQ(n->title(), "normalised");
+    EXPECT_EQ(input["title"], base::Value("normalised"));  // the caller's dictionary was rewritten
+    auto copy = std::static_pointer_cast<NormalisingDO>(n->deepCopy());
+    EXPECT_EQ(copy->title(), "normalised");
+    EXPECT_NE(copy.get(), n.get());
+}
+
+TEST_F(OvPropertyMappedObjectTest, MutableVariantRefusesItsInitialisers) {
+    EXPECT_THROW(OvMutablePropertyMappedObject::initWithSettingsFile("x", true), OvException);
+    EXPECT_THROW(OvMutablePropertyMappedObject::initWithDictionary(base::Value::dictionary(), true), OvException);
+    EXPECT_THROW(OvMutablePropertyMappedObject::initWithString(std::string("{}"), true), OvException);
+    EXPECT_EQ(OvMutablePropertyMappedObject::initWithString(std::nullopt, true), nullptr);
+    EXPECT_EQ(OvMutablePropertyMappedObject::initWithDictionary(base::Value(), true), nullptr);
+    EXPECT_NE(OvMutablePropertyMappedObject::initWithDictionary(base::Value(3), true), nullptr);
+
+    auto p = TestProgramDO::createFromDictionary(json(R"({"sourceFile":"f","title":"t"})"));
+    auto m = p->mutableCopy();
+    EXPECT_EQ(m->className(), "OvMutablePropertyMappedObject");
+    EXPECT_EQ(m->sourceFile(), "f");
+    EXPECT_FALSE(m->isDirty());
+}
+
+TEST_F(OvPropertyMappedObjectTest, CreatesFromFiles) {
+    std::string plist = base::FileSystem::join(home(), "r.plist");
+    std::string jsonFile = base::FileSystem::join(home(), "r.json");
+    base::FileSystem::writeFileAtomically(plist, "<plist><dict><key>title</key><string>p</string></dict></plist>");
+    base::FileSystem::writeFileAtomically(jsonFile, R"({"title":"j"})");
+    auto a = std::static_pointer_cast<TestProgramDO>(
+        OvPropertyMappedObject::createFromPlistFormatedFile(TestProgramDO::recordClass(), plist));
+    EXPECT_EQ(a->title(), "p");
+    auto b = OvPropertyMappedObject::createFromJSONFormatedFile(TestProgramDO::recordClass(), jsonFile);
+    EXPECT_EQ(b.objectAs<TestProgramDO>()->title(), "j");
+    EXPECT_EQ(OvPropertyMappedObject::createFromPlistFormatedFile(TestProgramDO::recordClass(), "/nonexistent"), nullptr);
+    EXPECT_TRUE(OvPropertyMappedObject::createFromJSONFormatedFile(TestProgramDO::recordClass(), "/nonexistent").isAbsent());
+}
+
+}  // namespace
+}  // namespace radio

@@ -1,0 +1,157 @@
+#include "base/Error.h"
+#include "base/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using base::Value;
+
+TEST(Value, NullMarkerIsDistinctFromAbsent) {
+    Value absent;
+    Value null = Value::null();
+    EXPECT_TRUE(absent.isAbsent());
+    EXPECT_FALSE(absent.isNull());
+    EXPECT_TRUE(null.isNull());
+    EXPECT_FALSE(null.isAbsent());
+    EXPECT_NE(absent, null);
+    Value dict = Value::dictionary();
+    dict.set("k", Value::null());
+    EXPECT_TRUE(dict.contains("k"));
+    EXPECT_TRUE(dict["k"].isNull());
+    EXPECT_TRUE(dict["missing"].isAbsent());
+}
+
+TEST(Value, ContainersAreSharedByReferenceAndCopyIsShallow) {
+    Value inner = Value::array();
+    Value dict(base::Dictionary{{"list", inner}});
+    Value holder = dict;
+    holder.set("added", "x");
+    EXPECT_EQ(dict["added"], Value("x"));  // the same dictionary for both holders
+
+    Value shallow = dict.copy();
+    shallow.set("onlyInCopy", 1);
+    EXPECT_FALSE(dict.contains("onlyInCopy"));
+    shallow["list"].append(5);
+    EXPECT_EQ(inner.size(), 1u);  // elements are shared by a shallow copy
+
+    Value deep = dict.deepCopy();
+    deep["list"].append(6);
+    EXPECT_EQ(inner.size(), 1u);
+}
+
+TEST(Value, LenientReadingsFollowThePlatform) {
+    struct Case {
+        Value v;
+        bool b;
+        long long i;
+        double d;
+    };
+    const Case cases[] = {
+        {Value(true), true, 1, 1},       {Value(0), false, 0, 0},          {Value(2.7), true, 2, 2.7},
+        {Value("1"), true, 1, 1},        {Value("YES"), true, 0, 0},       {Value("true"), true, 0, 0},
+        {Value("no"), false, 0, 0},      {Value("  42abc"), true, 42, 42}, {Value("0"), false, 0, 0},
+        {Value("-3.5"), true, -3, -3.5}, {Value("007"), true, 7, 7},       {Value(), false, 0, 0},
+        {Value::null(), false, 0, 0},    {Value::array(), false, 0, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.v.description());
+        EXPECT_EQ(c.v.boolValue(), c.b);
+        EXPECT_EQ(c.v.integerValue(), c.i);
+        EXPECT_DOUBLE_EQ(c.v.doubleValue(), c.d);
+    }
+}
+
+TEST(Value, StrictReadersAnswerEmptyOnAnotherKind) {
+    EXPECT_FALSE(Value(5).string().has_value());
+    EXPECT_FALSE(Value("5").number().has_value());
+    EXPECT_FALSE(Value::null().string().has_value());
+    EXPECT_EQ(Value(5).number(), 5.0);
+    EXPECT_EQ(Value(2.9).integer(), 2);
+    EXPECT_EQ(Value(true).boolean(), true);
+    EXPECT_FALSE(Value(1).boolean().has_value());
+}
+
+TEST(Value, EqualityIsDeepAndNumbersCompareByValue) {
+    Value a = Value::parseJSON(R"({"a":[1,2,{"b":null}],"c":"x"})").value;
+    Value b = Value::parseJSON(R"({"c":"x","a":[1,2.0,{"b":null}]})").value;
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a.isSameInstance(b));
+    b["a"][2].set("b", 0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(Value(true), Value(1));
+}
+
+TEST(Value, DescriptionIsDeterministicWithSortedKeys) {
+    Value v = Value::parseJSON(R"({"z":1,"a":[true,null,"t\"q"],"m":{"y":2.5,"b":-1}})").value;
+    EXPECT_EQ(v.description(), R"({"a": [true, <null>, "t\"q"], "m": {"b": -1, "y": 2.5}, "z": 1})");
+}
+
+TEST(Value, JsonRoundTripIsCompact) {
+    const char* text = R"({"a":[1,2.5,"x\ny",true,null],"b":{"c":"é/ø"}})";
+    auto parsed = Value::parseJSON(text);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value.toJSON().value(), text);
+}
+
+TEST(Value, JsonWriterRefusesWhatJsonCannotCarry) {
+    EXPECT_FALSE(Value(base::Array{Value(base::Date(5))}).toJSON().has_value());
+    EXPECT_FALSE(Value(base::Array{Value(base::Data{1, 2})}).toJSON().has_value());
+    EXPECT_FALSE(Value(base::Array{Value(std::numeric_limits<double>::infinity())}).toJSON().has_value());
+    EXPECT_FALSE(Value("fragment").isValidJSONObject());
+    EXPECT_TRUE(Value::dictionary().isValidJSONObject());
+}
+
+TEST(Value, JsonParseFailuresAreErrorValues) {
+    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"\\x\""}) {
+        auto r = Value::parseJSON(bad);
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_TRUE(r.value.isAbsent());
+        ASSERT_NE(r.error, nullptr);
+        EXPECT_EQ(r.error->code(), 3840);
+    }
+}
+
+TEST(Value, JsonNestingIsBounded) {
+    std::string deep(100000, '[');
+    auto r = Value::parseJSON(deep);
+    EXPECT_FALSE(r.ok());
+    std::string fine = std::string(100, '[') + std::string(100, ']');
+    EXPECT_TRUE(Value::parseJSON(fine).ok());
+}
+
+TEST(Value, JsonNumbersKeepIntegersApartFromDoubles) {
+    auto v = Value::parseJSON("[1, -7, 1.5, 1e2, 18446744073709551615]").value;
+    EXPECT_TRUE(v[0].isInteger());
+    EXPECT_TRUE(v[1].isInteger());
+    EXPECT_TRUE(v[2].isDouble());
+    EXPECT_TRUE(v[3].isDouble());
+    EXPECT_TRUE(v[4].isDouble());  // beyond 64-bit signed
+}
+
+TEST(Value, PropertyListRoundTripKeepsEveryKind) {
+    Value v(base::Dictionary{
+        {"text", Value("a < b & c")},
+        {"int", Value(-12)},
+        {"real", Value(0.25)},
+        {"yes", Value(true)},
+        {"no", Value(false)},
+        {"date", Value(base::Date(1796209200))},
+        {"data", Value(base::Data{0, 1, 2, 250, 255})},
+        {"list", Value(base::Array{Value(1), Value("two"), Value::dictionary()})},
+    });
+    auto xml = v.toPropertyList();
+    ASSERT_TRUE(xml.has_value());
+    auto back = Value::parsePropertyList(*xml);
+    ASSERT_TRUE(back.ok()) << back.error->description();
+    EXPECT_EQ(back.value, v);
+}
+
+TEST(Value, PropertyListRefusesNullAndReportsBrokenFiles) {
+    EXPECT_FALSE(Value(base::Array{Value::null()}).toPropertyList().has_value());
+    for (const char* bad : {"not xml", "<plist></plist>", "<plist><integer>x</integer></plist>",
+                            "<plist><dict><string>no key</string></dict></plist>", "<plist><foo/></plist>"}) {
+        auto r = Value::parsePropertyList(bad);
+        EXPECT_FALSE(r.ok()) << bad;
+    }
+}

@@ -1,0 +1,52 @@
+#include "support/RadioTest.h"
+
+#include "base/FileSystem.h"
+#include "base/LaunchSettings.h"
+#include "base/RunLoop.h"
+#include "base/Shared.h"
+#include "base/SystemConsole.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace radio::test {
+
+void RadioTest::SetUp() {
+    base::LaunchSettings::clear();
+    base::Shared::resetAll();
+    base::RunLoop::main().useVirtualClock(base::Date(kStartTime));
+    home_ = base::FileSystem::makeTemporaryDirectory("radio-test-home");
+    base::LaunchSettings::set("home", home_);
+    base::LaunchSettings::set("bundle", RADIO_TEST_BUNDLE_DIR);
+    base::LaunchSettings::set("timeZone", "Europe/Oslo");
+    base::SystemConsole::setEcho(std::getenv("RADIO_TEST_ECHO") != nullptr);
+    base::SystemConsole::clear();
+}
+
+void RadioTest::TearDown() {
+    base::Shared::resetAll();
+    base::RunLoop::main().useVirtualClock(base::Date(kStartTime));
+    if (!home_.empty()) base::FileSystem::removeItem(home_);
+    base::LaunchSettings::clear();
+}
+
+void RadioTest::advance(double seconds) { base::RunLoop::main().advance(seconds); }
+
+base::Date RadioTest::now() const { return base::Date::now(); }
+
+double RadioTest::elapsed() const {
+    return std::round((base::Date::now().timeIntervalSince1970() - kStartTime) * 1e6) / 1e6;
+}
+
+void RadioTest::simulateRestart() { base::Shared::resetAll(); }
+
+bool RadioTest::runUntil(const std::function<bool()>& predicate, double realTimeout) {
+    return base::RunLoop::main().runUntil(predicate, realTimeout);
+}
+
+std::string testDataDirectory() {
+    std::string dir = RADIO_TESTDATA_DIR;
+    return base::FileSystem::isDirectory(dir) ? dir : std::string();
+}
+
+}  // namespace radio::test
