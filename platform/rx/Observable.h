@@ -24,6 +24,9 @@ public:
     // Runs once per subscription. The disposable it returns is released
     // when the subscription ends or is disposed; it must not own what holds
     // the observer (hold that weakly), or the subscription keeps itself alive.
+    // A source that lets go of its observer without ending it (a request
+    // that has answered) ends the subscription quietly: nothing can reach it
+    // any more, and its disposable is dropped without being run.
     using SubscribeFunction = std::function<Disposable(Observer<T>)>;
 
     static Observable create(SubscribeFunction subscribe);

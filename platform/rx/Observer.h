@@ -14,10 +14,18 @@ class Observable;
 // What a stream's source sends to one subscriber: values, then at most one
 // error or completion; anything after the end, or after the subscriber
 // disposed, is ignored. Every event reaches the subscriber on the main loop:
-// sent from another thread, it is posted there, in order.
+// sent from another thread, it is posted there, in order. A copy let go on
+// another thread hands its reference to the main loop, so that the
+// subscriber's callbacks are never destroyed elsewhere.
 template <class T>
 class Observer {
 public:
+    Observer(const Observer&) = default;
+    Observer(Observer&&) noexcept = default;
+    Observer& operator=(const Observer&) = default;
+    Observer& operator=(Observer&&) noexcept = default;
+    ~Observer();
+
     void onNext(const T& value) const;
     void onError(const base::ErrorPtr& error) const;
     void onCompleted() const;
@@ -29,6 +37,11 @@ private:
     explicit Observer(std::shared_ptr<detail::Sink<T>> sink) : sink_(std::move(sink)) {}
     std::shared_ptr<detail::Sink<T>> sink_;
 };
+
+template <class T>
+Observer<T>::~Observer() {
+    if (sink_ && !base::RunLoop::isMainThread()) base::RunLoop::main().post([sink = std::move(sink_)] {});
+}
 
 template <class T>
 void Observer<T>::onNext(const T& value) const {

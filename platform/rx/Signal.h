@@ -17,6 +17,9 @@ namespace rx {
 template <class T>
 class Signal {
 public:
+    using OnNext = typename Observable<T>::OnNext;
+    using OnError = typename Observable<T>::OnError;
+    using OnCompleted = typename Observable<T>::OnCompleted;
     using DidSubscribe = std::function<Disposable(Subscriber<T>)>;
 
     // The disposable returned by didSubscribe is released when the
@@ -28,14 +31,11 @@ public:
     explicit Signal(Observable<T> stream) : stream_(std::move(stream)) {}
     const Observable<T>& asObservable() const { return stream_; }
 
-    Disposable subscribeNext(typename Observable<T>::OnNext next, typename Observable<T>::OnError error = {},
-                             typename Observable<T>::OnCompleted completed = {}) const {
+    Disposable subscribeNext(OnNext next, OnError error = {}, OnCompleted completed = {}) const {
         return stream_.subscribe(std::move(next), std::move(error), std::move(completed));
     }
-    Disposable subscribeError(typename Observable<T>::OnError error) const { return stream_.subscribe({}, std::move(error)); }
-    Disposable subscribeCompleted(typename Observable<T>::OnCompleted completed) const {
-        return stream_.subscribe({}, {}, std::move(completed));
-    }
+    Disposable subscribeError(OnError error) const { return stream_.subscribe({}, std::move(error)); }
+    Disposable subscribeCompleted(OnCompleted completed) const { return stream_.subscribe({}, {}, std::move(completed)); }
 
     template <class F>
     auto map(F transform) const -> Signal<std::decay_t<std::invoke_result_t<F&, const T&>>> {

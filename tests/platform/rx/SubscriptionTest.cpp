@@ -8,6 +8,8 @@
 #include "platform/rx/Recorder.h"
 #include "support/RadioTest.h"
 
+#include <atomic>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -152,6 +154,33 @@ TEST_F(SubscriptionTest, EventsSentFromAnotherThreadArriveOnTheMainLoopInOrder) 
     worker.join();
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(SubscriptionTest, AnObserverLetGoOnAnotherThreadFreesTheCallbacksOnTheMainLoop) {
+    struct Probe {
+        std::atomic<bool>* destroyed;
+        std::atomic<bool>* onMain;
+        ~Probe() {
+            onMain->store(base::RunLoop::isMainThread());
+            destroyed->store(true);
+        }
+    };
+    std::atomic<bool> destroyed = false, onMain = false;
+    std::promise<void> subscribed;
+    std::thread worker;
+    auto source = Observable<int>::create([&](rx::Observer<int> o) {
+        // Never sends; holds the only copy and lets it go once subscribed.
+        worker = std::thread([o = std::move(o), go = subscribed.get_future()]() mutable { go.wait(); });
+        return rx::Disposable();
+    });
+    {
+        auto probe = std::shared_ptr<Probe>(new Probe{&destroyed, &onMain});
+        source.subscribe([probe](const int&) {});
+    }
+    subscribed.set_value();
+    worker.join();
+    EXPECT_TRUE(runUntil([&] { return destroyed.load(); }));
+    EXPECT_TRUE(onMain.load());
 }
 
 }  // namespace
