@@ -5,6 +5,7 @@
 #include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
+#include "gfx/FontRegistry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,13 @@ bool RadioTest::runUntil(const std::function<bool()>& predicate, double realTime
 std::string testDataDirectory() {
     std::string dir = RADIO_TESTDATA_DIR;
     return base::FileSystem::isDirectory(dir) ? dir : std::string();
+}
+
+void registerBundleFonts() {
+    const std::string dir = RADIO_TEST_BUNDLE_DIR;
+    for (const auto& name : base::FileSystem::contentsOfDirectory(dir))
+        if (base::FileSystem::pathExtension(name) == "ttf")
+            gfx::FontRegistry::shared()->registerFontFile(base::FileSystem::join(dir, name));
 }
 
 }  // namespace radio::test

@@ -40,4 +40,8 @@ private:
 // The folder of third-party test corpora, or "" when it is absent.
 std::string testDataDirectory();
 
+// Registers the font files of the built bundle's top folder (the shipped
+// Open Sans faces), as the launch does.
+void registerBundleFonts();
+
 }  // namespace radio::test

@@ -1,0 +1,79 @@
+#include "gfx/FontBackend.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+namespace gfx {
+
+FontBackend::FontBackend() {
+    // An empty configuration: no system folders, no rules; only what is added.
+    config_ = FcConfigCreate();
+    map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
+}
+
+FontBackend::~FontBackend() {
+    if (map_) {
+        pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map_));
+        g_object_unref(map_);
+    }
+    if (config_) FcConfigDestroy(config_);
+}
+
+bool FontBackend::addFile(const std::string& path) {
+    if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map_));
+    return true;
+}
+
+PangoContext* FontBackend::newContext() const {
+    PangoContext* ctx = pango_font_map_create_context(map_);
+    pango_cairo_context_set_resolution(ctx, 72.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(ctx, FALSE);
+    return ctx;
+}
+
+PangoFontDescription* FontBackend::describe(const FontFace* face, double size) {
+    PangoFontDescription* d = pango_font_description_new();
+    if (face) {
+        pango_font_description_set_family(d, face->family.c_str());
+        pango_font_description_set_weight(d, PangoWeight(face->weight));
+        pango_font_description_set_style(d, face->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_stretch(d, face->condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
+    } else {
+        pango_font_description_set_family(d, "sans");
+    }
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    return d;
+}
+
+void FontBackend::measure(FontFace& face) const {
+    const double size = 1000;
+    PangoContext* ctx = newContext();
+    PangoFontDescription* d = describe(&face, size);
+    if (PangoFont* font = pango_font_map_load_font(map_, ctx, d)) {
+        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+        face.ascender = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / size;
+        face.descender = -pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / size;
+        pango_font_metrics_unref(m);
+        g_object_unref(font);
+    }
+    PangoLayout* layout = pango_layout_new(ctx);
+    pango_layout_set_font_description(layout, d);
+    pango_layout_set_text(layout, "H", 1);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    face.capHeight = ink.height / double(PANGO_SCALE) / size;
+    g_object_unref(layout);
+    pango_font_description_free(d);
+    g_object_unref(ctx);
+}
+
+}  // namespace gfx

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Error.h"
+#include "base/Value.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+struct FontFace;
+class FontBackend;
+
+// The fonts of the process: faces registered at run time from font files or
+// their bytes, looked up by name. No system font is consulted. Typeface
+// names of the editions map to the shipped faces through one alias table.
+class FontRegistry {
+public:
+    static const std::shared_ptr<FontRegistry>& shared();
+    FontRegistry();
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    static constexpr const char* kErrorDomain = "gfx.FontErrorDomain";
+    enum ErrorCode { NotAFont = 1, AlreadyRegistered = 2, ReadFailed = 3 };
+
+    // Registers the faces of a TrueType or OpenType file. An error when the
+    // file is no font or a face of that name is already registered.
+    base::ErrorPtr registerFontFile(const std::string& path);
+    base::ErrorPtr registerFontData(const base::Data& bytes);
+
+    std::vector<std::string> familyNames() const;  // sorted
+    std::vector<std::string> fontNamesForFamily(const std::string& family) const;
+    bool hasFont(const std::string& name) const;
+    // Another name for a face; it resolves while the target is registered.
+    void registerAlias(const std::string& alias, const std::string& target);
+
+    std::shared_ptr<const FontFace> faceNamed(const std::string& name) const;
+    std::shared_ptr<const FontFace> defaultFace() const;  // the first face registered
+    FontBackend& backend() const { return *backend_; }
+
+private:
+    base::ErrorPtr registerFile(const std::string& path, const std::string& shownName);
+    std::map<std::string, std::shared_ptr<const FontFace>> faces_;  // by PostScript and full name
+    std::vector<std::shared_ptr<const FontFace>> order_;
+    std::map<std::string, std::string> aliases_;
+    std::unique_ptr<FontBackend> backend_;
+    std::string dataFolder_;  // registered bytes are kept as files here
+    int dataCount_ = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/Error.h"
+#include "base/Value.h"
+#include "gfx/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+// One pixel: straight (not premultiplied) 8-bit red, green, blue, alpha.
+struct Pixel {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+// An immutable bitmap: pixels in rows from the top, a scale (pixels per
+// point) and so a size in points.
+class Image {
+public:
+    enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
+    // Limits of decoding: larger bodies and images are refused.
+    static constexpr std::size_t kMaxEncodedBytes = 20 * 1024 * 1024;
+    static constexpr int kMaxDimension = 8192;
+
+    struct DecodeResult {
+        std::shared_ptr<const Image> image;
+        base::ErrorPtr error;
+        bool ok() const { return image != nullptr; }
+    };
+    static constexpr const char* kErrorDomain = "gfx.ImageErrorDomain";
+    enum ErrorCode { TooLarge = 1, UnknownFormat = 2, DecodeFailed = 3, ReadFailed = 4 };
+
+    // PNG or JPEG bytes; any other format, a broken body or one over the
+    // limits is an error.
+    static DecodeResult decode(const base::Data& bytes, double scale = 1);
+    static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1);
+    static DecodeResult contentsOfFile(const std::string& path, double scale = 1);
+    // An image of the main bundle by name: "name@2x.png" (scale 2), then
+    // "name.png" and "name.jpg", in the top folder or "images". None when missing.
+    static std::shared_ptr<const Image> named(const std::string& name);
+
+    Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);
+    static std::shared_ptr<const Image> filled(int pixelWidth, int pixelHeight, Pixel pixel, double scale = 1);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    Size size() const { return {width_ / scale_, height_ / scale_}; }
+    const std::vector<Pixel>& pixels() const { return pixels_; }
+    Pixel pixelAt(int x, int y) const;  // a clear pixel outside the image
+    // The pixel under a point (points, from the top left).
+    Pixel pixelAtPoint(Point p) const { return pixelAt(int(p.x * scale_), int(p.y * scale_)); }
+
+    RenderingMode renderingMode() const { return mode_; }
+    std::shared_ptr<const Image> withRenderingMode(RenderingMode mode) const;
+    std::shared_ptr<const Image> withScale(double scale) const;
+
+    base::Data pngData() const;
+    // Quality from 0 (smallest) to 1 (best).
+    base::Data jpegData(double quality) const;
+
+private:
+    int width_;
+    int height_;
+    double scale_;
+    std::vector<Pixel> pixels_;
+    RenderingMode mode_ = RenderingMode::Automatic;
+};
+
+using ImagePtr = std::shared_ptr<const Image>;
+
+}  // namespace gfx

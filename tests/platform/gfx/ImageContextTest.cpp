@@ -1,0 +1,117 @@
+#include "gfx/ImageContext.h"
+
+#include "support/RadioTest.h"
+
+#include <cmath>
+
+namespace gfx {
+namespace {
+
+class ImageContextTest : public radio::test::RadioTest {};
+
+const Color kRed(1, 0, 0, 1);
+
+TEST_F(ImageContextTest, ArcsTurnTheWayTheyAreAskedOnScreen) {
+    struct Case {
+        bool clockwise;
+        Point painted;
+        Point untouched;
+    } cases[] = {
+        {true, {16, 26}, {16, 6}},   // 0 to pi clockwise passes below the centre
+        {false, {16, 6}, {16, 26}},  // counter-clockwise passes above
+    };
+    for (const auto& c : cases) {
+        ImageContext ctx({32, 32}, false, 1);
+        ctx.setStrokeColor(kRed);
+        ctx.setLineWidth(4);
+        ctx.addArc({16, 16}, 10, 0, M_PI, c.clockwise);
+        ctx.strokePath();
+        auto image = ctx.image();
+        EXPECT_EQ(image->pixelAtPoint(c.painted), (Pixel{255, 0, 0, 255})) << c.clockwise;
+        EXPECT_EQ(image->pixelAtPoint(c.untouched).a, 0) << c.clockwise;
+        EXPECT_EQ(image->pixelAtPoint({16, 16}).a, 0) << "centre";
+        EXPECT_TRUE(ctx.isPathEmpty()) << "stroking uses the path up";
+    }
+}
+
+TEST_F(ImageContextTest, ScaleMultipliesPixelsAndOpaqueContextsStartBlack) {
+    ImageContext ctx({10, 5}, true, 2);
+    auto image = ctx.image();
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->pixelHeight(), 10);
+    EXPECT_EQ(image->size(), (Size{10, 5}));
+    EXPECT_EQ(image->pixelAt(3, 3), (Pixel{0, 0, 0, 255}));
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 1, 1));
+    image = ctx.image();
+    EXPECT_EQ(image->pixelAt(1, 1), (Pixel{255, 0, 0, 255})) << "a point is two pixels";
+    EXPECT_EQ(image->pixelAt(2, 2), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(ImageContextTest, BlendModesAndAlpha) {
+    ImageContext ctx({4, 4}, false, 1);
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 4, 4));
+    ctx.setBlendMode(BlendMode::Multiply);
+    ctx.setFillColor(Color(0.5, 0.5, 0.5, 1));
+    ctx.fillRect(Rect(0, 0, 2, 4));
+    ctx.setBlendMode(BlendMode::Normal);
+    ctx.setAlpha(0.5);
+    ctx.setFillColor(Color(0, 0, 1, 1));
+    ctx.fillRect(Rect(3, 0, 1, 4));
+    auto image = ctx.image();
+    EXPECT_EQ(image->pixelAt(0, 0), (Pixel{128, 0, 0, 255})) << "multiply";
+    EXPECT_EQ(image->pixelAt(2, 0), (Pixel{255, 0, 0, 255}));
+    const Pixel mixed = image->pixelAt(3, 0);
+    EXPECT_NEAR(mixed.r, 128, 1);
+    EXPECT_NEAR(mixed.b, 127, 1);
+    EXPECT_EQ(mixed.a, 255);
+}
+
+TEST_F(ImageContextTest, ClipToMaskAndRestoringTheState) {
+    // Left half of the mask lets through, right half does not.
+    std::vector<Pixel> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) px.push_back(x == 0 ? Pixel{0, 0, 0, 255} : Pixel{0, 0, 0, 0});
+    auto mask = std::make_shared<Image>(2, 2, 1, px);
+    ImageContext ctx({8, 8}, false, 1);
+    ctx.saveState();
+    ctx.clipToMask(Rect(0, 0, 8, 4), mask);
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 8, 8));
+    ctx.restoreState();
+    ctx.setFillColor(Color(0, 1, 0, 1));
+    ctx.fillRect(Rect(0, 7, 8, 1));
+    auto image = ctx.image();
+    EXPECT_EQ(image->pixelAt(1, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(image->pixelAt(6, 1).a, 0) << "masked out";
+    EXPECT_EQ(image->pixelAt(1, 5).a, 0) << "outside the mask's rectangle";
+    EXPECT_EQ(image->pixelAt(6, 7), (Pixel{0, 255, 0, 255})) << "the mask ended with restoreState";
+    EXPECT_EQ(image->pixelAt(6, 6).a, 0) << "the fill colour came back too";
+}
+
+TEST_F(ImageContextTest, ShadowsFallAtTheirOffsetBehindTheShape) {
+    ImageContext ctx({20, 20}, false, 1);
+    ctx.setShadow({5, 5}, 0, Color(0, 0, 1, 1));
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(2, 2, 6, 6));
+    auto image = ctx.image();
+    EXPECT_EQ(image->pixelAt(4, 4), (Pixel{255, 0, 0, 255})) << "the shape over its shadow";
+    EXPECT_EQ(image->pixelAt(11, 11), (Pixel{0, 0, 255, 255})) << "the shadow";
+    EXPECT_EQ(image->pixelAt(15, 15).a, 0);
+}
+
+TEST_F(ImageContextTest, DrawsImagesStretchedIntoTheirRectangle) {
+    auto image = std::make_shared<Image>(2, 1, 1, std::vector<Pixel>{{255, 0, 0, 255}, {0, 0, 255, 255}});
+    ImageContext ctx({8, 4}, false, 1);
+    ctx.drawImage(image, Rect(0, 0, 8, 4));
+    auto out = ctx.image();
+    EXPECT_EQ(out->pixelAt(0, 2), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(out->pixelAt(7, 2), (Pixel{0, 0, 255, 255}));
+    ImageContext again({4, 4}, false, 1);
+    again.drawImage(out, Rect(0, 0, 4, 4));
+    EXPECT_EQ(again.image()->pixelAt(0, 0).r, 255) << "an image out of a context draws again";
+}
+
+}  // namespace
+}  // namespace gfx

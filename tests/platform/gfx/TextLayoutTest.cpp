@@ -1,0 +1,135 @@
+#include "gfx/Font.h"
+#include "gfx/FontRegistry.h"
+#include "gfx/ImageContext.h"
+#include "gfx/TextLayout.h"
+
+#include "base/FileSystem.h"
+#include "base/Shared.h"
+#include "support/RadioTest.h"
+
+namespace gfx {
+namespace {
+
+class TextLayoutTest : public radio::test::RadioTest {
+protected:
+    void SetUp() override {
+        RadioTest::SetUp();
+        radio::test::registerBundleFonts();
+    }
+    static Font font(const std::string& name, double size) { return Font::named(name, size).value(); }
+    static AttributedString text(const std::string& s, std::optional<ParagraphStyle> ps = std::nullopt) {
+        TextAttributes a;
+        a.paragraphStyle = ps;
+        return AttributedString(s, a);
+    }
+    const std::string kLong = "The quick brown fox jumps over the lazy dog while the radio plays on";
+};
+
+TEST_F(TextLayoutTest, FontsComeFromTheRegistryByNameOrAlias) {
+    auto semibold = Font::named("OpenSans-Semibold", 17);
+    ASSERT_TRUE(semibold);
+    EXPECT_EQ(semibold->familyName(), "Open Sans");
+    EXPECT_TRUE(semibold->isBold());
+    EXPECT_FALSE(Font::named("Helvetica", 17)) << "no system fonts";
+    auto book = Font::named("LFTEtica-Book", 10);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->fontName(), "LFTEtica-Book") << "an alias keeps its own name";
+    EXPECT_EQ(book->withSize(12).pointSize(), 12);
+    EXPECT_NEAR(font("OpenSans", 20).lineHeight(), 27.24, 0.05);
+    EXPECT_EQ(Font::systemFont(14).familyName(), "Open Sans");
+}
+
+TEST_F(TextLayoutTest, RegisteringBadOrDuplicateFontsIsAnError) {
+    auto& registry = FontRegistry::shared();
+    auto garbage = registry->registerFontData(base::Data{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->code(), FontRegistry::NotAFont);
+    auto again = registry->registerFontFile(std::string(RADIO_TEST_BUNDLE_DIR) + "/OpenSans-Bold.ttf");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->code(), FontRegistry::AlreadyRegistered);
+    EXPECT_TRUE(registry->registerFontFile(home() + "/none.ttf"));
+    EXPECT_TRUE(registry->hasFont("OpenSans-Bold"));
+}
+
+TEST_F(TextLayoutTest, FontDataRegistersLikeAFile) {
+    base::Shared::resetAll();  // a registry without the bundle's faces
+    EXPECT_FALSE(Font::named("OpenSans-Light", 12));
+    auto bytes = base::FileSystem::readFile(std::string(RADIO_TEST_BUNDLE_DIR) + "/OpenSans-Light.ttf");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(FontRegistry::shared()->registerFontData(base::Data(bytes->begin(), bytes->end())), nullptr);
+    EXPECT_TRUE(Font::named("OpenSans-Light", 12));
+    EXPECT_TRUE(Font::named("Gibson-Light", 12));
+}
+
+TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
+    const Font regular = font("OpenSans", 17);
+    const Size hello = TextLayout::singleLineSize(text("Hello radio"), regular);
+    EXPECT_NEAR(hello.width, 86.41, 0.01);
+    EXPECT_NEAR(hello.height, regular.lineHeight(), 0.01);
+    EXPECT_EQ(TextLayout::singleLineSize(text("Hello radio"), regular), hello);
+    const Size bold = TextLayout::singleLineSize(text("Hello radio"), font("OpenSans-Bold", 17));
+    EXPECT_GT(bold.width, hello.width);
+    const Size bigger = TextLayout::singleLineSize(text("Hello radio"), font("OpenSans", 34));
+    EXPECT_NEAR(bigger.width, 2 * hello.width, 0.05);
+    EXPECT_EQ(TextLayout::singleLineSize(text(""), regular), (Size{0, 0}));
+    TextAttributes kerned;
+    kerned.kern = 2;
+    const Size spaced = TextLayout::singleLineSize(AttributedString("Hello radio", kerned), regular);
+    EXPECT_NEAR(spaced.width, hello.width + 2 * 10, 0.1) << "kerning between the characters";
+}
+
+TEST_F(TextLayoutTest, WrappingLineSpacingAndLineHeights) {
+    const Font f = font("OpenSans", 14);
+    const double line = f.lineHeight();
+    TextLayout wrapped(text(kLong), f);
+    wrapped.setWidth(120);
+    const int lines = wrapped.lineCount();
+    EXPECT_GE(lines, 4);
+    EXPECT_LE(wrapped.size().width, 120);
+    EXPECT_NEAR(wrapped.size().height, lines * line, 0.01);
+    EXPECT_FALSE(wrapped.isTruncated());
+
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 5;
+    EXPECT_NEAR(TextLayout::boundingRect(text(kLong, spaced), 120, f).height(), lines * line + 5 * (lines - 1), 0.01);
+    ParagraphStyle tall;
+    tall.minimumLineHeight = 30;
+    EXPECT_NEAR(TextLayout::boundingRect(text(kLong, tall), 120, f).height(), lines * 30, 0.01);
+
+    TextLayout two(text(kLong), f);
+    two.setWidth(120);
+    two.setMaximumNumberOfLines(2);
+    two.setLineBreakMode(LineBreakMode::TruncatingTail);
+    EXPECT_EQ(two.lineCount(), 2);
+    EXPECT_TRUE(two.isTruncated());
+    EXPECT_NEAR(two.size().height, 2 * line, 0.01);
+
+    TextLayout chars(text("Supercalifragilisticexpialidocious"), f);
+    chars.setWidth(60);
+    EXPECT_GT(chars.lineCount(), 1) << "a word longer than the width is broken";
+    EXPECT_LE(chars.size().width, 60);
+}
+
+TEST_F(TextLayoutTest, RunsOfDifferentFontsAndDrawing) {
+    AttributedString s;
+    TextAttributes big;
+    big.font = font("OpenSans-Bold", 30);
+    big.foregroundColor = Color(1, 0, 0, 1);
+    s.append("Big", big);
+    s.append(" small", TextAttributes{});
+    ASSERT_EQ(s.runs().size(), 2u);
+    const Size size = TextLayout::singleLineSize(s, font("OpenSans", 10));
+    EXPECT_NEAR(size.height, font("OpenSans-Bold", 30).lineHeight(), 0.01) << "the tallest run sets the line";
+
+    ImageContext ctx({120, 50}, false, 1);
+    TextLayout layout(s, font("OpenSans", 10));
+    layout.draw(ctx, Rect(0, 0, 120, 50));
+    auto image = ctx.image();
+    int red = 0;
+    for (const auto& p : image->pixels())
+        if (p.a > 200 && p.r > 200 && p.g < 60) ++red;
+    EXPECT_GT(red, 50) << "the red run is drawn";
+}
+
+}  // namespace
+}  // namespace gfx
