@@ -1,0 +1,21 @@
+#include "core/DownloadRightsDO.h"
+
+namespace radio {
+
+const RecordClass& DownloadRightsDO::recordClass() {
+    static const RecordClass cls(
+        "DownloadRightsDO", &OvPropertyMappedObject::recordClass(),
+        {
+            ovProperty("availableFrom", "NSString"),
+            ovProperty("availableTo", "NSString"),
+            ovProperty("hasRightsNow", "NSNumber")
+        },
+        [] { return std::make_shared<DownloadRightsDO>(); });
+    return cls;
+}
+
+std::optional<std::string> DownloadRightsDO::availableFrom() const { return stringProperty("availableFrom"); }
+std::optional<std::string> DownloadRightsDO::availableTo() const { return stringProperty("availableTo"); }
+std::optional<bool> DownloadRightsDO::hasRightsNow() const { return boolProperty("hasRightsNow"); }
+
+}  // namespace radio

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/OvPropertyMappedObject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// One transmission of a programme.
+class ProgramTransmissionDO : public OvPropertyMappedObject {
+    OV_RECORD(ProgramTransmissionDO, OvPropertyMappedObject)
+
+public:
+    std::optional<bool> isRerun() const;
+    std::optional<std::string> publicationDate() const;
+    std::optional<std::string> actualTransmissionDate() const;
+    std::optional<std::string> channelId() const;
+};
+
+}  // namespace radio
