@@ -2,6 +2,7 @@
 
 #include "core/ChannelDO.h"
 #include "core/EpgEntryDO.h"
+#include "core/YoxFormat.h"
 
 namespace radio {
 
@@ -41,5 +42,8 @@ std::optional<std::string> EpgDO::title() const { return stringProperty("title")
 std::optional<std::string> EpgDO::itemDescription() const { return stringProperty("itemDescription"); }
 std::vector<std::shared_ptr<EpgEntryDO>> EpgDO::entries() const { return recordsProperty<EpgEntryDO>("entries"); }
 std::optional<std::string> EpgDO::maxTransmissionWindow() const { return stringProperty("maxTransmissionWindow"); }
+
+base::Date EpgDO::nsDate() const { return YoxFormat::dateWithJsonDate(date()); }
+base::Date EpgDO::maxTransmissionWindowNSDate() const { return YoxFormat::dateWithJsonDate(maxTransmissionWindow()); }
 
 }  // namespace radio

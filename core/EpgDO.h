@@ -28,6 +28,10 @@ public:
     std::optional<std::string> itemDescription() const;
     std::vector<std::shared_ptr<EpgEntryDO>> entries() const;
     std::optional<std::string> maxTransmissionWindow() const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date nsDate() const;
+    base::Date maxTransmissionWindowNSDate() const;
 };
 
 }  // namespace radio

@@ -4,6 +4,7 @@
 #include "core/IllustrationDO.h"
 #include "core/LinksDO.h"
 #include "core/UsageRightsDO.h"
+#include "core/YoxFormat.h"
 
 namespace radio {
 
@@ -87,5 +88,8 @@ std::optional<std::string> EpgEntryDO::type() const { return stringProperty("typ
 std::vector<std::shared_ptr<EpgEntryDO>> EpgEntryDO::epgEntries() const { return recordsProperty<EpgEntryDO>("epgEntries"); }
 std::shared_ptr<UsageRightsDO> EpgEntryDO::onDemandUsageRights() const { return recordProperty<UsageRightsDO>("onDemandUsageRights"); }
 std::shared_ptr<LinksDO> EpgEntryDO::programLink() const { return recordProperty<LinksDO>("programLink"); }
+
+base::Date EpgEntryDO::plannedStartNSDate() const { return YoxFormat::dateWithJsonDate(plannedStart()); }
+base::Date EpgEntryDO::actualStartNSDate() const { return YoxFormat::dateWithJsonDate(actualStart()); }
 
 }  // namespace radio

@@ -39,6 +39,10 @@ public:
     std::vector<std::shared_ptr<EpgEntryDO>> epgEntries() const;
     std::shared_ptr<UsageRightsDO> onDemandUsageRights() const;
     std::shared_ptr<LinksDO> programLink() const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date plannedStartNSDate() const;
+    base::Date actualStartNSDate() const;
 };
 
 }  // namespace radio

@@ -1,5 +1,7 @@
 #include "core/LiveElementDO.h"
 
+#include "core/YoxFormat.h"
+
 namespace radio {
 
 const RecordClass& LiveElementDO::recordClass() {
@@ -76,5 +78,7 @@ std::string LiveElementDO::descriptionOfValue(const base::Value& value) {
     default: return value.description();
     }
 }
+
+base::Date LiveElementDO::startTimeNSDate() const { return YoxFormat::dateWithJsonDate(startTime()); }
 
 }  // namespace radio

@@ -39,6 +39,9 @@ public:
     // The description text of a dictionary as the comparison writes it:
     // keys in ascending order, every value written as text.
     static std::string descriptionOfValue(const base::Value& value);
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date startTimeNSDate() const;
 };
 
 }  // namespace radio

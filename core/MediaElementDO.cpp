@@ -4,6 +4,7 @@
 #include "core/ConvivaStatisticsDO.h"
 #include "core/DownloadRightsDO.h"
 #include "core/DownloadableDO.h"
+#include "core/ISO8601DurationHelper.h"
 #include "core/IllustrationDO.h"
 #include "core/ImageInfoDO.h"
 #include "core/MediaAnalyticsDO.h"
@@ -11,6 +12,7 @@
 #include "core/ScoresStatisticsDO.h"
 #include "core/ShortIndexPointDO.h"
 #include "core/UsageRightsDO.h"
+#include "core/YoxFormat.h"
 
 namespace radio {
 

@@ -1,6 +1,7 @@
 #include "core/PlayQueueDO.h"
 
 #include "core/LiveElementDO.h"
+#include "core/YoxFormat.h"
 
 namespace radio {
 
@@ -31,5 +32,7 @@ std::optional<double> PlayQueueDO::secondsLeftOfLiveElement() const { return num
 bool PlayQueueDO::isEqualTo(const std::shared_ptr<PlayQueueDO>& other) const {
     return other && baseDictionary() == other->baseDictionary();
 }
+
+base::Date PlayQueueDO::programActualStartNSDate() const { return YoxFormat::dateWithJsonDate(programActualStart()); }
 
 }  // namespace radio

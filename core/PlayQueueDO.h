@@ -26,6 +26,9 @@ public:
 
     // Equal when the two source dictionaries hold the same keys and values.
     bool isEqualTo(const std::shared_ptr<PlayQueueDO>& other) const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date programActualStartNSDate() const;
 };
 
 }  // namespace radio

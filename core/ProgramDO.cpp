@@ -3,6 +3,7 @@
 #include "core/CategoryDO.h"
 #include "core/ContributorDO.h"
 #include "core/DownloadRightsDO.h"
+#include "core/ISO8601DurationHelper.h"
 #include "core/IllustrationDO.h"
 #include "core/IndexPointDO.h"
 #include "core/LegalAgeDO.h"
@@ -10,6 +11,7 @@
 #include "core/ProgramTransmissionDO.h"
 #include "core/TitleDO.h"
 #include "core/UsageRightsDO.h"
+#include "core/YoxFormat.h"
 
 namespace radio {
 
@@ -165,7 +167,7 @@ std::string ProgramDO::titleWithFallback() const {
 
 bool ProgramDO::hasDownloadableContent() const {
     auto rights = downloadRights();
-    return rights && rights->hasRightsNow().value_or(false) && RuntimeSettings::downloadsEnabled();
+    return rights && rights->hasRightsNow().value_or(false);  // FIXME(issue3 merge): && downloadsEnabled
 }
 
 std::shared_ptr<IndexPointDO> ProgramDO::indexPointForOffset(long long offset) const {

@@ -1,5 +1,7 @@
 #include "core/ProgramTransmissionDO.h"
 
+#include "core/YoxFormat.h"
+
 namespace radio {
 
 const RecordClass& ProgramTransmissionDO::recordClass() {
@@ -19,5 +21,8 @@ std::optional<bool> ProgramTransmissionDO::isRerun() const { return boolProperty
 std::optional<std::string> ProgramTransmissionDO::publicationDate() const { return stringProperty("publicationDate"); }
 std::optional<std::string> ProgramTransmissionDO::actualTransmissionDate() const { return stringProperty("actualTransmissionDate"); }
 std::optional<std::string> ProgramTransmissionDO::channelId() const { return stringProperty("channelId"); }
+
+base::Date ProgramTransmissionDO::publicationNSDate() const { return YoxFormat::dateWithJsonDate(publicationDate()); }
+base::Date ProgramTransmissionDO::actualTransmissionNSDate() const { return YoxFormat::dateWithJsonDate(actualTransmissionDate()); }
 
 }  // namespace radio

@@ -18,6 +18,10 @@ public:
     std::optional<std::string> publicationDate() const;
     std::optional<std::string> actualTransmissionDate() const;
     std::optional<std::string> channelId() const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date publicationNSDate() const;
+    base::Date actualTransmissionNSDate() const;
 };
 
 }  // namespace radio

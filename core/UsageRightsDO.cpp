@@ -1,5 +1,7 @@
 #include "core/UsageRightsDO.h"
 
+#include "core/YoxFormat.h"
+
 namespace radio {
 
 const RecordClass& UsageRightsDO::recordClass() {
@@ -19,5 +21,8 @@ std::optional<bool> UsageRightsDO::hasRightsNow() const { return boolProperty("h
 std::optional<bool> UsageRightsDO::isGeoBlocked() const { return boolProperty("isGeoBlocked"); }
 std::optional<std::string> UsageRightsDO::availableFrom() const { return stringProperty("availableFrom"); }
 std::optional<std::string> UsageRightsDO::availableTo() const { return stringProperty("availableTo"); }
+
+base::Date UsageRightsDO::availableFromNSDate() const { return YoxFormat::dateWithJsonDate(availableFrom()); }
+base::Date UsageRightsDO::availableToNSDate() const { return YoxFormat::dateWithJsonDate(availableTo()); }
 
 }  // namespace radio

@@ -18,6 +18,10 @@ public:
     std::optional<bool> isGeoBlocked() const;
     std::optional<std::string> availableFrom() const;
     std::optional<std::string> availableTo() const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date availableFromNSDate() const;
+    base::Date availableToNSDate() const;
 };
 
 }  // namespace radio
