@@ -11,6 +11,9 @@ TEST(HTMLHelper, RemovesAndMarksEveryTag) {
     EXPECT_EQ(HTMLHelper::stringByRemovingTags("<p><b><i>Jazz</i></b> og <em>blues</em></p>"), "Jazz og blues");
     EXPECT_EQ(HTMLHelper::stringByRemovingTags("<<b>>x"), ">x");
     EXPECT_EQ(HTMLHelper::stringByRemovingTags("a <> b"), "a <> b");  // no character inside: not a tag
+    EXPECT_EQ(HTMLHelper::stringByRemovingTags("<><i>x"), "<>x");
+    EXPECT_EQ(HTMLHelper::stringByRemovingTags("1 < 2 og <b"), "1 < 2 og <b");
+    EXPECT_EQ(HTMLHelper::stringByRemovingTags("a < b > c"), "a  c");
     EXPECT_EQ(HTMLHelper::stringByReplacingTagsWithBoldTag("Lytt til <em>jazz</em>"), "Lytt til %b%jazz%b%");
 }
 
