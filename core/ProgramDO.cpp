@@ -9,6 +9,7 @@
 #include "core/LegalAgeDO.h"
 #include "core/MediaAssetsOnDemandDO.h"
 #include "core/ProgramTransmissionDO.h"
+#include "core/RuntimeSettings.h"
 #include "core/TitleDO.h"
 #include "core/UsageRightsDO.h"
 #include "core/YoxFormat.h"
@@ -167,7 +168,7 @@ std::string ProgramDO::titleWithFallback() const {
 
 bool ProgramDO::hasDownloadableContent() const {
     auto rights = downloadRights();
-    return rights && rights->hasRightsNow().value_or(false);  // FIXME(issue3 merge): && downloadsEnabled
+    return rights && rights->hasRightsNow().value_or(false) && RuntimeSettings::downloadsEnabled();
 }
 
 std::shared_ptr<IndexPointDO> ProgramDO::indexPointForOffset(long long offset) const {
