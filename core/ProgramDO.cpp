@@ -198,12 +198,13 @@ void ProgramDO::normaliseProgramDictionary(const base::Value& dictionary) {
     }
     if (!isMissing(points) && !points.isArray()) return;  // another kind: left for the mapping
 
-    // No index points: one from the title, or from the original title. With
-    // neither, the point has no title or description.
+    // No index points: one from the title, or from the original title when
+    // there is no title key. With neither, the point has no title or
+    // description.
     auto title = dictionary["title"];
-    if (isMissing(title)) title = dictionary["originalTitle"];
+    if (title.isAbsent()) title = dictionary["originalTitle"];
     auto point = base::Value::dictionary();
-    if (!isMissing(title)) {
+    if (!title.isAbsent()) {
         point.set("title", title);
         point.set("description", title);
     }

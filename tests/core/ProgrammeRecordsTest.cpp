@@ -136,7 +136,8 @@ TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
     for (auto c : std::vector<Case>{
              {R"({"title":"Dagsnytt","originalTitle":"Dagsnytt 18"})", "Dagsnytt", "Dagsnytt"},
              {R"({"originalTitle":"Dagsnytt 18","indexPoints":null})", "Dagsnytt 18", "Fra start"},
-             {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", "Dagsnytt 18",
+             // A null title is a title, of no value.
+             {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", std::nullopt,
               "Fra start"},
              // Neither title: the point simply has none, and nothing fails.
              {R"({})", std::nullopt, "Fra start"},
