@@ -3,15 +3,10 @@
 namespace radio {
 
 const RecordClass& AudioDownloadableAssetDO::recordClass() {
-    static const RecordClass cls(
-        "AudioDownloadableAssetDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("url", "NSString"),
-            ovProperty("format", "NSString"),
-            ovProperty("mimeType", "NSString"),
-            ovProperty("bitrate", "NSNumber")
-        },
-        [] { return std::make_shared<AudioDownloadableAssetDO>(); });
+    static const RecordClass cls("AudioDownloadableAssetDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("url", "NSString"), ovProperty("format", "NSString"),
+                                  ovProperty("mimeType", "NSString"), ovProperty("bitrate", "NSNumber")},
+                                 [] { return std::make_shared<AudioDownloadableAssetDO>(); });
     return cls;
 }
 

@@ -5,15 +5,14 @@
 namespace radio {
 
 const RecordClass& AudioDownloadableDO::recordClass() {
-    static const RecordClass cls(
-        "AudioDownloadableDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("asset", AudioDownloadableAssetDO::recordClass())
-        },
-        [] { return std::make_shared<AudioDownloadableDO>(); });
+    static const RecordClass cls("AudioDownloadableDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("asset", AudioDownloadableAssetDO::recordClass())},
+                                 [] { return std::make_shared<AudioDownloadableDO>(); });
     return cls;
 }
 
-std::shared_ptr<AudioDownloadableAssetDO> AudioDownloadableDO::asset() const { return recordProperty<AudioDownloadableAssetDO>("asset"); }
+std::shared_ptr<AudioDownloadableAssetDO> AudioDownloadableDO::asset() const {
+    return recordProperty<AudioDownloadableAssetDO>("asset");
+}
 
 }  // namespace radio

@@ -3,13 +3,9 @@
 namespace radio {
 
 const RecordClass& BitrateInfoDO::recordClass() {
-    static const RecordClass cls(
-        "BitrateInfoDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("startIndex", "NSNumber"),
-            ovProperty("maxIndex", "NSNumber")
-        },
-        [] { return std::make_shared<BitrateInfoDO>(); });
+    static const RecordClass cls("BitrateInfoDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("startIndex", "NSNumber"), ovProperty("maxIndex", "NSNumber")},
+                                 [] { return std::make_shared<BitrateInfoDO>(); });
     return cls;
 }
 

@@ -3,16 +3,11 @@
 namespace radio {
 
 const RecordClass& CategoryDO::recordClass() {
-    static const RecordClass cls(
-        "CategoryDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("isTvCategory", "NSNumber"),
-            ovProperty("isRadioCategory", "NSNumber"),
-            ovProperty("categoryId", "NSString"),
-            ovProperty("displayValue", "NSString"),
-            ovProperty("isChannelCategory", "NSNumber")
-        },
-        [] { return std::make_shared<CategoryDO>(); });
+    static const RecordClass cls("CategoryDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("isTvCategory", "NSNumber"), ovProperty("isRadioCategory", "NSNumber"),
+                                  ovProperty("categoryId", "NSString"), ovProperty("displayValue", "NSString"),
+                                  ovProperty("isChannelCategory", "NSNumber")},
+                                 [] { return std::make_shared<CategoryDO>(); });
     return cls;
 }
 

@@ -3,15 +3,10 @@
 namespace radio {
 
 const RecordClass& ContributorDO::recordClass() {
-    static const RecordClass cls(
-        "ContributorDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("name", "NSString"),
-            ovProperty("role", "NSString"),
-            ovProperty("givenName", "NSString"),
-            ovProperty("familyName", "NSString")
-        },
-        [] { return std::make_shared<ContributorDO>(); });
+    static const RecordClass cls("ContributorDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("name", "NSString"), ovProperty("role", "NSString"),
+                                  ovProperty("givenName", "NSString"), ovProperty("familyName", "NSString")},
+                                 [] { return std::make_shared<ContributorDO>(); });
     return cls;
 }
 

@@ -3,15 +3,10 @@
 namespace radio {
 
 const RecordClass& CropInfoDO::recordClass() {
-    static const RecordClass cls(
-        "CropInfoDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("x", "NSNumber"),
-            ovProperty("y", "NSNumber"),
-            ovProperty("width", "NSNumber"),
-            ovProperty("height", "NSNumber")
-        },
-        [] { return std::make_shared<CropInfoDO>(); });
+    static const RecordClass cls("CropInfoDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("x", "NSNumber"), ovProperty("y", "NSNumber"),
+                                  ovProperty("width", "NSNumber"), ovProperty("height", "NSNumber")},
+                                 [] { return std::make_shared<CropInfoDO>(); });
     return cls;
 }
 

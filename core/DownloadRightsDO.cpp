@@ -5,14 +5,10 @@
 namespace radio {
 
 const RecordClass& DownloadRightsDO::recordClass() {
-    static const RecordClass cls(
-        "DownloadRightsDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("availableFrom", "NSString"),
-            ovProperty("availableTo", "NSString"),
-            ovProperty("hasRightsNow", "NSNumber")
-        },
-        [] { return std::make_shared<DownloadRightsDO>(); });
+    static const RecordClass cls("DownloadRightsDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("availableFrom", "NSString"), ovProperty("availableTo", "NSString"),
+                                  ovProperty("hasRightsNow", "NSNumber")},
+                                 [] { return std::make_shared<DownloadRightsDO>(); });
     return cls;
 }
 

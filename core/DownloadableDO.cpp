@@ -5,12 +5,9 @@
 namespace radio {
 
 const RecordClass& DownloadableDO::recordClass() {
-    static const RecordClass cls(
-        "DownloadableDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("audioDownloadable", AudioDownloadableDO::recordClass())
-        },
-        [] { return std::make_shared<DownloadableDO>(); });
+    static const RecordClass cls("DownloadableDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("audioDownloadable", AudioDownloadableDO::recordClass())},
+                                 [] { return std::make_shared<DownloadableDO>(); });
     return cls;
 }
 
@@ -19,6 +16,8 @@ std::string DownloadableDO::aliasForProperty(const std::string& name) const {
     return name;
 }
 
-std::shared_ptr<AudioDownloadableDO> DownloadableDO::audioDownloadable() const { return recordProperty<AudioDownloadableDO>("audioDownloadable"); }
+std::shared_ptr<AudioDownloadableDO> DownloadableDO::audioDownloadable() const {
+    return recordProperty<AudioDownloadableDO>("audioDownloadable");
+}
 
 }  // namespace radio

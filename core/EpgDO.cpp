@@ -7,19 +7,12 @@
 namespace radio {
 
 const RecordClass& EpgDO::recordClass() {
-    static const RecordClass cls(
-        "EpgDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("itemId", "NSString"),
-            ovProperty("sourceMedium", "NSNumber"),
-            ovProperty("channel", ChannelDO::recordClass()),
-            ovProperty("date", "NSString"),
-            ovProperty("title", "NSString"),
-            ovProperty("itemDescription", "NSString"),
-            ovProperty("entries", "NSArray"),
-            ovProperty("maxTransmissionWindow", "NSString")
-        },
-        [] { return std::make_shared<EpgDO>(); });
+    static const RecordClass cls("EpgDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("itemId", "NSString"), ovProperty("sourceMedium", "NSNumber"),
+                                  ovProperty("channel", ChannelDO::recordClass()), ovProperty("date", "NSString"),
+                                  ovProperty("title", "NSString"), ovProperty("itemDescription", "NSString"),
+                                  ovProperty("entries", "NSArray"), ovProperty("maxTransmissionWindow", "NSString")},
+                                 [] { return std::make_shared<EpgDO>(); });
     return cls;
 }
 

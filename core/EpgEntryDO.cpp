@@ -34,25 +34,14 @@ void normaliseGuideEntry(const base::Value& entry) {
 const RecordClass& EpgEntryDO::recordClass() {
     static const RecordClass cls(
         "EpgEntryDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("seriesId", "NSString"),
-            ovProperty("programId", "NSString"),
-            ovProperty("title", "NSString"),
-            ovProperty("plannedStart", "NSString"),
-            ovProperty("actualStart", "NSString"),
-            ovProperty("duration", "NSString"),
-            ovProperty("relativeTimeType", "NSNumber"),
-            ovProperty("image", IllustrationDO::recordClass()),
-            ovProperty("category", CategoryDO::recordClass()),
-            ovProperty("isTranscoded", "NSNumber"),
-            ovProperty("programUrlMetadata", "NSString"),
-            ovProperty("sourceMedium", "NSNumber"),
-            ovProperty("reviewUrl", "NSString"),
-            ovProperty("type", "NSString"),
-            ovProperty("epgEntries", "NSArray"),
-            ovProperty("onDemandUsageRights", UsageRightsDO::recordClass()),
-            ovProperty("programLink", LinksDO::recordClass())
-        },
+        {ovProperty("seriesId", "NSString"), ovProperty("programId", "NSString"), ovProperty("title", "NSString"),
+         ovProperty("plannedStart", "NSString"), ovProperty("actualStart", "NSString"),
+         ovProperty("duration", "NSString"), ovProperty("relativeTimeType", "NSNumber"),
+         ovProperty("image", IllustrationDO::recordClass()), ovProperty("category", CategoryDO::recordClass()),
+         ovProperty("isTranscoded", "NSNumber"), ovProperty("programUrlMetadata", "NSString"),
+         ovProperty("sourceMedium", "NSNumber"), ovProperty("reviewUrl", "NSString"), ovProperty("type", "NSString"),
+         ovProperty("epgEntries", "NSArray"), ovProperty("onDemandUsageRights", UsageRightsDO::recordClass()),
+         ovProperty("programLink", LinksDO::recordClass())},
         [] { return std::make_shared<EpgEntryDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseGuideEntry(input);
@@ -85,8 +74,12 @@ std::optional<std::string> EpgEntryDO::programUrlMetadata() const { return strin
 std::optional<double> EpgEntryDO::sourceMedium() const { return numberProperty("sourceMedium"); }
 std::optional<std::string> EpgEntryDO::reviewUrl() const { return stringProperty("reviewUrl"); }
 std::optional<std::string> EpgEntryDO::type() const { return stringProperty("type"); }
-std::vector<std::shared_ptr<EpgEntryDO>> EpgEntryDO::epgEntries() const { return recordsProperty<EpgEntryDO>("epgEntries"); }
-std::shared_ptr<UsageRightsDO> EpgEntryDO::onDemandUsageRights() const { return recordProperty<UsageRightsDO>("onDemandUsageRights"); }
+std::vector<std::shared_ptr<EpgEntryDO>> EpgEntryDO::epgEntries() const {
+    return recordsProperty<EpgEntryDO>("epgEntries");
+}
+std::shared_ptr<UsageRightsDO> EpgEntryDO::onDemandUsageRights() const {
+    return recordProperty<UsageRightsDO>("onDemandUsageRights");
+}
 std::shared_ptr<LinksDO> EpgEntryDO::programLink() const { return recordProperty<LinksDO>("programLink"); }
 
 base::Date EpgEntryDO::plannedStartNSDate() const { return YoxFormat::dateWithJsonDate(plannedStart()); }

@@ -20,12 +20,8 @@ std::shared_ptr<WebImageDO> imageOfWidth(const std::vector<std::shared_ptr<WebIm
 const RecordClass& IllustrationDO::recordClass() {
     static const RecordClass cls(
         "IllustrationDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("imageInfo", ImageInfoDO::recordClass()),
-            ovProperty("imageWidthCropInfo", "NSString"),
-            ovProperty("webImages", "NSArray"),
-            ovProperty("isDefaultImage", "NSNumber")
-        },
+        {ovProperty("imageInfo", ImageInfoDO::recordClass()), ovProperty("imageWidthCropInfo", "NSString"),
+         ovProperty("webImages", "NSArray"), ovProperty("isDefaultImage", "NSNumber")},
         [] { return std::make_shared<IllustrationDO>(); });
     return cls;
 }
@@ -37,7 +33,9 @@ const RecordClass* IllustrationDO::requiredClassForProperty(const std::string& n
 
 std::shared_ptr<ImageInfoDO> IllustrationDO::imageInfo() const { return recordProperty<ImageInfoDO>("imageInfo"); }
 std::optional<std::string> IllustrationDO::imageWidthCropInfo() const { return stringProperty("imageWidthCropInfo"); }
-std::vector<std::shared_ptr<WebImageDO>> IllustrationDO::webImages() const { return recordsProperty<WebImageDO>("webImages"); }
+std::vector<std::shared_ptr<WebImageDO>> IllustrationDO::webImages() const {
+    return recordsProperty<WebImageDO>("webImages");
+}
 std::optional<bool> IllustrationDO::isDefaultImage() const { return boolProperty("isDefaultImage"); }
 
 std::shared_ptr<WebImageDO> IllustrationDO::largestImage() const { return imageOfWidth(webImages(), 960, 600); }

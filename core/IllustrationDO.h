@@ -27,8 +27,8 @@ public:
     // The web image for each use: the first of the preferred width, else
     // the first of the second choice, else the first of all; nil when the
     // illustration has none.
-    std::shared_ptr<WebImageDO> largestImage() const;      // 960, else 600
-    std::shared_ptr<WebImageDO> iconImage() const;         // 300, else 600
+    std::shared_ptr<WebImageDO> largestImage() const;       // 960, else 600
+    std::shared_ptr<WebImageDO> iconImage() const;          // 300, else 600
     std::shared_ptr<WebImageDO> defaultSizedImage() const;  // 600, else 960
 };
 

@@ -5,13 +5,9 @@
 namespace radio {
 
 const RecordClass& ImageInfoDO::recordClass() {
-    static const RecordClass cls(
-        "ImageInfoDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("imageId", "NSString"),
-            ovProperty("cropInfo", CropInfoDO::recordClass())
-        },
-        [] { return std::make_shared<ImageInfoDO>(); });
+    static const RecordClass cls("ImageInfoDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("imageId", "NSString"), ovProperty("cropInfo", CropInfoDO::recordClass())},
+                                 [] { return std::make_shared<ImageInfoDO>(); });
     return cls;
 }
 

@@ -28,7 +28,7 @@ public:
     std::optional<std::string> elementDescription() const;
     std::optional<bool> isGeoBlocked() const;
 
-    bool isSeries() const;  // type is exactly "series"
+    bool isSeries() const;   // type is exactly "series"
     bool isProgram() const;  // type is exactly "programme"
 };
 

@@ -7,17 +7,10 @@ namespace radio {
 const RecordClass& IndexPointDO::recordClass() {
     static const RecordClass cls(
         "IndexPointDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("indexPointId", "NSString"),
-            ovProperty("partId", "NSNumber"),
-            ovProperty("title", "NSString"),
-            ovProperty("mentionedList", "NSArray"),
-            ovProperty("contributors", "NSArray"),
-            ovProperty("indexPointDescription", "NSString"),
-            ovProperty("subjectList", "NSArray"),
-            ovProperty("startPoint", "NSString"),
-            ovProperty("index", "NSNumber")
-        },
+        {ovProperty("indexPointId", "NSString"), ovProperty("partId", "NSNumber"), ovProperty("title", "NSString"),
+         ovProperty("mentionedList", "NSArray"), ovProperty("contributors", "NSArray"),
+         ovProperty("indexPointDescription", "NSString"), ovProperty("subjectList", "NSArray"),
+         ovProperty("startPoint", "NSString"), ovProperty("index", "NSNumber")},
         [] { return std::make_shared<IndexPointDO>(); });
     return cls;
 }
@@ -37,8 +30,12 @@ std::optional<std::string> IndexPointDO::indexPointId() const { return stringPro
 std::optional<double> IndexPointDO::partId() const { return numberProperty("partId"); }
 std::optional<std::string> IndexPointDO::title() const { return stringProperty("title"); }
 base::Value IndexPointDO::mentionedList() const { return arrayProperty("mentionedList"); }
-std::vector<std::shared_ptr<ContributorDO>> IndexPointDO::contributors() const { return recordsProperty<ContributorDO>("contributors"); }
-std::optional<std::string> IndexPointDO::indexPointDescription() const { return stringProperty("indexPointDescription"); }
+std::vector<std::shared_ptr<ContributorDO>> IndexPointDO::contributors() const {
+    return recordsProperty<ContributorDO>("contributors");
+}
+std::optional<std::string> IndexPointDO::indexPointDescription() const {
+    return stringProperty("indexPointDescription");
+}
 base::Value IndexPointDO::subjectList() const { return arrayProperty("subjectList"); }
 std::optional<std::string> IndexPointDO::startPoint() const { return stringProperty("startPoint"); }
 std::optional<double> IndexPointDO::index() const { return numberProperty("index"); }

@@ -3,15 +3,10 @@
 namespace radio {
 
 const RecordClass& LegalAgeDO::recordClass() {
-    static const RecordClass cls(
-        "LegalAgeDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("legalAgeId", "NSString"),
-            ovProperty("displayValue", "NSString"),
-            ovProperty("displayValueSuper", "NSString"),
-            ovProperty("displayAge", "NSString")
-        },
-        [] { return std::make_shared<LegalAgeDO>(); });
+    static const RecordClass cls("LegalAgeDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("legalAgeId", "NSString"), ovProperty("displayValue", "NSString"),
+                                  ovProperty("displayValueSuper", "NSString"), ovProperty("displayAge", "NSString")},
+                                 [] { return std::make_shared<LegalAgeDO>(); });
     return cls;
 }
 

@@ -3,12 +3,8 @@
 namespace radio {
 
 const RecordClass& LinksDO::recordClass() {
-    static const RecordClass cls(
-        "LinksDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("program", "NSString")
-        },
-        [] { return std::make_shared<LinksDO>(); });
+    static const RecordClass cls("LinksDO", &OvPropertyMappedObject::recordClass(), {ovProperty("program", "NSString")},
+                                 [] { return std::make_shared<LinksDO>(); });
     return cls;
 }
 

@@ -3,12 +3,8 @@
 namespace radio {
 
 const RecordClass& MediaAssetDO::recordClass() {
-    static const RecordClass cls(
-        "MediaAssetDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("url", "NSString")
-        },
-        [] { return std::make_shared<MediaAssetDO>(); });
+    static const RecordClass cls("MediaAssetDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("url", "NSString")}, [] { return std::make_shared<MediaAssetDO>(); });
     return cls;
 }
 

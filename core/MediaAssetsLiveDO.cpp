@@ -3,15 +3,10 @@
 namespace radio {
 
 const RecordClass& MediaAssetsLiveDO::recordClass() {
-    static const RecordClass cls(
-        "MediaAssetsLiveDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("flashUrl", "NSString"),
-            ovProperty("hlsUrl", "NSString"),
-            ovProperty("hlsMobileUrl", "NSString"),
-            ovProperty("mp3Url", "NSString")
-        },
-        [] { return std::make_shared<MediaAssetsLiveDO>(); });
+    static const RecordClass cls("MediaAssetsLiveDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("flashUrl", "NSString"), ovProperty("hlsUrl", "NSString"),
+                                  ovProperty("hlsMobileUrl", "NSString"), ovProperty("mp3Url", "NSString")},
+                                 [] { return std::make_shared<MediaAssetsLiveDO>(); });
     return cls;
 }
 

@@ -28,57 +28,55 @@ bool isMissing(const base::Value& v) { return v.isAbsent() || v.isNull(); }
 const RecordClass& ProgramDO::recordClass() {
     static const RecordClass cls(
         "ProgramDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("seriesId", "NSString"),
-            ovProperty("seasonDisplayType", "NSNumber"),
-            ovProperty("seasonId", "NSString"),
-            ovProperty("seasonNumber", "NSString"),
-            ovProperty("episodeNumber", "NSNumber"),
-            ovProperty("episodeTitle", "NSString"),
-            ovProperty("episodeNumberOrDate", "NSString"),
-            ovProperty("seriesTitle", "NSString"),
-            ovProperty("totalEpisodesInSeason", "NSNumber"),
-            ovProperty("programId", "NSString"),
-            ovProperty("title", "NSString"),
-            ovProperty("originalTitle", "NSString"),
-            ovProperty("fullTitle", "NSString"),
-            ovProperty("otherTitles", "NSArray"),
-            ovProperty("sourceMedium", "NSNumber"),
-            ovProperty("duration", "NSString"),
-            ovProperty("shortDescription", "NSString"),
-            ovProperty("longDescription", "NSString"),
-            ovProperty("image", IllustrationDO::recordClass()),
-            ovProperty("subjectList", "NSArray"),
-            ovProperty("mentionedList", "NSArray"),
-            ovProperty("programAndIndexPointsSubjectList", "NSArray"),
-            ovProperty("programAndIndexPointsContributors", "NSArray"),
-            ovProperty("programAndIndexPointsMentionedList", "NSArray"),
-            ovProperty("firstTimeTransmitted", ProgramTransmissionDO::recordClass()),
-            ovProperty("nextPlannedTransmissions", "NSArray"),
-            ovProperty("lastTimeTransmitted", ProgramTransmissionDO::recordClass()),
-            ovProperty("legalAge", LegalAgeDO::recordClass()),
-            ovProperty("category", CategoryDO::recordClass()),
-            ovProperty("externalLinks", "NSArray"),
-            ovProperty("usageRights", UsageRightsDO::recordClass()),
-            ovProperty("downloadRights", DownloadRightsDO::recordClass()),
-            ovProperty("indexPoints", "NSArray"),
-            ovProperty("categories", "NSArray"),
-            ovProperty("contributors", "NSArray"),
-            ovProperty("mediaAssetsOnDemand", "NSArray"),
-            ovProperty("relatedProgramsBox", "NSNumber"),
-            ovProperty("hasReview", "NSNumber"),
-            ovProperty("programUrlMetadata", "NSString"),
-            ovProperty("isInLiveBuffer", "NSNumber"),
-            ovProperty("liveBufferTransmissionChannel", ""),
-            ovProperty("liveBufferTransmissionStartTime", ""),
-            ovProperty("showLiveBuffer", "NSNumber"),
-            ovProperty("hasSubtitles", "NSNumber"),
-            ovProperty("subtitlesDefaultOn", "NSNumber"),
-            ovProperty("carrierId", "NSString"),
-            ovProperty("reviewUrl", "NSString"),
-            ovProperty("isInSuperUniverse", "NSNumber"),
-            ovProperty("programDescription", "NSString")
-        },
+        {ovProperty("seriesId", "NSString"),
+         ovProperty("seasonDisplayType", "NSNumber"),
+         ovProperty("seasonId", "NSString"),
+         ovProperty("seasonNumber", "NSString"),
+         ovProperty("episodeNumber", "NSNumber"),
+         ovProperty("episodeTitle", "NSString"),
+         ovProperty("episodeNumberOrDate", "NSString"),
+         ovProperty("seriesTitle", "NSString"),
+         ovProperty("totalEpisodesInSeason", "NSNumber"),
+         ovProperty("programId", "NSString"),
+         ovProperty("title", "NSString"),
+         ovProperty("originalTitle", "NSString"),
+         ovProperty("fullTitle", "NSString"),
+         ovProperty("otherTitles", "NSArray"),
+         ovProperty("sourceMedium", "NSNumber"),
+         ovProperty("duration", "NSString"),
+         ovProperty("shortDescription", "NSString"),
+         ovProperty("longDescription", "NSString"),
+         ovProperty("image", IllustrationDO::recordClass()),
+         ovProperty("subjectList", "NSArray"),
+         ovProperty("mentionedList", "NSArray"),
+         ovProperty("programAndIndexPointsSubjectList", "NSArray"),
+         ovProperty("programAndIndexPointsContributors", "NSArray"),
+         ovProperty("programAndIndexPointsMentionedList", "NSArray"),
+         ovProperty("firstTimeTransmitted", ProgramTransmissionDO::recordClass()),
+         ovProperty("nextPlannedTransmissions", "NSArray"),
+         ovProperty("lastTimeTransmitted", ProgramTransmissionDO::recordClass()),
+         ovProperty("legalAge", LegalAgeDO::recordClass()),
+         ovProperty("category", CategoryDO::recordClass()),
+         ovProperty("externalLinks", "NSArray"),
+         ovProperty("usageRights", UsageRightsDO::recordClass()),
+         ovProperty("downloadRights", DownloadRightsDO::recordClass()),
+         ovProperty("indexPoints", "NSArray"),
+         ovProperty("categories", "NSArray"),
+         ovProperty("contributors", "NSArray"),
+         ovProperty("mediaAssetsOnDemand", "NSArray"),
+         ovProperty("relatedProgramsBox", "NSNumber"),
+         ovProperty("hasReview", "NSNumber"),
+         ovProperty("programUrlMetadata", "NSString"),
+         ovProperty("isInLiveBuffer", "NSNumber"),
+         ovProperty("liveBufferTransmissionChannel", ""),
+         ovProperty("liveBufferTransmissionStartTime", ""),
+         ovProperty("showLiveBuffer", "NSNumber"),
+         ovProperty("hasSubtitles", "NSNumber"),
+         ovProperty("subtitlesDefaultOn", "NSNumber"),
+         ovProperty("carrierId", "NSString"),
+         ovProperty("reviewUrl", "NSString"),
+         ovProperty("isInSuperUniverse", "NSNumber"),
+         ovProperty("programDescription", "NSString")},
         [] { return std::make_shared<ProgramDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseProgramDictionary(input);
@@ -125,27 +123,53 @@ std::optional<std::string> ProgramDO::longDescription() const { return stringPro
 std::shared_ptr<IllustrationDO> ProgramDO::image() const { return recordProperty<IllustrationDO>("image"); }
 base::Value ProgramDO::subjectList() const { return arrayProperty("subjectList"); }
 base::Value ProgramDO::mentionedList() const { return arrayProperty("mentionedList"); }
-base::Value ProgramDO::programAndIndexPointsSubjectList() const { return arrayProperty("programAndIndexPointsSubjectList"); }
-std::vector<std::shared_ptr<ContributorDO>> ProgramDO::programAndIndexPointsContributors() const { return recordsProperty<ContributorDO>("programAndIndexPointsContributors"); }
-base::Value ProgramDO::programAndIndexPointsMentionedList() const { return arrayProperty("programAndIndexPointsMentionedList"); }
-std::shared_ptr<ProgramTransmissionDO> ProgramDO::firstTimeTransmitted() const { return recordProperty<ProgramTransmissionDO>("firstTimeTransmitted"); }
-std::vector<std::shared_ptr<ProgramTransmissionDO>> ProgramDO::nextPlannedTransmissions() const { return recordsProperty<ProgramTransmissionDO>("nextPlannedTransmissions"); }
-std::shared_ptr<ProgramTransmissionDO> ProgramDO::lastTimeTransmitted() const { return recordProperty<ProgramTransmissionDO>("lastTimeTransmitted"); }
+base::Value ProgramDO::programAndIndexPointsSubjectList() const {
+    return arrayProperty("programAndIndexPointsSubjectList");
+}
+std::vector<std::shared_ptr<ContributorDO>> ProgramDO::programAndIndexPointsContributors() const {
+    return recordsProperty<ContributorDO>("programAndIndexPointsContributors");
+}
+base::Value ProgramDO::programAndIndexPointsMentionedList() const {
+    return arrayProperty("programAndIndexPointsMentionedList");
+}
+std::shared_ptr<ProgramTransmissionDO> ProgramDO::firstTimeTransmitted() const {
+    return recordProperty<ProgramTransmissionDO>("firstTimeTransmitted");
+}
+std::vector<std::shared_ptr<ProgramTransmissionDO>> ProgramDO::nextPlannedTransmissions() const {
+    return recordsProperty<ProgramTransmissionDO>("nextPlannedTransmissions");
+}
+std::shared_ptr<ProgramTransmissionDO> ProgramDO::lastTimeTransmitted() const {
+    return recordProperty<ProgramTransmissionDO>("lastTimeTransmitted");
+}
 std::shared_ptr<LegalAgeDO> ProgramDO::legalAge() const { return recordProperty<LegalAgeDO>("legalAge"); }
 std::shared_ptr<CategoryDO> ProgramDO::category() const { return recordProperty<CategoryDO>("category"); }
 base::Value ProgramDO::externalLinks() const { return arrayProperty("externalLinks"); }
 std::shared_ptr<UsageRightsDO> ProgramDO::usageRights() const { return recordProperty<UsageRightsDO>("usageRights"); }
-std::shared_ptr<DownloadRightsDO> ProgramDO::downloadRights() const { return recordProperty<DownloadRightsDO>("downloadRights"); }
-std::vector<std::shared_ptr<IndexPointDO>> ProgramDO::indexPoints() const { return recordsProperty<IndexPointDO>("indexPoints"); }
-std::vector<std::shared_ptr<CategoryDO>> ProgramDO::categories() const { return recordsProperty<CategoryDO>("categories"); }
-std::vector<std::shared_ptr<ContributorDO>> ProgramDO::contributors() const { return recordsProperty<ContributorDO>("contributors"); }
-std::vector<std::shared_ptr<MediaAssetsOnDemandDO>> ProgramDO::mediaAssetsOnDemand() const { return recordsProperty<MediaAssetsOnDemandDO>("mediaAssetsOnDemand"); }
+std::shared_ptr<DownloadRightsDO> ProgramDO::downloadRights() const {
+    return recordProperty<DownloadRightsDO>("downloadRights");
+}
+std::vector<std::shared_ptr<IndexPointDO>> ProgramDO::indexPoints() const {
+    return recordsProperty<IndexPointDO>("indexPoints");
+}
+std::vector<std::shared_ptr<CategoryDO>> ProgramDO::categories() const {
+    return recordsProperty<CategoryDO>("categories");
+}
+std::vector<std::shared_ptr<ContributorDO>> ProgramDO::contributors() const {
+    return recordsProperty<ContributorDO>("contributors");
+}
+std::vector<std::shared_ptr<MediaAssetsOnDemandDO>> ProgramDO::mediaAssetsOnDemand() const {
+    return recordsProperty<MediaAssetsOnDemandDO>("mediaAssetsOnDemand");
+}
 std::optional<double> ProgramDO::relatedProgramsBox() const { return numberProperty("relatedProgramsBox"); }
 std::optional<bool> ProgramDO::hasReview() const { return boolProperty("hasReview"); }
 std::optional<std::string> ProgramDO::programUrlMetadata() const { return stringProperty("programUrlMetadata"); }
 std::optional<bool> ProgramDO::isInLiveBuffer() const { return boolProperty("isInLiveBuffer"); }
-base::Value ProgramDO::liveBufferTransmissionChannel() const { return valueForProperty("liveBufferTransmissionChannel"); }
-base::Value ProgramDO::liveBufferTransmissionStartTime() const { return valueForProperty("liveBufferTransmissionStartTime"); }
+base::Value ProgramDO::liveBufferTransmissionChannel() const {
+    return valueForProperty("liveBufferTransmissionChannel");
+}
+base::Value ProgramDO::liveBufferTransmissionStartTime() const {
+    return valueForProperty("liveBufferTransmissionStartTime");
+}
 std::optional<bool> ProgramDO::showLiveBuffer() const { return boolProperty("showLiveBuffer"); }
 std::optional<bool> ProgramDO::hasSubtitles() const { return boolProperty("hasSubtitles"); }
 std::optional<bool> ProgramDO::subtitlesDefaultOn() const { return boolProperty("subtitlesDefaultOn"); }

@@ -7,22 +7,13 @@ namespace radio {
 const RecordClass& ResponseHitDO::recordClass() {
     static const RecordClass cls(
         "ResponseHitDO", &ProgramDO::recordClass(),
-        {
-            ovProperty("hitDescription", "NSString"),
-            ovProperty("elementId", "NSString"),
-            ovProperty("subjects", "NSArray"),
-            ovProperty("url", "NSString"),
-            ovProperty("$type", "NSString"),
-            ovProperty("hideInSearchResults", "NSNumber"),
-            ovProperty("hasRights", "NSNumber"),
-            ovProperty("episodeNumberWithTotal", "NSString"),
-            ovProperty("searchHitDisplayTitle", "NSString"),
-            ovProperty("aldersgrense", "NSString"),
-            ovProperty("searchCategory", SearchCategoryDO::recordClass()),
-            ovProperty("availableInSuper", "NSNumber"),
-            ovProperty("airDate", "NSString"),
-            ovProperty("hosts", "NSString")
-        },
+        {ovProperty("hitDescription", "NSString"), ovProperty("elementId", "NSString"),
+         ovProperty("subjects", "NSArray"), ovProperty("url", "NSString"), ovProperty("$type", "NSString"),
+         ovProperty("hideInSearchResults", "NSNumber"), ovProperty("hasRights", "NSNumber"),
+         ovProperty("episodeNumberWithTotal", "NSString"), ovProperty("searchHitDisplayTitle", "NSString"),
+         ovProperty("aldersgrense", "NSString"), ovProperty("searchCategory", SearchCategoryDO::recordClass()),
+         ovProperty("availableInSuper", "NSNumber"), ovProperty("airDate", "NSString"),
+         ovProperty("hosts", "NSString")},
         [] { return std::make_shared<ResponseHitDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             if (input.isDictionary()) {
@@ -59,10 +50,16 @@ std::optional<std::string> ResponseHitDO::url() const { return stringProperty("u
 std::optional<std::string> ResponseHitDO::dollarType() const { return stringProperty("$type"); }
 std::optional<bool> ResponseHitDO::hideInSearchResults() const { return boolProperty("hideInSearchResults"); }
 std::optional<bool> ResponseHitDO::hasRights() const { return boolProperty("hasRights"); }
-std::optional<std::string> ResponseHitDO::episodeNumberWithTotal() const { return stringProperty("episodeNumberWithTotal"); }
-std::optional<std::string> ResponseHitDO::searchHitDisplayTitle() const { return stringProperty("searchHitDisplayTitle"); }
+std::optional<std::string> ResponseHitDO::episodeNumberWithTotal() const {
+    return stringProperty("episodeNumberWithTotal");
+}
+std::optional<std::string> ResponseHitDO::searchHitDisplayTitle() const {
+    return stringProperty("searchHitDisplayTitle");
+}
 std::optional<std::string> ResponseHitDO::aldersgrense() const { return stringProperty("aldersgrense"); }
-std::shared_ptr<SearchCategoryDO> ResponseHitDO::searchCategory() const { return recordProperty<SearchCategoryDO>("searchCategory"); }
+std::shared_ptr<SearchCategoryDO> ResponseHitDO::searchCategory() const {
+    return recordProperty<SearchCategoryDO>("searchCategory");
+}
 std::optional<bool> ResponseHitDO::availableInSuper() const { return boolProperty("availableInSuper"); }
 std::optional<std::string> ResponseHitDO::airDate() const { return stringProperty("airDate"); }
 std::optional<std::string> ResponseHitDO::hosts() const { return stringProperty("hosts"); }

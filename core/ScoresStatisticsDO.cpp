@@ -5,19 +5,19 @@ namespace radio {
 const RecordClass& ScoresStatisticsDO::recordClass() {
     static const RecordClass cls(
         "ScoresStatisticsDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("measurementSite", "NSString"),
-            ovProperty("measurementStream", "NSString"),
-            ovProperty("measurementContentType", "NSString"),
-            ovProperty("measurementProgramId", "NSString")
-        },
+        {ovProperty("measurementSite", "NSString"), ovProperty("measurementStream", "NSString"),
+         ovProperty("measurementContentType", "NSString"), ovProperty("measurementProgramId", "NSString")},
         [] { return std::make_shared<ScoresStatisticsDO>(); });
     return cls;
 }
 
 std::optional<std::string> ScoresStatisticsDO::measurementSite() const { return stringProperty("measurementSite"); }
 std::optional<std::string> ScoresStatisticsDO::measurementStream() const { return stringProperty("measurementStream"); }
-std::optional<std::string> ScoresStatisticsDO::measurementContentType() const { return stringProperty("measurementContentType"); }
-std::optional<std::string> ScoresStatisticsDO::measurementProgramId() const { return stringProperty("measurementProgramId"); }
+std::optional<std::string> ScoresStatisticsDO::measurementContentType() const {
+    return stringProperty("measurementContentType");
+}
+std::optional<std::string> ScoresStatisticsDO::measurementProgramId() const {
+    return stringProperty("measurementProgramId");
+}
 
 }  // namespace radio

@@ -3,13 +3,9 @@
 namespace radio {
 
 const RecordClass& SearchMetaDataDO::recordClass() {
-    static const RecordClass cls(
-        "SearchMetaDataDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("totalHits", "NSNumber"),
-            ovProperty("searchParams", "")
-        },
-        [] { return std::make_shared<SearchMetaDataDO>(); });
+    static const RecordClass cls("SearchMetaDataDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("totalHits", "NSNumber"), ovProperty("searchParams", "")},
+                                 [] { return std::make_shared<SearchMetaDataDO>(); });
     return cls;
 }
 

@@ -9,14 +9,9 @@ namespace radio {
 const RecordClass& SearchResponseDO::recordClass() {
     static const RecordClass cls(
         "SearchResponseDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("metadata", SearchMetaDataDO::recordClass()),
-            ovProperty("hits", "NSArray"),
-            ovProperty("suggests", "NSArray"),
-            ovProperty("success", "NSNumber"),
-            ovProperty("errorMessage", "NSString"),
-            ovProperty("exception", ExceptionDO::recordClass())
-        },
+        {ovProperty("metadata", SearchMetaDataDO::recordClass()), ovProperty("hits", "NSArray"),
+         ovProperty("suggests", "NSArray"), ovProperty("success", "NSNumber"), ovProperty("errorMessage", "NSString"),
+         ovProperty("exception", ExceptionDO::recordClass())},
         [] { return std::make_shared<SearchResponseDO>(); });
     return cls;
 }
@@ -26,8 +21,12 @@ const RecordClass* SearchResponseDO::requiredClassForProperty(const std::string&
     return nullptr;
 }
 
-std::shared_ptr<SearchMetaDataDO> SearchResponseDO::metadata() const { return recordProperty<SearchMetaDataDO>("metadata"); }
-std::vector<std::shared_ptr<SearchResponseHitsDO>> SearchResponseDO::hits() const { return recordsProperty<SearchResponseHitsDO>("hits"); }
+std::shared_ptr<SearchMetaDataDO> SearchResponseDO::metadata() const {
+    return recordProperty<SearchMetaDataDO>("metadata");
+}
+std::vector<std::shared_ptr<SearchResponseHitsDO>> SearchResponseDO::hits() const {
+    return recordsProperty<SearchResponseHitsDO>("hits");
+}
 base::Value SearchResponseDO::suggests() const { return arrayProperty("suggests"); }
 std::optional<bool> SearchResponseDO::success() const { return boolProperty("success"); }
 std::optional<std::string> SearchResponseDO::errorMessage() const { return stringProperty("errorMessage"); }

@@ -21,7 +21,7 @@ public:
     std::shared_ptr<ResponseHitDO> hit() const;
     std::shared_ptr<SearchHitHighLightDO> highlights() const;
 
-    bool isSeries() const;  // type is exactly "serie"
+    bool isSeries() const;   // type is exactly "serie"
     bool isEpisode() const;  // type is exactly "episode"
 };
 

@@ -3,14 +3,10 @@
 namespace radio {
 
 const RecordClass& SeasonDO::recordClass() {
-    static const RecordClass cls(
-        "SeasonDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("seasonId", "NSString"),
-            ovProperty("name", "NSString"),
-            ovProperty("hasOnDemandRightsEpisodes", "NSNumber")
-        },
-        [] { return std::make_shared<SeasonDO>(); });
+    static const RecordClass cls("SeasonDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("seasonId", "NSString"), ovProperty("name", "NSString"),
+                                  ovProperty("hasOnDemandRightsEpisodes", "NSNumber")},
+                                 [] { return std::make_shared<SeasonDO>(); });
     return cls;
 }
 

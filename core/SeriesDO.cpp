@@ -10,25 +10,14 @@ namespace radio {
 const RecordClass& SeriesDO::recordClass() {
     static const RecordClass cls(
         "SeriesDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("seriesId", "NSString"),
-            ovProperty("seriesDescription", "NSString"),
-            ovProperty("title", "NSString"),
-            ovProperty("image", IllustrationDO::recordClass()),
-            ovProperty("assignedLetter", "NSString"),
-            ovProperty("category", CategoryDO::recordClass()),
-            ovProperty("categories", "NSArray"),
-            ovProperty("podcast", "NSString"),
-            ovProperty("ituneslink", "NSString"),
-            ovProperty("subjectList", "NSArray"),
-            ovProperty("seasons", "NSArray"),
-            ovProperty("sourceMedium", "NSNumber"),
-            ovProperty("seasonDisplayType", "NSNumber"),
-            ovProperty("externalLinks", "NSArray"),
-            ovProperty("hasExtraMaterial", "NSNumber"),
-            ovProperty("isInSuperUniverse", "NSNumber"),
-            ovProperty("mockedFromProgram", ProgramDO::recordClass())
-        },
+        {ovProperty("seriesId", "NSString"), ovProperty("seriesDescription", "NSString"),
+         ovProperty("title", "NSString"), ovProperty("image", IllustrationDO::recordClass()),
+         ovProperty("assignedLetter", "NSString"), ovProperty("category", CategoryDO::recordClass()),
+         ovProperty("categories", "NSArray"), ovProperty("podcast", "NSString"), ovProperty("ituneslink", "NSString"),
+         ovProperty("subjectList", "NSArray"), ovProperty("seasons", "NSArray"), ovProperty("sourceMedium", "NSNumber"),
+         ovProperty("seasonDisplayType", "NSNumber"), ovProperty("externalLinks", "NSArray"),
+         ovProperty("hasExtraMaterial", "NSNumber"), ovProperty("isInSuperUniverse", "NSNumber"),
+         ovProperty("mockedFromProgram", ProgramDO::recordClass())},
         [] { return std::make_shared<SeriesDO>(); });
     return cls;
 }
@@ -51,7 +40,9 @@ std::optional<std::string> SeriesDO::title() const { return stringProperty("titl
 std::shared_ptr<IllustrationDO> SeriesDO::image() const { return recordProperty<IllustrationDO>("image"); }
 std::optional<std::string> SeriesDO::assignedLetter() const { return stringProperty("assignedLetter"); }
 std::shared_ptr<CategoryDO> SeriesDO::category() const { return recordProperty<CategoryDO>("category"); }
-std::vector<std::shared_ptr<CategoryDO>> SeriesDO::categories() const { return recordsProperty<CategoryDO>("categories"); }
+std::vector<std::shared_ptr<CategoryDO>> SeriesDO::categories() const {
+    return recordsProperty<CategoryDO>("categories");
+}
 std::optional<std::string> SeriesDO::podcast() const { return stringProperty("podcast"); }
 std::optional<std::string> SeriesDO::ituneslink() const { return stringProperty("ituneslink"); }
 base::Value SeriesDO::subjectList() const { return arrayProperty("subjectList"); }
@@ -61,7 +52,9 @@ std::optional<double> SeriesDO::seasonDisplayType() const { return numberPropert
 base::Value SeriesDO::externalLinks() const { return arrayProperty("externalLinks"); }
 std::optional<bool> SeriesDO::hasExtraMaterial() const { return boolProperty("hasExtraMaterial"); }
 std::optional<bool> SeriesDO::isInSuperUniverse() const { return boolProperty("isInSuperUniverse"); }
-std::shared_ptr<ProgramDO> SeriesDO::mockedFromProgram() const { return recordProperty<ProgramDO>("mockedFromProgram"); }
+std::shared_ptr<ProgramDO> SeriesDO::mockedFromProgram() const {
+    return recordProperty<ProgramDO>("mockedFromProgram");
+}
 
 std::vector<std::shared_ptr<SeasonDO>> SeriesDO::seasonsWithPlayableContent() const {
     std::vector<std::shared_ptr<SeasonDO>> out;

@@ -5,13 +5,9 @@
 namespace radio {
 
 const RecordClass& TitleDO::recordClass() {
-    static const RecordClass cls(
-        "TitleDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("type", TitleTypeDO::recordClass()),
-            ovProperty("value", "NSString")
-        },
-        [] { return std::make_shared<TitleDO>(); });
+    static const RecordClass cls("TitleDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("type", TitleTypeDO::recordClass()), ovProperty("value", "NSString")},
+                                 [] { return std::make_shared<TitleDO>(); });
     return cls;
 }
 

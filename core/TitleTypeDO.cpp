@@ -3,13 +3,9 @@
 namespace radio {
 
 const RecordClass& TitleTypeDO::recordClass() {
-    static const RecordClass cls(
-        "TitleTypeDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("reference", "NSString"),
-            ovProperty("type", "NSString")
-        },
-        [] { return std::make_shared<TitleTypeDO>(); });
+    static const RecordClass cls("TitleTypeDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("reference", "NSString"), ovProperty("type", "NSString")},
+                                 [] { return std::make_shared<TitleTypeDO>(); });
     return cls;
 }
 

@@ -5,11 +5,7 @@ namespace radio {
 const RecordClass& UrlDO::recordClass() {
     static const RecordClass cls(
         "UrlDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("url", "NSString"),
-            ovProperty("title", "NSString"),
-            ovProperty("type", "NSString")
-        },
+        {ovProperty("url", "NSString"), ovProperty("title", "NSString"), ovProperty("type", "NSString")},
         [] { return std::make_shared<UrlDO>(); });
     return cls;
 }

@@ -5,15 +5,10 @@
 namespace radio {
 
 const RecordClass& UsageRightsDO::recordClass() {
-    static const RecordClass cls(
-        "UsageRightsDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("hasRightsNow", "NSNumber"),
-            ovProperty("isGeoBlocked", "NSNumber"),
-            ovProperty("availableFrom", "NSString"),
-            ovProperty("availableTo", "NSString")
-        },
-        [] { return std::make_shared<UsageRightsDO>(); });
+    static const RecordClass cls("UsageRightsDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("hasRightsNow", "NSNumber"), ovProperty("isGeoBlocked", "NSNumber"),
+                                  ovProperty("availableFrom", "NSString"), ovProperty("availableTo", "NSString")},
+                                 [] { return std::make_shared<UsageRightsDO>(); });
     return cls;
 }
 

@@ -5,14 +5,11 @@ namespace radio {
 const RecordClass& WebImageDO::recordClass() {
     static const RecordClass cls(
         "WebImageDO", &OvPropertyMappedObject::recordClass(),
-        {
-            ovProperty("pixelWidth", "NSNumber"),
-            ovComputedProperty("imageUrl", "NSString",
-                               [](const OvPropertyMappedObject& r) {
-                                   auto url = r.baseDictionary()["imageUrl"];
-                                   return url.isNull() ? base::Value() : url;
-                               })
-        },
+        {ovProperty("pixelWidth", "NSNumber"), ovComputedProperty("imageUrl", "NSString",
+                                                                  [](const OvPropertyMappedObject& r) {
+                                                                      auto url = r.baseDictionary()["imageUrl"];
+                                                                      return url.isNull() ? base::Value() : url;
+                                                                  })},
         [] { return std::make_shared<WebImageDO>(); });
     return cls;
 }

@@ -67,8 +67,10 @@ void exerciseRecord(const std::shared_ptr<OvPropertyMappedObject>& r, int depth)
         for (auto& image : {i->largestImage(), i->iconImage(), i->defaultSizedImage()})
             if (image) (void)image->imageUrl();
     }
-    if (auto u = std::dynamic_pointer_cast<UsageRightsDO>(r)) (void)u->availableFromNSDate(), (void)u->availableToNSDate();
-    if (auto d = std::dynamic_pointer_cast<DownloadRightsDO>(r)) (void)d->availableFromNSDate(), (void)d->availableToNSDate();
+    if (auto u = std::dynamic_pointer_cast<UsageRightsDO>(r))
+        (void)u->availableFromNSDate(), (void)u->availableToNSDate();
+    if (auto d = std::dynamic_pointer_cast<DownloadRightsDO>(r))
+        (void)d->availableFromNSDate(), (void)d->availableToNSDate();
     if (auto t = std::dynamic_pointer_cast<ProgramTransmissionDO>(r))
         (void)t->publicationNSDate(), (void)t->actualTransmissionNSDate();
     if (auto g = std::dynamic_pointer_cast<EpgDO>(r)) (void)g->nsDate(), (void)g->maxTransmissionWindowNSDate();
@@ -148,8 +150,10 @@ TEST_F(BrokenAnswersTest, EveryFamilyDecodesBrokenAnswersWithoutRaising) {
 }
 
 TEST_F(BrokenAnswersTest, IndexModelSkipsElementsWithoutALetter) {
-    auto elements = IndexElementDO::createArrayFrom(base::Value::parseJSON(
-        R"([{"sortLetter":5,"type":5},{"sortLetter":null},null,"x",{"sortLetter":"k","type":"series"}])").value);
+    auto elements = IndexElementDO::createArrayFrom(
+        base::Value::parseJSON(
+            R"([{"sortLetter":5,"type":5},{"sortLetter":null},null,"x",{"sortLetter":"k","type":"series"}])")
+            .value);
     ASSERT_EQ(elements.size(), 5u);
     EXPECT_FALSE(elements[0]->isSeries());
     auto model = IndexElementsModel::modelWithData(elements);
@@ -167,11 +171,11 @@ TEST_F(BrokenAnswersTest, ProgrammeWithWrongTypesKeepsTheValuesAndAnswersAbsent)
     EXPECT_EQ(wrong->seasonDisplayType(), std::nullopt);  // "2" is a text
     EXPECT_EQ(wrong->hasReview(), std::nullopt);
     EXPECT_EQ(wrong->titleWithFallback(), "");
-    EXPECT_EQ(wrong->contributors().size(), 0u);   // a dictionary where the list belongs
-    EXPECT_EQ(wrong->indexPoints().size(), 0u);    // a text where the list belongs
-    EXPECT_EQ(wrong->otherTitles().size(), 3u);    // every element becomes a record, filled or not
+    EXPECT_EQ(wrong->contributors().size(), 0u);  // a dictionary where the list belongs
+    EXPECT_EQ(wrong->indexPoints().size(), 0u);   // a text where the list belongs
+    EXPECT_EQ(wrong->otherTitles().size(), 3u);   // every element becomes a record, filled or not
     EXPECT_FALSE(wrong->otherTitles()[0]->isFilled());
-    ASSERT_NE(wrong->image(), nullptr);            // a text where a record belongs
+    ASSERT_NE(wrong->image(), nullptr);  // a text where a record belongs
     EXPECT_FALSE(wrong->image()->isFilled());
     EXPECT_EQ(wrong->image()->largestImage(), nullptr);
     EXPECT_FALSE(wrong->hasDownloadableContent());  // "yes" is no flag
@@ -223,7 +227,7 @@ TEST_F(BrokenAnswersTest, GuideLinksOfEveryShape) {
     };
     EXPECT_EQ(program(0), std::nullopt);  // a text where the links belong: an unfilled record
     EXPECT_FALSE(entries[0]->programLink()->isFilled());
-    EXPECT_EQ(program(1), std::nullopt);  // an array
+    EXPECT_EQ(program(1), std::nullopt);                        // an array
     EXPECT_EQ(program(2), "http://127.0.0.1:8080/programs/2");  // already a text: kept
     EXPECT_EQ(program(3), std::nullopt);
     EXPECT_EQ(entries[3]->programLink()->valueForProperty("program"), base::Value(5));
@@ -244,7 +248,7 @@ TEST_F(BrokenAnswersTest, LiveElementsSearchAndSeriesWithWrongTypes) {
     EXPECT_EQ(live[0]->startTimeNSDate(), base::Date(0));
     EXPECT_EQ(live[2]->creators().size(), 3u);  // elements stay as sent
     EXPECT_FALSE(live[3]->isFilled());
-    EXPECT_TRUE(live[3]->isEqualTo(live[4]));   // two unfilled records
+    EXPECT_TRUE(live[3]->isEqualTo(live[4]));  // two unfilled records
 
     auto search = SearchResponseDO::createFromDictionary(test::jsonAnswer("broken-search.json"));
     EXPECT_EQ(search->success(), std::nullopt);

@@ -232,8 +232,8 @@ TEST_F(LiveAndGuideRecordsTest, HistoryObjectsSurviveAnArchiveRoundTripThroughUs
 TEST_F(LiveAndGuideRecordsTest, HistoryObjectsDecodeMissingOrWrongValuesAsAbsent) {
     base::Coder coder;
     coder.encodeObject(base::Value("MDFP1"), "programId");
-    coder.encodeObject(base::Value("12"), "playedDuration");   // a text where a number belongs
-    coder.encodeObject(base::Value(1e300), "percentPlayed");   // outside the float range
+    coder.encodeObject(base::Value("12"), "playedDuration");  // a text where a number belongs
+    coder.encodeObject(base::Value(1e300), "percentPlayed");  // outside the float range
     ProgramPlayDurationObject duration;
     duration.initWithCoder(coder);
     EXPECT_EQ(duration.programId(), "MDFP1");

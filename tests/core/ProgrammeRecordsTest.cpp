@@ -175,13 +175,14 @@ TEST_F(ProgrammeRecordsTest, IndexPointForOffsetIsTheLastPointStartingStrictlyBe
     const char* points = R"([{"title":"a","startPoint":"PT0S"},{"title":"b","startPoint":"PT1M"},
                              {"title":"c","startPoint":"PT2M"}])";
     auto p = ProgramDO::createFromDictionary(json((std::string(R"({"indexPoints":)") + points + "}").c_str()));
-    auto m = MediaElementDO::createFromDictionary(
-        json((std::string(R"({"shortIndexPoints":)") + points + "}").c_str()));
+    auto m =
+        MediaElementDO::createFromDictionary(json((std::string(R"({"shortIndexPoints":)") + points + "}").c_str()));
     struct Case {
         long long offset;
         const char* title;
     };
-    for (auto c : std::vector<Case>{{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}}) {
+    for (auto c :
+         std::vector<Case>{{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}}) {
         SCOPED_TRACE(c.offset);
         auto ip = p->indexPointForOffset(c.offset);
         auto sp = m->indexPointForOffset(c.offset);

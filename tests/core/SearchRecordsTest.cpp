@@ -80,8 +80,8 @@ TEST_F(SearchRecordsTest, HitTypes) {
         bool series;
         bool episode;
     };
-    for (auto c : std::vector<Case>{{"serie", true, false}, {"episode", false, true}, {"series", false, false},
-                                    {"Serie", false, false}}) {
+    for (auto c : std::vector<Case>{
+             {"serie", true, false}, {"episode", false, true}, {"series", false, false}, {"Serie", false, false}}) {
         auto d = base::Value::dictionary();
         d.set("type", c.type);
         auto hit = SearchResponseHitsDO::createFromDictionary(d);
@@ -91,8 +91,8 @@ TEST_F(SearchRecordsTest, HitTypes) {
 }
 
 TEST_F(SearchRecordsTest, HighlightsReadOnlyTheDottedKey) {
-    auto nested = SearchHitHighLightDO::createFromDictionary(
-        json(R"({"indexPoints":{"title":{"standard":["nestet"]}}})"));
+    auto nested =
+        SearchHitHighLightDO::createFromDictionary(json(R"({"indexPoints":{"title":{"standard":["nestet"]}}})"));
     EXPECT_EQ(nested->indexPointTitles().size(), 0u);
     auto plain = SearchHitHighLightDO::createFromDictionary(json(R"({"indexPoints.title.standard":["a","b"]})"));
     EXPECT_EQ(plain->indexPointTitles().size(), 2u);

@@ -37,8 +37,8 @@ TEST_F(SeriesAndPlugRecordsTest, DecodesASeriesWithItsSeasons) {
     EXPECT_EQ(series->category()->categoryId(), "samfunn");
     EXPECT_EQ(series->image()->largestImage()->pixelWidth(), 960);
     EXPECT_EQ(series->mockedFromProgram(), nullptr);
-    EXPECT_EQ(seasonIds(series->seasons()), (std::vector<std::string>{"ukeslutt-202612", "ukeslutt-202611",
-                                                                      "ukeslutt-201503"}));
+    EXPECT_EQ(seasonIds(series->seasons()),
+              (std::vector<std::string>{"ukeslutt-202612", "ukeslutt-202611", "ukeslutt-201503"}));
     EXPECT_EQ(series->seasons()[0]->name(), "202612");
     EXPECT_EQ(seasonIds(series->seasonsWithPlayableContent()),
               (std::vector<std::string>{"ukeslutt-202612", "ukeslutt-202611"}));
