@@ -6,12 +6,16 @@
 namespace radio {
 
 const RecordClass& AutocompleteResponseDO::recordClass() {
-    static const RecordClass cls(
-        "AutocompleteResponseDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("result", "NSArray"), ovProperty("searchTerm", "NSString"), ovProperty("success", "NSNumber"),
-         ovProperty("includeHighlights", "NSNumber"), ovProperty("errorMessage", "NSString"),
-         ovProperty("exception", ExceptionDO::recordClass())},
-        [] { return std::make_shared<AutocompleteResponseDO>(); });
+    static const RecordClass cls("AutocompleteResponseDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("result", "NSArray"),
+                                     ovProperty("searchTerm", "NSString"),
+                                     ovProperty("success", "NSNumber"),
+                                     ovProperty("includeHighlights", "NSNumber"),
+                                     ovProperty("errorMessage", "NSString"),
+                                     ovProperty("exception", ExceptionDO::recordClass()),
+                                 },
+                                 [] { return std::make_shared<AutocompleteResponseDO>(); });
     return cls;
 }
 

@@ -5,14 +5,22 @@
 namespace radio {
 
 const RecordClass& AutocompleteResultDO::recordClass() {
-    static const RecordClass cls(
-        "AutocompleteResultDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("version", "NSString"), ovProperty("source", ResponseHitDO::recordClass()),
-         ovProperty("highlight", ""), ovProperty("fields", ""), ovProperty("score", "NSNumber"),
-         ovProperty("index", "NSString"), ovProperty("type", "NSString"), ovProperty("__score", "NSNumber"),
-         ovProperty("resultId", "NSString"), ovProperty("highlights", "NSArray"), ovProperty("explanation", ""),
-         ovProperty("sort", "")},
-        [] { return std::make_shared<AutocompleteResultDO>(); });
+    static const RecordClass cls("AutocompleteResultDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("version", "NSString"),
+                                     ovProperty("source", ResponseHitDO::recordClass()),
+                                     ovProperty("highlight", ""),
+                                     ovProperty("fields", ""),
+                                     ovProperty("score", "NSNumber"),
+                                     ovProperty("index", "NSString"),
+                                     ovProperty("type", "NSString"),
+                                     ovProperty("__score", "NSNumber"),
+                                     ovProperty("resultId", "NSString"),
+                                     ovProperty("highlights", "NSArray"),
+                                     ovProperty("explanation", ""),
+                                     ovProperty("sort", ""),
+                                 },
+                                 [] { return std::make_shared<AutocompleteResultDO>(); });
     return cls;
 }
 

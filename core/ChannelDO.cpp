@@ -6,14 +6,21 @@
 namespace radio {
 
 const RecordClass& ChannelDO::recordClass() {
-    static const RecordClass cls(
-        "ChannelDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("isLive", "NSNumber"), ovProperty("hasEpg", "NSNumber"), ovProperty("channelId", "NSString"),
-         ovProperty("illustration", "NSArray"), ovProperty("title", "NSString"),
-         ovProperty("hasDistrictChannels", "NSNumber"), ovProperty("isDistrictChannel", "NSNumber"),
-         ovProperty("sourceMedium", "NSNumber"), ovProperty("priority", "NSNumber"),
-         ovProperty("isOndemandChannel", "NSNumber"), ovProperty("mediaAssetsLive", MediaAssetsLiveDO::recordClass())},
-        [] { return std::make_shared<ChannelDO>(); });
+    static const RecordClass cls("ChannelDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("isLive", "NSNumber"),
+                                     ovProperty("hasEpg", "NSNumber"),
+                                     ovProperty("channelId", "NSString"),
+                                     ovProperty("illustration", "NSArray"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("hasDistrictChannels", "NSNumber"),
+                                     ovProperty("isDistrictChannel", "NSNumber"),
+                                     ovProperty("sourceMedium", "NSNumber"),
+                                     ovProperty("priority", "NSNumber"),
+                                     ovProperty("isOndemandChannel", "NSNumber"),
+                                     ovProperty("mediaAssetsLive", MediaAssetsLiveDO::recordClass()),
+                                 },
+                                 [] { return std::make_shared<ChannelDO>(); });
     return cls;
 }
 

@@ -3,14 +3,21 @@
 namespace radio {
 
 const RecordClass& ConvivaStatisticsDO::recordClass() {
-    static const RecordClass cls(
-        "ConvivaStatisticsDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("assetName", "NSString"), ovProperty("cdnName", "NSString"), ovProperty("deviceType", "NSString"),
-         ovProperty("playerName", "NSString"), ovProperty("isLive", "NSNumber"),
-         ovProperty("playerVersion", "NSString"), ovProperty("contentType", "NSString"),
-         ovProperty("contentID", "NSString"), ovProperty("episodeName", "NSString"),
-         ovProperty("seriesName", "NSString"), ovProperty("contentLength", "NSNumber")},
-        [] { return std::make_shared<ConvivaStatisticsDO>(); });
+    static const RecordClass cls("ConvivaStatisticsDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("assetName", "NSString"),
+                                     ovProperty("cdnName", "NSString"),
+                                     ovProperty("deviceType", "NSString"),
+                                     ovProperty("playerName", "NSString"),
+                                     ovProperty("isLive", "NSNumber"),
+                                     ovProperty("playerVersion", "NSString"),
+                                     ovProperty("contentType", "NSString"),
+                                     ovProperty("contentID", "NSString"),
+                                     ovProperty("episodeName", "NSString"),
+                                     ovProperty("seriesName", "NSString"),
+                                     ovProperty("contentLength", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<ConvivaStatisticsDO>(); });
     return cls;
 }
 

@@ -34,14 +34,25 @@ void normaliseGuideEntry(const base::Value& entry) {
 const RecordClass& EpgEntryDO::recordClass() {
     static const RecordClass cls(
         "EpgEntryDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("seriesId", "NSString"), ovProperty("programId", "NSString"), ovProperty("title", "NSString"),
-         ovProperty("plannedStart", "NSString"), ovProperty("actualStart", "NSString"),
-         ovProperty("duration", "NSString"), ovProperty("relativeTimeType", "NSNumber"),
-         ovProperty("image", IllustrationDO::recordClass()), ovProperty("category", CategoryDO::recordClass()),
-         ovProperty("isTranscoded", "NSNumber"), ovProperty("programUrlMetadata", "NSString"),
-         ovProperty("sourceMedium", "NSNumber"), ovProperty("reviewUrl", "NSString"), ovProperty("type", "NSString"),
-         ovProperty("epgEntries", "NSArray"), ovProperty("onDemandUsageRights", UsageRightsDO::recordClass()),
-         ovProperty("programLink", LinksDO::recordClass())},
+        {
+            ovProperty("seriesId", "NSString"),
+            ovProperty("programId", "NSString"),
+            ovProperty("title", "NSString"),
+            ovProperty("plannedStart", "NSString"),
+            ovProperty("actualStart", "NSString"),
+            ovProperty("duration", "NSString"),
+            ovProperty("relativeTimeType", "NSNumber"),
+            ovProperty("image", IllustrationDO::recordClass()),
+            ovProperty("category", CategoryDO::recordClass()),
+            ovProperty("isTranscoded", "NSNumber"),
+            ovProperty("programUrlMetadata", "NSString"),
+            ovProperty("sourceMedium", "NSNumber"),
+            ovProperty("reviewUrl", "NSString"),
+            ovProperty("type", "NSString"),
+            ovProperty("epgEntries", "NSArray"),
+            ovProperty("onDemandUsageRights", UsageRightsDO::recordClass()),
+            ovProperty("programLink", LinksDO::recordClass()),
+        },
         [] { return std::make_shared<EpgEntryDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseGuideEntry(input);

@@ -3,14 +3,22 @@
 namespace radio {
 
 const RecordClass& ExceptionDO::recordClass() {
-    static const RecordClass cls(
-        "ExceptionDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("className", "NSString"), ovProperty("message", "NSString"), ovProperty("data", "NSString"),
-         ovProperty("innerException", "NSString"), ovProperty("helpUrl", "NSString"),
-         ovProperty("stackTraceString", "NSString"), ovProperty("remoteStackTraceString", "NSString"),
-         ovProperty("remoteStackIndex", "NSNumber"), ovProperty("exceptionMethod", "NSString"),
-         ovProperty("hResult", "NSNumber"), ovProperty("source", "NSString"), ovProperty("watsonBuckets", "NSString")},
-        [] { return std::make_shared<ExceptionDO>(); });
+    static const RecordClass cls("ExceptionDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("className", "NSString"),
+                                     ovProperty("message", "NSString"),
+                                     ovProperty("data", "NSString"),
+                                     ovProperty("innerException", "NSString"),
+                                     ovProperty("helpUrl", "NSString"),
+                                     ovProperty("stackTraceString", "NSString"),
+                                     ovProperty("remoteStackTraceString", "NSString"),
+                                     ovProperty("remoteStackIndex", "NSNumber"),
+                                     ovProperty("exceptionMethod", "NSString"),
+                                     ovProperty("hResult", "NSNumber"),
+                                     ovProperty("source", "NSString"),
+                                     ovProperty("watsonBuckets", "NSString"),
+                                 },
+                                 [] { return std::make_shared<ExceptionDO>(); });
     return cls;
 }
 

@@ -18,11 +18,14 @@ std::shared_ptr<WebImageDO> imageOfWidth(const std::vector<std::shared_ptr<WebIm
 }  // namespace
 
 const RecordClass& IllustrationDO::recordClass() {
-    static const RecordClass cls(
-        "IllustrationDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("imageInfo", ImageInfoDO::recordClass()), ovProperty("imageWidthCropInfo", "NSString"),
-         ovProperty("webImages", "NSArray"), ovProperty("isDefaultImage", "NSNumber")},
-        [] { return std::make_shared<IllustrationDO>(); });
+    static const RecordClass cls("IllustrationDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("imageInfo", ImageInfoDO::recordClass()),
+                                     ovProperty("imageWidthCropInfo", "NSString"),
+                                     ovProperty("webImages", "NSArray"),
+                                     ovProperty("isDefaultImage", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<IllustrationDO>(); });
     return cls;
 }
 

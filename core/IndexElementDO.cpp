@@ -5,13 +5,19 @@
 namespace radio {
 
 const RecordClass& IndexElementDO::recordClass() {
-    static const RecordClass cls(
-        "IndexElementDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("elementId", "NSString"), ovProperty("title", "NSString"), ovProperty("sortLetter", "NSString"),
-         ovProperty("hasOndemandRights", "NSNumber"), ovProperty("sourceMedium", "NSNumber"),
-         ovProperty("image", IllustrationDO::recordClass()), ovProperty("type", "NSString"),
-         ovProperty("elementDescription", "NSString"), ovProperty("isGeoBlocked", "NSNumber")},
-        [] { return std::make_shared<IndexElementDO>(); });
+    static const RecordClass cls("IndexElementDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("elementId", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("sortLetter", "NSString"),
+                                     ovProperty("hasOndemandRights", "NSNumber"),
+                                     ovProperty("sourceMedium", "NSNumber"),
+                                     ovProperty("image", IllustrationDO::recordClass()),
+                                     ovProperty("type", "NSString"),
+                                     ovProperty("elementDescription", "NSString"),
+                                     ovProperty("isGeoBlocked", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<IndexElementDO>(); });
     return cls;
 }
 

@@ -5,13 +5,19 @@
 namespace radio {
 
 const RecordClass& IndexPointDO::recordClass() {
-    static const RecordClass cls(
-        "IndexPointDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("indexPointId", "NSString"), ovProperty("partId", "NSNumber"), ovProperty("title", "NSString"),
-         ovProperty("mentionedList", "NSArray"), ovProperty("contributors", "NSArray"),
-         ovProperty("indexPointDescription", "NSString"), ovProperty("subjectList", "NSArray"),
-         ovProperty("startPoint", "NSString"), ovProperty("index", "NSNumber")},
-        [] { return std::make_shared<IndexPointDO>(); });
+    static const RecordClass cls("IndexPointDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("indexPointId", "NSString"),
+                                     ovProperty("partId", "NSNumber"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("mentionedList", "NSArray"),
+                                     ovProperty("contributors", "NSArray"),
+                                     ovProperty("indexPointDescription", "NSString"),
+                                     ovProperty("subjectList", "NSArray"),
+                                     ovProperty("startPoint", "NSString"),
+                                     ovProperty("index", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<IndexPointDO>(); });
     return cls;
 }
 

@@ -3,12 +3,16 @@
 namespace radio {
 
 const RecordClass& LetterElementDO::recordClass() {
-    static const RecordClass cls(
-        "LetterElementDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("letterId", "NSString"), ovProperty("title", "NSString"),
-         ovProperty("availableInDavura", "NSNumber"), ovProperty("availableInternationally", "NSNumber"),
-         ovProperty("unavailable", "NSNumber"), ovProperty("hasOnDemandRightPrograms", "NSNumber")},
-        [] { return std::make_shared<LetterElementDO>(); });
+    static const RecordClass cls("LetterElementDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("letterId", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("availableInDavura", "NSNumber"),
+                                     ovProperty("availableInternationally", "NSNumber"),
+                                     ovProperty("unavailable", "NSNumber"),
+                                     ovProperty("hasOnDemandRightPrograms", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<LetterElementDO>(); });
     return cls;
 }
 

@@ -7,11 +7,21 @@ namespace radio {
 const RecordClass& LiveElementDO::recordClass() {
     static const RecordClass cls(
         "LiveElementDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("title", "NSString"), ovProperty("elementDescription", "NSString"),
-         ovProperty("programId", "NSString"), ovProperty("channelId", "NSString"), ovProperty("startTime", "NSString"),
-         ovProperty("duration", "NSString"), ovProperty("type", "NSString"), ovProperty("imageUrl", "NSString"),
-         ovProperty("programTitle", "NSString"), ovProperty("relativeTimeType", "NSString"),
-         ovProperty("category", "NSString"), ovProperty("contributors", "NSString"), ovProperty("creators", "NSArray")},
+        {
+            ovProperty("title", "NSString"),
+            ovProperty("elementDescription", "NSString"),
+            ovProperty("programId", "NSString"),
+            ovProperty("channelId", "NSString"),
+            ovProperty("startTime", "NSString"),
+            ovProperty("duration", "NSString"),
+            ovProperty("type", "NSString"),
+            ovProperty("imageUrl", "NSString"),
+            ovProperty("programTitle", "NSString"),
+            ovProperty("relativeTimeType", "NSString"),
+            ovProperty("category", "NSString"),
+            ovProperty("contributors", "NSString"),
+            ovProperty("creators", "NSArray"),
+        },
         [] { return std::make_shared<LiveElementDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             // Creators are never nil: a null list becomes an empty one.

@@ -3,12 +3,18 @@
 namespace radio {
 
 const RecordClass& MediaAnalyticsDO::recordClass() {
-    static const RecordClass cls(
-        "MediaAnalyticsDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("show", "NSString"), ovProperty("title", "NSString"), ovProperty("category", "NSString"),
-         ovProperty("contentLength", "NSString"), ovProperty("cdnName", "NSString"), ovProperty("device", "NSString"),
-         ovProperty("playerId", "NSString"), ovProperty("deliveryType", "NSString")},
-        [] { return std::make_shared<MediaAnalyticsDO>(); });
+    static const RecordClass cls("MediaAnalyticsDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("show", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("category", "NSString"),
+                                     ovProperty("contentLength", "NSString"),
+                                     ovProperty("cdnName", "NSString"),
+                                     ovProperty("device", "NSString"),
+                                     ovProperty("playerId", "NSString"),
+                                     ovProperty("deliveryType", "NSString"),
+                                 },
+                                 [] { return std::make_shared<MediaAnalyticsDO>(); });
     return cls;
 }
 

@@ -6,13 +6,17 @@
 namespace radio {
 
 const RecordClass& PlayQueueDO::recordClass() {
-    static const RecordClass cls(
-        "PlayQueueDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("imageUrl", "NSString"), ovProperty("programTitle", "NSString"),
-         ovProperty("programDuration", "NSString"), ovProperty("programActualStart", "NSString"),
-         ovProperty("durationString", "NSString"), ovProperty("liveElement", LiveElementDO::recordClass()),
-         ovProperty("secondsLeftOfLiveElement", "NSNumber")},
-        [] { return std::make_shared<PlayQueueDO>(); });
+    static const RecordClass cls("PlayQueueDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("imageUrl", "NSString"),
+                                     ovProperty("programTitle", "NSString"),
+                                     ovProperty("programDuration", "NSString"),
+                                     ovProperty("programActualStart", "NSString"),
+                                     ovProperty("durationString", "NSString"),
+                                     ovProperty("liveElement", LiveElementDO::recordClass()),
+                                     ovProperty("secondsLeftOfLiveElement", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<PlayQueueDO>(); });
     return cls;
 }
 

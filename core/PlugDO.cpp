@@ -8,16 +8,24 @@
 namespace radio {
 
 const RecordClass& PlugDO::recordClass() {
-    static const RecordClass cls(
-        "PlugDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("dataId", "NSString"), ovProperty("seriesId", "NSString"), ovProperty("title", "NSString"),
-         ovProperty("kickerTitle", "NSString"), ovProperty("otherTitles", "NSArray"),
-         ovProperty("promoText", "NSString"), ovProperty("plugDescription", "NSString"),
-         ovProperty("position", "NSString"), ovProperty("image", IllustrationDO::recordClass()),
-         ovProperty("promoLinks", "NSArray"), ovProperty("sourceMedium", "NSNumber"),
-         ovProperty("programUrlMetadata", "NSString"), ovProperty("startPoint", "NSString"),
-         ovProperty("usageRights", UsageRightsDO::recordClass())},
-        [] { return std::make_shared<PlugDO>(); });
+    static const RecordClass cls("PlugDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("dataId", "NSString"),
+                                     ovProperty("seriesId", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("kickerTitle", "NSString"),
+                                     ovProperty("otherTitles", "NSArray"),
+                                     ovProperty("promoText", "NSString"),
+                                     ovProperty("plugDescription", "NSString"),
+                                     ovProperty("position", "NSString"),
+                                     ovProperty("image", IllustrationDO::recordClass()),
+                                     ovProperty("promoLinks", "NSArray"),
+                                     ovProperty("sourceMedium", "NSNumber"),
+                                     ovProperty("programUrlMetadata", "NSString"),
+                                     ovProperty("startPoint", "NSString"),
+                                     ovProperty("usageRights", UsageRightsDO::recordClass()),
+                                 },
+                                 [] { return std::make_shared<PlugDO>(); });
     return cls;
 }
 

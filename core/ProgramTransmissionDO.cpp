@@ -5,11 +5,14 @@
 namespace radio {
 
 const RecordClass& ProgramTransmissionDO::recordClass() {
-    static const RecordClass cls(
-        "ProgramTransmissionDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("isRerun", "NSNumber"), ovProperty("publicationDate", "NSString"),
-         ovProperty("actualTransmissionDate", "NSString"), ovProperty("channelId", "NSString")},
-        [] { return std::make_shared<ProgramTransmissionDO>(); });
+    static const RecordClass cls("ProgramTransmissionDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("isRerun", "NSNumber"),
+                                     ovProperty("publicationDate", "NSString"),
+                                     ovProperty("actualTransmissionDate", "NSString"),
+                                     ovProperty("channelId", "NSString"),
+                                 },
+                                 [] { return std::make_shared<ProgramTransmissionDO>(); });
     return cls;
 }
 

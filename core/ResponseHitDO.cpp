@@ -7,13 +7,22 @@ namespace radio {
 const RecordClass& ResponseHitDO::recordClass() {
     static const RecordClass cls(
         "ResponseHitDO", &ProgramDO::recordClass(),
-        {ovProperty("hitDescription", "NSString"), ovProperty("elementId", "NSString"),
-         ovProperty("subjects", "NSArray"), ovProperty("url", "NSString"), ovProperty("$type", "NSString"),
-         ovProperty("hideInSearchResults", "NSNumber"), ovProperty("hasRights", "NSNumber"),
-         ovProperty("episodeNumberWithTotal", "NSString"), ovProperty("searchHitDisplayTitle", "NSString"),
-         ovProperty("aldersgrense", "NSString"), ovProperty("searchCategory", SearchCategoryDO::recordClass()),
-         ovProperty("availableInSuper", "NSNumber"), ovProperty("airDate", "NSString"),
-         ovProperty("hosts", "NSString")},
+        {
+            ovProperty("hitDescription", "NSString"),
+            ovProperty("elementId", "NSString"),
+            ovProperty("subjects", "NSArray"),
+            ovProperty("url", "NSString"),
+            ovProperty("$type", "NSString"),
+            ovProperty("hideInSearchResults", "NSNumber"),
+            ovProperty("hasRights", "NSNumber"),
+            ovProperty("episodeNumberWithTotal", "NSString"),
+            ovProperty("searchHitDisplayTitle", "NSString"),
+            ovProperty("aldersgrense", "NSString"),
+            ovProperty("searchCategory", SearchCategoryDO::recordClass()),
+            ovProperty("availableInSuper", "NSNumber"),
+            ovProperty("airDate", "NSString"),
+            ovProperty("hosts", "NSString"),
+        },
         [] { return std::make_shared<ResponseHitDO>(); },
         [](const RecordClass& receiver, const base::Value& input) {
             if (input.isDictionary()) {

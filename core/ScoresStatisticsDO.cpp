@@ -3,11 +3,14 @@
 namespace radio {
 
 const RecordClass& ScoresStatisticsDO::recordClass() {
-    static const RecordClass cls(
-        "ScoresStatisticsDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("measurementSite", "NSString"), ovProperty("measurementStream", "NSString"),
-         ovProperty("measurementContentType", "NSString"), ovProperty("measurementProgramId", "NSString")},
-        [] { return std::make_shared<ScoresStatisticsDO>(); });
+    static const RecordClass cls("ScoresStatisticsDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("measurementSite", "NSString"),
+                                     ovProperty("measurementStream", "NSString"),
+                                     ovProperty("measurementContentType", "NSString"),
+                                     ovProperty("measurementProgramId", "NSString"),
+                                 },
+                                 [] { return std::make_shared<ScoresStatisticsDO>(); });
     return cls;
 }
 

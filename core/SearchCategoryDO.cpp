@@ -3,11 +3,15 @@
 namespace radio {
 
 const RecordClass& SearchCategoryDO::recordClass() {
-    static const RecordClass cls(
-        "SearchCategoryDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("searchCategoryId", "NSString"), ovProperty("sourceMedium", "NSString"),
-         ovProperty("categoryId", "NSString"), ovProperty("title", "NSString"), ovProperty("url", "NSString")},
-        [] { return std::make_shared<SearchCategoryDO>(); });
+    static const RecordClass cls("SearchCategoryDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("searchCategoryId", "NSString"),
+                                     ovProperty("sourceMedium", "NSString"),
+                                     ovProperty("categoryId", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("url", "NSString"),
+                                 },
+                                 [] { return std::make_shared<SearchCategoryDO>(); });
     return cls;
 }
 

@@ -3,10 +3,12 @@
 namespace radio {
 
 const RecordClass& SearchHitHighLightDO::recordClass() {
-    static const RecordClass cls(
-        "SearchHitHighLightDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("highLightDescriptions", "NSArray"), ovProperty("indexPointTitles", "NSArray")},
-        [] { return std::make_shared<SearchHitHighLightDO>(); });
+    static const RecordClass cls("SearchHitHighLightDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("highLightDescriptions", "NSArray"),
+                                     ovProperty("indexPointTitles", "NSArray"),
+                                 },
+                                 [] { return std::make_shared<SearchHitHighLightDO>(); });
     return cls;
 }
 

@@ -3,12 +3,17 @@
 namespace radio {
 
 const RecordClass& SearchParametersDO::recordClass() {
-    static const RecordClass cls(
-        "SearchParametersDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("q", "NSString"), ovProperty("page", "NSString"), ovProperty("maxResultsPerPage", "NSString"),
-         ovProperty("includeHighlights", "NSString"), ovProperty("medium", "NSString"),
-         ovProperty("superFilter", "NSString"), ovProperty("categories", "NSString")},
-        [] { return std::make_shared<SearchParametersDO>(); });
+    static const RecordClass cls("SearchParametersDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("q", "NSString"),
+                                     ovProperty("page", "NSString"),
+                                     ovProperty("maxResultsPerPage", "NSString"),
+                                     ovProperty("includeHighlights", "NSString"),
+                                     ovProperty("medium", "NSString"),
+                                     ovProperty("superFilter", "NSString"),
+                                     ovProperty("categories", "NSString"),
+                                 },
+                                 [] { return std::make_shared<SearchParametersDO>(); });
     return cls;
 }
 

@@ -7,12 +7,16 @@
 namespace radio {
 
 const RecordClass& SearchResponseDO::recordClass() {
-    static const RecordClass cls(
-        "SearchResponseDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("metadata", SearchMetaDataDO::recordClass()), ovProperty("hits", "NSArray"),
-         ovProperty("suggests", "NSArray"), ovProperty("success", "NSNumber"), ovProperty("errorMessage", "NSString"),
-         ovProperty("exception", ExceptionDO::recordClass())},
-        [] { return std::make_shared<SearchResponseDO>(); });
+    static const RecordClass cls("SearchResponseDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("metadata", SearchMetaDataDO::recordClass()),
+                                     ovProperty("hits", "NSArray"),
+                                     ovProperty("suggests", "NSArray"),
+                                     ovProperty("success", "NSNumber"),
+                                     ovProperty("errorMessage", "NSString"),
+                                     ovProperty("exception", ExceptionDO::recordClass()),
+                                 },
+                                 [] { return std::make_shared<SearchResponseDO>(); });
     return cls;
 }
 

@@ -8,17 +8,27 @@
 namespace radio {
 
 const RecordClass& SeriesDO::recordClass() {
-    static const RecordClass cls(
-        "SeriesDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("seriesId", "NSString"), ovProperty("seriesDescription", "NSString"),
-         ovProperty("title", "NSString"), ovProperty("image", IllustrationDO::recordClass()),
-         ovProperty("assignedLetter", "NSString"), ovProperty("category", CategoryDO::recordClass()),
-         ovProperty("categories", "NSArray"), ovProperty("podcast", "NSString"), ovProperty("ituneslink", "NSString"),
-         ovProperty("subjectList", "NSArray"), ovProperty("seasons", "NSArray"), ovProperty("sourceMedium", "NSNumber"),
-         ovProperty("seasonDisplayType", "NSNumber"), ovProperty("externalLinks", "NSArray"),
-         ovProperty("hasExtraMaterial", "NSNumber"), ovProperty("isInSuperUniverse", "NSNumber"),
-         ovProperty("mockedFromProgram", ProgramDO::recordClass())},
-        [] { return std::make_shared<SeriesDO>(); });
+    static const RecordClass cls("SeriesDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("seriesId", "NSString"),
+                                     ovProperty("seriesDescription", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("image", IllustrationDO::recordClass()),
+                                     ovProperty("assignedLetter", "NSString"),
+                                     ovProperty("category", CategoryDO::recordClass()),
+                                     ovProperty("categories", "NSArray"),
+                                     ovProperty("podcast", "NSString"),
+                                     ovProperty("ituneslink", "NSString"),
+                                     ovProperty("subjectList", "NSArray"),
+                                     ovProperty("seasons", "NSArray"),
+                                     ovProperty("sourceMedium", "NSNumber"),
+                                     ovProperty("seasonDisplayType", "NSNumber"),
+                                     ovProperty("externalLinks", "NSArray"),
+                                     ovProperty("hasExtraMaterial", "NSNumber"),
+                                     ovProperty("isInSuperUniverse", "NSNumber"),
+                                     ovProperty("mockedFromProgram", ProgramDO::recordClass()),
+                                 },
+                                 [] { return std::make_shared<SeriesDO>(); });
     return cls;
 }
 

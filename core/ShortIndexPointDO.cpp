@@ -3,10 +3,13 @@
 namespace radio {
 
 const RecordClass& ShortIndexPointDO::recordClass() {
-    static const RecordClass cls(
-        "ShortIndexPointDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("title", "NSString"), ovProperty("startPoint", "NSString"), ovProperty("partId", "NSNumber")},
-        [] { return std::make_shared<ShortIndexPointDO>(); });
+    static const RecordClass cls("ShortIndexPointDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("startPoint", "NSString"),
+                                     ovProperty("partId", "NSNumber"),
+                                 },
+                                 [] { return std::make_shared<ShortIndexPointDO>(); });
     return cls;
 }
 

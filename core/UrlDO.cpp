@@ -3,10 +3,13 @@
 namespace radio {
 
 const RecordClass& UrlDO::recordClass() {
-    static const RecordClass cls(
-        "UrlDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("url", "NSString"), ovProperty("title", "NSString"), ovProperty("type", "NSString")},
-        [] { return std::make_shared<UrlDO>(); });
+    static const RecordClass cls("UrlDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("url", "NSString"),
+                                     ovProperty("title", "NSString"),
+                                     ovProperty("type", "NSString"),
+                                 },
+                                 [] { return std::make_shared<UrlDO>(); });
     return cls;
 }
 

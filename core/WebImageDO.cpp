@@ -3,14 +3,16 @@
 namespace radio {
 
 const RecordClass& WebImageDO::recordClass() {
-    static const RecordClass cls(
-        "WebImageDO", &OvPropertyMappedObject::recordClass(),
-        {ovProperty("pixelWidth", "NSNumber"), ovComputedProperty("imageUrl", "NSString",
-                                                                  [](const OvPropertyMappedObject& r) {
-                                                                      auto url = r.baseDictionary()["imageUrl"];
-                                                                      return url.isNull() ? base::Value() : url;
-                                                                  })},
-        [] { return std::make_shared<WebImageDO>(); });
+    static const RecordClass cls("WebImageDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("pixelWidth", "NSNumber"),
+                                     ovComputedProperty("imageUrl", "NSString",
+                                                        [](const OvPropertyMappedObject& r) {
+                                                            auto url = r.baseDictionary()["imageUrl"];
+                                                            return url.isNull() ? base::Value() : url;
+                                                        }),
+                                 },
+                                 [] { return std::make_shared<WebImageDO>(); });
     return cls;
 }
 
