@@ -1,6 +1,7 @@
 #include "core/IndexPointDO.h"
 
 #include "core/ContributorDO.h"
+#include "core/ISO8601DurationHelper.h"
 
 namespace radio {
 
@@ -45,5 +46,17 @@ std::optional<std::string> IndexPointDO::indexPointDescription() const {
 base::Value IndexPointDO::subjectList() const { return arrayProperty("subjectList"); }
 std::optional<std::string> IndexPointDO::startPoint() const { return stringProperty("startPoint"); }
 std::optional<double> IndexPointDO::index() const { return numberProperty("index"); }
+
+void IndexPointDO::insertFromStartPointIfLate(const base::Value& points) {
+    auto list = points.arrayRef();
+    if (!list || list->empty()) return;
+    auto firstStart = list->front()["startPoint"].string();
+    if (!firstStart || firstStart->find('#') != std::string::npos) return;
+    if (ISO8601DurationHelper::parseISO8601Duration(*firstStart) <= 1.0f) return;
+    auto leading = base::Value::dictionary();
+    leading.set("startPoint", kFromStartPoint);
+    leading.set("title", kFromStartTitle);
+    list->insert(list->begin(), leading);
+}
 
 }  // namespace radio

@@ -16,6 +16,15 @@ class IndexPointDO : public OvPropertyMappedObject {
     OV_RECORD(IndexPointDO, OvPropertyMappedObject)
 
 public:
+    // The leading point that programmes and media elements get when their
+    // first point starts later than 1 s.
+    static constexpr const char* kFromStartTitle = "Fra start";
+    static constexpr const char* kFromStartPoint = "PT0M00S";
+    // Puts that point in front of a list of point dictionaries, in place,
+    // when the first one's start point is a text without "#" that reads as
+    // more than 1 s.
+    static void insertFromStartPointIfLate(const base::Value& points);
+
     std::string aliasForProperty(const std::string& name) const override;
     const RecordClass* requiredClassForProperty(const std::string& name) const override;
 

@@ -4,8 +4,8 @@
 #include "core/ConvivaStatisticsDO.h"
 #include "core/DownloadRightsDO.h"
 #include "core/DownloadableDO.h"
-#include "core/ISO8601DurationHelper.h"
 #include "core/IllustrationDO.h"
+#include "core/IndexPointDO.h"
 #include "core/ImageInfoDO.h"
 #include "core/MediaAnalyticsDO.h"
 #include "core/MediaAssetDO.h"
@@ -17,9 +17,6 @@
 namespace radio {
 
 namespace {
-
-constexpr const char* kLeadingStartPoint = "PT0M00S";
-constexpr const char* kLeadingTitle = "Fra start";
 
 bool isMissing(const base::Value& v) { return v.isAbsent() || v.isNull(); }
 
@@ -164,22 +161,15 @@ void MediaElementDO::normaliseMediaElementDictionary(const base::Value& dictiona
     if (!dictionary.isDictionary()) return;
     auto points = dictionary["shortIndexPoints"];
     if (points.isArray() && points.size() > 0) {
-        auto firstStart = points[0]["startPoint"].string();
-        if (firstStart && firstStart->find('#') == std::string::npos &&
-            ISO8601DurationHelper::parseISO8601Duration(*firstStart) > 1.0f) {
-            auto leading = base::Value::dictionary();
-            leading.set("startPoint", kLeadingStartPoint);
-            leading.set("title", kLeadingTitle);
-            points.arrayRef()->insert(points.arrayRef()->begin(), leading);
-        }
+        IndexPointDO::insertFromStartPointIfLate(points);
         return;
     }
     if (!isMissing(points) && !points.isArray()) return;  // another kind: left for the mapping
 
     auto title = dictionary["title"];
     auto point = base::Value::dictionary();
-    point.set("startPoint", kLeadingStartPoint);
-    point.set("title", isMissing(title) ? base::Value(kLeadingTitle) : title);
+    point.set("startPoint", IndexPointDO::kFromStartPoint);
+    point.set("title", isMissing(title) ? base::Value(IndexPointDO::kFromStartTitle) : title);
     base::Value single = base::Value::array();
     single.append(point);
     dictionary.set("shortIndexPoints", single);

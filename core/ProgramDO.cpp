@@ -3,7 +3,6 @@
 #include "core/CategoryDO.h"
 #include "core/ContributorDO.h"
 #include "core/DownloadRightsDO.h"
-#include "core/ISO8601DurationHelper.h"
 #include "core/IllustrationDO.h"
 #include "core/IndexPointDO.h"
 #include "core/LegalAgeDO.h"
@@ -17,9 +16,6 @@
 namespace radio {
 
 namespace {
-
-constexpr const char* kLeadingStartPoint = "PT0M00S";
-constexpr const char* kLeadingTitle = "Fra start";
 
 bool isMissing(const base::Value& v) { return v.isAbsent() || v.isNull(); }
 
@@ -212,14 +208,7 @@ void ProgramDO::normaliseProgramDictionary(const base::Value& dictionary) {
 
     auto points = dictionary["indexPoints"];
     if (points.isArray() && points.size() > 0) {
-        auto firstStart = points[0]["startPoint"].string();
-        if (firstStart && firstStart->find('#') == std::string::npos &&
-            ISO8601DurationHelper::parseISO8601Duration(*firstStart) > 1.0f) {
-            auto leading = base::Value::dictionary();
-            leading.set("startPoint", kLeadingStartPoint);
-            leading.set("title", kLeadingTitle);
-            points.arrayRef()->insert(points.arrayRef()->begin(), leading);
-        }
+        IndexPointDO::insertFromStartPointIfLate(points);
         return;
     }
     if (!isMissing(points) && !points.isArray()) return;  // another kind: left for the mapping
@@ -234,7 +223,7 @@ void ProgramDO::normaliseProgramDictionary(const base::Value& dictionary) {
         point.set("title", title);
         point.set("description", title);
     }
-    point.set("startPoint", kLeadingStartPoint);
+    point.set("startPoint", IndexPointDO::kFromStartPoint);
     base::Value single = base::Value::array();
     single.append(point);
     dictionary.set("indexPoints", single);
