@@ -1,0 +1,53 @@
+#include "core/PodcastEpisodeDO.h"
+
+#include "core/OvUtilLib.h"
+
+#include "base/Shared.h"
+
+namespace radio {
+
+namespace {
+
+struct DownloadedLookupSlot {
+    PodcastEpisodeDO::DownloadedLookup lookup;
+    DownloadedLookupSlot() {
+        base::Shared::registerReset([this] {
+            if (!lookup) return false;
+            lookup = nullptr;
+            return true;
+        });
+    }
+};
+
+DownloadedLookupSlot& downloadedLookup() {
+    static DownloadedLookupSlot slot;
+    return slot;
+}
+
+}  // namespace
+
+base::Decoded<PodcastEpisodeDO> PodcastEpisodeDO::decode(base::JsonDecoder& json) {
+    PodcastEpisodeDO episode;
+    json.require("titles", episode.titles_);
+    json.optional("imageUrl", episode.imageUrlString_);
+    json.optional("downloadables", episode.downloadables_, base::ElementRule::dropElement);
+    json.optional("_links.podcastEpisode.href", episode.episodeLink_);
+    return json.finish(std::move(episode));
+}
+
+std::string PodcastEpisodeDO::elementId() const {
+    if (!downloadables_ || downloadables_->empty()) return "";
+    auto& audio = downloadables_->front().audio();
+    if (!audio || !audio->urlString()) return "";
+    std::string last = OvUtilLib::split(*audio->urlString(), "/").back();
+    return OvUtilLib::remove(last, ".mp3");
+}
+
+bool PodcastEpisodeDO::isDownloaded() const {
+    auto& lookup = downloadedLookup().lookup;
+    return lookup && lookup(elementId());
+}
+
+void PodcastEpisodeDO::setDownloadedLookup(DownloadedLookup lookup) { downloadedLookup().lookup = std::move(lookup); }
+
+}  // namespace radio
