@@ -1,5 +1,7 @@
 #include "core/DiscoverEpisode.h"
 
+#include "core/ISO8601DurationHelper.h"
+
 namespace radio {
 
 base::Decoded<DiscoverEpisode> DiscoverEpisode::decode(base::JsonDecoder& json) {
@@ -8,6 +10,9 @@ base::Decoded<DiscoverEpisode> DiscoverEpisode::decode(base::JsonDecoder& json) 
     json.require("titles", episode.titles_);
     json.require("image", episode.image_);
     json.require("series", episode.series_);
+    std::optional<std::string> duration;
+    json.optional("duration", duration);
+    episode.duration_ = ISO8601DurationHelper::parseISO8601Time(duration);
     return json.finish(std::move(episode));
 }
 

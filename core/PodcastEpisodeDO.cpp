@@ -1,7 +1,9 @@
 #include "core/PodcastEpisodeDO.h"
 
+#include "core/ISO8601DurationHelper.h"
 #include "core/OvUtilLib.h"
 
+#include "base/DateFormatter.h"
 #include "base/Shared.h"
 
 namespace radio {
@@ -19,6 +21,14 @@ struct DownloadedLookupSlot {
     }
 };
 
+// A machine format: the POSIX locale and the Gregorian calendar, whatever
+// the device's region; the text carries its own offset.
+const base::DateFormatter& publishDateFormatter() {
+    thread_local const base::DateFormatter formatter =
+        base::DateFormatter::fixedFormat("yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX");
+    return formatter;
+}
+
 DownloadedLookupSlot& downloadedLookup() {
     static DownloadedLookupSlot slot;
     return slot;
@@ -31,6 +41,12 @@ base::Decoded<PodcastEpisodeDO> PodcastEpisodeDO::decode(base::JsonDecoder& json
     json.require("titles", episode.titles_);
     json.optional("imageUrl", episode.imageUrlString_);
     json.optional("downloadables", episode.downloadables_, base::ElementRule::dropElement);
+    std::optional<std::string> launched;
+    json.optional("lastLaunchDate", launched);
+    if (launched) episode.publishDate_ = publishDateFormatter().dateFromString(*launched);
+    std::optional<std::string> duration;
+    json.optional("duration", duration);
+    episode.duration_ = ISO8601DurationHelper::parseISO8601Time(duration);
     json.optional("_links.podcastEpisode.href", episode.episodeLink_);
     return json.finish(std::move(episode));
 }

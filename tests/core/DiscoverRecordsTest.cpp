@@ -66,6 +66,7 @@ TEST_F(DiscoverRecordsTest, DecodesThePageAnswer) {
     EXPECT_EQ(episode.titles().subtitle(), "Med gjester");
     EXPECT_EQ(episode.image().widestImage()->uri(), "https://img.example.test/a-960.jpg");
     EXPECT_EQ(episode.series().numberOfEpisodesString(), "12 episoder");
+    EXPECT_EQ(episode.duration(), "58min");
     EXPECT_EQ(episodePlug.links().mediaElementLink(), "/radio/playback/manifest/program/MKAF10001226");
     EXPECT_EQ(episodePlug.seriesOrPodcastId(), "morgenkaffe");
     EXPECT_EQ(episodePlug.itemId(), "morgenkaffe");
@@ -79,6 +80,8 @@ TEST_F(DiscoverRecordsTest, DecodesThePageAnswer) {
     EXPECT_EQ(podcastEpisodePlug.podcastEpisode()->id(), "l_12");
     EXPECT_EQ(podcastEpisodePlug.seriesOrPodcastId(), "/radio/catalog/podcast/lydlabben");
     EXPECT_EQ(podcastEpisodePlug.podcastEpisode()->podcast()->titles()->title(), "Lydlabben");
+    EXPECT_EQ(podcastEpisodePlug.podcastEpisode()->duration(), "1t 30min");
+    EXPECT_EQ(plugs[3].podcast()->titles()->title(), "Lydlabben");
     EXPECT_EQ(podcastEpisodePlug.links().audioDownloadLink(), "https://audio.example.test/podcast/lydlabben/l_12.mp3");
 
     EXPECT_EQ(plugs[3].podcast()->imageUrlString(), "https://img.example.test/l.jpg");
@@ -297,6 +300,10 @@ TEST_F(DiscoverRecordsTest, PayloadEqualityLeavesOutWhatItShould) {
     other.setId("x");
     EXPECT_EQ(podcastEpisode, other);
     EXPECT_NE(podcastEpisode, decoded<DiscoverPodcastEpisode>(R"({"titles": {"title": "e"}})"));
+    // Durations are compared; without one the episode has the text for no time.
+    EXPECT_EQ(decoded<DiscoverPodcastEpisode>("{}").duration(), "0s");
+    EXPECT_NE(decoded<DiscoverPodcastEpisode>(R"({"duration": "PT1M"})"),
+              decoded<DiscoverPodcastEpisode>(R"({"duration": "PT2M"})"));
 }
 
 TEST_F(DiscoverRecordsTest, PageAndSectionEquality) {

@@ -6,6 +6,7 @@
 
 #include "base/FileSystem.h"
 #include "base/JsonDecoder.h"
+#include "base/LaunchSettings.h"
 
 #include "support/RadioTest.h"
 
@@ -30,7 +31,7 @@ Value fixture(const std::string& name) {
 }
 
 template <class T>
-T decoded(const char* text) {
+T decoded(const std::string& text) {
     auto record = JsonDecoder::decodeJSON<T>(text);
     EXPECT_TRUE(record.ok()) << text << ": " << (record.ok() ? "" : record.error()->description());
     return std::move(record).value();
@@ -146,6 +147,50 @@ TEST_F(PodcastRecordsTest, RequiredFieldsFailTheRecordAndNameTheField) {
         SCOPED_TRACE(c.text);
         auto decodedEpisode = JsonDecoder::decodeJSON<PodcastEpisodeDO>(c.text);
         EXPECT_EQ(decodedEpisode.ok() ? "" : failedField(decodedEpisode.error()), std::string(c.field));
+    }
+}
+
+TEST_F(PodcastRecordsTest, PublishDateIsReadAsAMachineDateWithItsOwnOffset) {
+    // 2026-11-30 05:00:00 UTC
+    constexpr double instant = 1796014800.0;
+    struct Case {
+        const char* value;
+        std::optional<double> date;
+    };
+    const Case cases[] = {
+        {R"("2026-11-30T06:00:00.000+01:00")", instant},
+        {R"("2026-11-30T05:00:00.250Z")", instant + 0.25},
+        {R"("2026-11-29T23:00:00.000-06:00")", instant},
+        {R"("2026-11-30T06:00:00+01:00")", std::nullopt},  // no milliseconds
+        {R"("2026-11-30T06:00:00.000")", std::nullopt},    // no offset
+        {R"("30.11.2026")", std::nullopt},
+        {"1796014800", std::nullopt},
+    };
+    // A device whose region uses another calendar reads the same instants.
+    for (auto locale : {"nb_NO", "th_TH", "ja_JP@calendar=japanese"}) {
+        base::LaunchSettings::set("locale", locale);
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.value);
+            auto episode = decoded<PodcastEpisodeDO>(std::string(R"({"titles": {}, "lastLaunchDate": )") + c.value + "}");
+            auto date = episode.publishDate();
+            EXPECT_EQ(date ? std::optional<double>(date->timeIntervalSince1970()) : std::nullopt, c.date);
+        }
+    }
+    auto otherKey = decoded<PodcastEpisodeDO>(R"({"titles": {}, "publishDate": "2026-11-30T06:00:00.000+01:00"})");
+    EXPECT_FALSE(otherKey.publishDate());
+}
+
+TEST_F(PodcastRecordsTest, DurationIsTheDisplayTextOfTheIsoDuration) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(, "duration": "PT1H30M")", "1t 30min"},
+        {R"(, "duration": "PT42M10S")", "42min 10s"},
+        {R"(, "duration": "PT2H")", "2 timer"},
+        {"", "0s"},  // asked with no value, which reads as no time
+        {R"(, "duration": 5400)", "0s"},
+    };
+    for (auto& [field, text] : cases) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(decoded<PodcastEpisodeDO>(std::string(R"({"titles": {})") + field + "}").duration(), text);
     }
 }
 
