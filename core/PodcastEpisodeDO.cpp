@@ -1,6 +1,7 @@
 #include "core/PodcastEpisodeDO.h"
 
 #include "core/ISO8601DurationHelper.h"
+#include "core/MediaElementDO.h"
 #include "core/OvUtilLib.h"
 
 #include "base/DateFormatter.h"
@@ -62,6 +63,17 @@ std::string PodcastEpisodeDO::elementId() const {
 bool PodcastEpisodeDO::isDownloaded() const {
     auto& lookup = downloadedLookup().lookup;
     return lookup && lookup(elementId());
+}
+
+std::shared_ptr<MediaElementDO> PodcastEpisodeDO::mockMediaElement() const {
+    base::Value dictionary = base::Value::dictionary();
+    if (titles_.title()) {
+        dictionary.set("title", *titles_.title());
+        dictionary.set("id", elementId());
+    }
+    auto element = std::make_shared<MediaElementDO>();
+    element->initWithDictionary(dictionary);
+    return element;
 }
 
 void PodcastEpisodeDO::setDownloadedLookup(DownloadedLookup lookup) { downloadedLookup().lookup = std::move(lookup); }

@@ -7,11 +7,14 @@
 #include "base/JsonDecoder.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace radio {
+
+class MediaElementDO;
 
 // One episode of a podcast.
 class PodcastEpisodeDO {
@@ -40,6 +43,10 @@ public:
     std::string elementId() const;
     // Whether the offline store holds this episode (by elementId).
     bool isDownloaded() const;
+    // A new media element for the code that speaks in media elements: with
+    // a title it carries that title and elementId as its id, otherwise
+    // nothing. Made without the media element's index-point rules.
+    std::shared_ptr<MediaElementDO> mockMediaElement() const;
 
     // The offline store's answer to "is the item with this id downloaded?".
     // The download manager installs it; until then nothing is downloaded.

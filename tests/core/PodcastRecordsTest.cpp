@@ -1,4 +1,5 @@
 #include "core/ImagesDO.h"
+#include "core/MediaElementDO.h"
 #include "core/PodcastDO.h"
 #include "core/PodcastEpisodeDO.h"
 #include "core/PodcastEpisodesDO.h"
@@ -239,6 +240,29 @@ TEST_F(PodcastRecordsTest, IsDownloadedAsksTheOfflineStoreByElementId) {
     EXPECT_TRUE(episode.isDownloaded());
     EXPECT_FALSE(decoded<PodcastEpisodeDO>(R"({"titles": {}})").isDownloaded());
     EXPECT_EQ(asked, (std::vector<std::string>{"l_12", ""}));
+}
+
+TEST_F(PodcastRecordsTest, MockMediaElementCarriesTitleAndElementIdOnly) {
+    auto withTitle = decoded<PodcastEpisodeDO>(R"({"titles": {"title": "Stillhetens lyd"}, "duration": "PT3M",
+                                                  "imageUrl": "https://img.example.test/12.jpg"})");
+    auto element = withTitle.mockMediaElement();
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->title(), "Stillhetens lyd");
+    EXPECT_EQ(element->elementId(), "");  // no downloadables: the empty id, not an absent one
+    EXPECT_FALSE(element->duration());
+    EXPECT_TRUE(element->shortIndexPoints().empty());  // no point made from the title
+    EXPECT_NE(withTitle.mockMediaElement(), element);  // a new one each time
+
+    auto withAudio = decoded<PodcastEpisodeDO>(R"({"titles": {"title": "T"},
+                                                  "downloadables": [{"audio": {"url": "/p/l_12.mp3"}}]})");
+    EXPECT_EQ(withAudio.mockMediaElement()->elementId(), "l_12");
+
+    auto untitled = decoded<PodcastEpisodeDO>(R"({"titles": {"subtitle": "S"},
+                                                 "downloadables": [{"audio": {"url": "/p/l_12.mp3"}}]})");
+    auto bare = untitled.mockMediaElement();
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->title());
+    EXPECT_FALSE(bare->elementId());
 }
 
 TEST_F(PodcastRecordsTest, EqualityOfTitlesAndImages) {
