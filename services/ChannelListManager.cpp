@@ -55,11 +55,12 @@ void postFailure(const base::ErrorPtr& error) {
 
 const std::shared_ptr<ChannelListManager>& ChannelListManager::shared() {
     static base::SharedSlot<ChannelListManager> slot;
-    return slot.get([] {
-        auto manager = std::make_shared<ChannelListManager>();
-        manager->start();
-        return manager;
-    });
+    if (!slot.exists()) {
+        // Stored before it starts: the start's fetch asks for the shared one.
+        slot.get();
+        slot.get()->start();
+    }
+    return slot.get();
 }
 
 void ChannelListManager::setApplicationActiveCheck(std::function<bool()> isActive) {

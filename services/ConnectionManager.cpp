@@ -10,12 +10,12 @@ namespace radio {
 
 const std::shared_ptr<ConnectionManager>& ConnectionManager::shared() {
     static base::SharedSlot<ConnectionManager> slot;
-    return slot.get([] {
-        auto manager = std::make_shared<ConnectionManager>();
-        manager->setCurrentConnection(None);
-        manager->start();
-        return manager;
-    });
+    if (!slot.exists()) {
+        // Stored before it starts, so that whatever the start reaches finds it.
+        slot.get()->setCurrentConnection(None);
+        slot.get()->start();
+    }
+    return slot.get();
 }
 
 long ConnectionManager::cellularClassForTechnology(const std::optional<std::string>& technology) {
