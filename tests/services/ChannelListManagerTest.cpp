@@ -93,15 +93,17 @@ protected:
 
     // Runs the action and tells whether it started a combined fetch; one
     // that started is waited for until its answer has been posted.
-    bool fetches(const std::function<void()>& action) {
+    bool fetches(const std::function<void()>& action, int line = __builtin_LINE()) {
         const auto requestsBefore = server.requestCount();
+        // Counted before the action: a fetch that a tick starts may have
+        // answered while the clock was still moving.
+        const auto postsBefore = posts;
         action();
         const bool started =
             net::HttpClient::shared()->activeTransferCount() > 0 || server.requestCount() > requestsBefore;
         if (!started) return false;
-        const auto postsBefore = posts;
-        EXPECT_TRUE(runUntil([&] { return posts > postsBefore; }));
-        EXPECT_EQ(server.requestCount(), requestsBefore + 2) << "one combined fetch: channels and guides";
+        EXPECT_TRUE(runUntil([&] { return posts > postsBefore; })) << "the fetch started at line " << line;
+        EXPECT_EQ(server.requestCount(), requestsBefore + 2) << "one combined fetch, started at line " << line;
         return true;
     }
 
