@@ -211,6 +211,27 @@ TEST_F(PlayerTest, StallsAndFailuresArePostedWhenTheyHappen) {
     EXPECT_EQ(seconds(player->currentTime()), 16);
 }
 
+TEST_F(PlayerTest, ASeekBackIntoTheLiveBufferWaitsForItsMediaWithoutAStall) {
+    auto item = this->item("/live.m3u8");
+    auto player = Player::make(item);
+    auto stalls = record(PlayerItem::PlaybackStalledNotification, item);
+    advance(2);  // paused, as before an offset start
+    auto loaded = item->loadedTimeRanges();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(seconds(loaded[0].start), 570);
+    EXPECT_EQ(seconds(loaded[0].end()), 590);
+
+    player->seekToTime(player->currentTime() - Time(300, 1), Time::zero(), Time::zero());
+    EXPECT_EQ(seconds(player->currentTime()), 270);
+    EXPECT_TRUE(item->loadedTimeRanges().empty());  // the media there has to come first
+    EXPECT_TRUE(item->isPlaybackBufferEmpty());
+    player->play();
+    advance(3);
+    EXPECT_EQ(seconds(player->currentTime()), 272);
+    EXPECT_EQ(seconds(item->loadedTimeRanges().at(0).start), 270);
+    EXPECT_TRUE(stalls->empty());
+}
+
 TEST_F(PlayerTest, ReplacingTheItemWithNoneStopsTime) {
     auto first = item("/vod.m3u8");
     auto player = Player::make(first);
