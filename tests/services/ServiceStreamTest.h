@@ -75,7 +75,7 @@ protected:
     // moves on as well, for anything planned on a timer.
     void drain() {
         TestHttpServer::Answer after = TestHttpServer::Answer::text("after");
-        after.delay = 0.3;
+        after.delay = 0.1;
         server.answer("/drain", after);
         auto done = std::make_shared<bool>(false);
         net::HttpClient::shared()->send(net::HttpRequest(server.url("/drain")),
@@ -92,9 +92,12 @@ protected:
         return server.url(pathAndQuery.substr(0, question)) + "?" + key + "&" + pathAndQuery.substr(question + 1);
     }
 
-    static std::string fixture(const std::string& name) {
-        auto text = base::FileSystem::readFile(std::string(RADIO_SOURCE_DIR) + "/tests/core/fixtures/" + name);
-        EXPECT_TRUE(text) << name;
+    // A sample answer of tests/core/fixtures/ or tests/core/answers/, as text.
+    static std::string fixture(const std::string& name) { return sample("fixtures/" + name); }
+    static std::string answer(const std::string& name) { return sample("answers/" + name); }
+    static std::string sample(const std::string& path) {
+        auto text = base::FileSystem::readFile(std::string(RADIO_SOURCE_DIR) + "/tests/core/" + path);
+        EXPECT_TRUE(text) << path;
         return text.value_or("");
     }
 
