@@ -72,7 +72,13 @@ std::shared_ptr<LayoutConstraint> LayoutConstraint::make(View* first, LayoutAttr
 
 LayoutConstraint::LayoutConstraint(View* first, LayoutAttribute a1, LayoutRelation r, View* second, LayoutAttribute a2,
                                    double m, double c)
-    : first_(first), firstAttr_(a1), relation_(r), second_(second), secondAttr_(a2), multiplier_(m), constant_(c) {}
+    : first_(first), firstAttr_(a1), relation_(r), second_(second), secondAttr_(a2), multiplier_(m), constant_(c) {
+    if (first) firstAlive_ = first->weak_from_this();
+    if (second) secondAlive_ = second->weak_from_this();
+}
+
+View* LayoutConstraint::firstItem() const { return first_ && !firstAlive_.expired() ? first_ : nullptr; }
+View* LayoutConstraint::secondItem() const { return second_ && !secondAlive_.expired() ? second_ : nullptr; }
 
 LayoutConstraint::~LayoutConstraint() = default;
 
@@ -87,8 +93,13 @@ void LayoutConstraint::setActive(bool active) {
         if (holder_) holder_->removeConstraint(shared_from_this());
         return;
     }
-    if (!first_) return;
-    View* holder = second_ ? commonAncestor(first_, second_) : (first_->superview() ? first_->superview() : first_);
+    View* first = firstItem();
+    View* second = secondItem();
+    if (!first) return;
+    // A constraint on one view alone (a constant size, a ratio of its own
+    // sides) is solved with its siblings, by its superview.
+    View* holder = second && second != first ? commonAncestor(first, second)
+                                             : (first->superview() ? first->superview() : first);
     if (!holder) {
         base::SystemConsole::log("Unable to activate constraint with anchors that have no common ancestor: " + description());
         return;
@@ -131,11 +142,11 @@ void LayoutConstraint::forget(View* view) {
 
 std::string LayoutConstraint::description() const {
     std::ostringstream o;
-    auto name = [](View* v) { return v ? v->className() + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(v) % 100000) : std::string("nil"); };
-    o << "<" << name(first_) << "." << toString(firstAttr_)
+    auto name = [](const View* v) { return v ? v->className() + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(v) % 100000) : std::string("nil"); };
+    o << "<" << name(firstItem()) << "." << toString(firstAttr_)
       << (relation_ == LayoutRelation::Equal ? " == " : relation_ == LayoutRelation::LessThanOrEqual ? " <= " : " >= ");
     if (second_) {
-        o << name(second_) << "." << toString(secondAttr_);
+        o << name(secondItem()) << "." << toString(secondAttr_);
         if (multiplier_ != 1) o << " * " << multiplier_;
         if (constant_ != 0) o << " + " << constant_;
     } else {

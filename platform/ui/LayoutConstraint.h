@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Value.h"
 #include "ui/LayoutAnchor.h"
 
 #include <memory>
@@ -24,10 +25,10 @@ public:
     LayoutConstraint(View* first, LayoutAttribute a1, LayoutRelation r, View* second, LayoutAttribute a2, double m, double c);
     ~LayoutConstraint();
 
-    View* firstItem() const { return first_; }
+    View* firstItem() const;  // none once the view is gone
     LayoutAttribute firstAttribute() const { return firstAttr_; }
     LayoutRelation relation() const { return relation_; }
-    View* secondItem() const { return second_; }
+    View* secondItem() const;
     LayoutAttribute secondAttribute() const { return secondAttr_; }
     double multiplier() const { return multiplier_; }
     double constant() const { return constant_; }
@@ -54,6 +55,8 @@ private:
     void forget(View* view);  // the view is going away
 
     View* first_;
+    std::weak_ptr<base::Object> firstAlive_;
+    std::weak_ptr<base::Object> secondAlive_;
     LayoutAttribute firstAttr_;
     LayoutRelation relation_;
     View* second_;

@@ -15,6 +15,8 @@ UI_DEFINE_VIEW_CLASS(Switch, Control,
 
 Switch::Switch() { View::setFrame(gfx::Rect(0, 0, 51, 31)); }
 
+void Switch::initWithFrame(const gfx::Rect& frame) { View::initWithFrame(gfx::Rect(frame.origin, {51, 31})); }
+
 void Switch::setOn(bool on, bool) { on_ = on; }
 
 void Switch::didTapInside() {

@@ -9,6 +9,8 @@ class Switch : public Control {
     UI_VIEW_CLASS(Switch)
 public:
     Switch();
+    // A switch keeps its own size, whatever frame it is given.
+    void initWithFrame(const gfx::Rect& frame) override;
     bool isOn() const { return on_; }
     void setOn(bool on, bool animated = false);
     std::optional<gfx::Color> onTintColor() const { return onTint_; }
