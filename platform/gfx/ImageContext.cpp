@@ -378,7 +378,7 @@ void ImageContext::clipToRect(const Rect& r) {
     clip();
 }
 
-void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
+void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask, bool bottomUp) {
     State& s = impl_->state();
     cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, impl_->pixelWidth, impl_->pixelHeight);
     if (mask && mask->pixelWidth() > 0 && mask->pixelHeight() > 0) {
@@ -395,8 +395,8 @@ void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
         cairo_matrix_t ctm;
         cairo_get_matrix(impl_->cr, &ctm);
         cairo_set_matrix(mc, &ctm);
-        cairo_translate(mc, r.x(), r.y());
-        cairo_scale(mc, r.width() / mask->pixelWidth(), r.height() / mask->pixelHeight());
+        cairo_translate(mc, r.x(), bottomUp ? r.maxY() : r.y());
+        cairo_scale(mc, r.width() / mask->pixelWidth(), (bottomUp ? -1 : 1) * r.height() / mask->pixelHeight());
         cairo_set_source_surface(mc, src.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(mc), CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
@@ -413,14 +413,14 @@ void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
     s.mask = SurfaceRef(m);
 }
 
-void ImageContext::drawImage(const ImagePtr& image, const Rect& r) {
+void ImageContext::drawImage(const ImagePtr& image, const Rect& r, bool bottomUp) {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || r.isEmpty()) return;
     SurfaceRef src = surfaceOf(*image);
     draw([&](cairo_t* cr) {
         cairo_new_path(cr);
         cairo_save(cr);
-        cairo_translate(cr, r.x(), r.y());
-        cairo_scale(cr, r.width() / image->pixelWidth(), r.height() / image->pixelHeight());
+        cairo_translate(cr, r.x(), bottomUp ? r.maxY() : r.y());
+        cairo_scale(cr, r.width() / image->pixelWidth(), (bottomUp ? -1 : 1) * r.height() / image->pixelHeight());
         cairo_set_source_surface(cr, src.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
