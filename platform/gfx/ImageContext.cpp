@@ -112,8 +112,13 @@ struct ImageContext::Impl {
 
 ImageContext::ImageContext(Size size, bool opaque, double scale)
     : impl_(std::make_unique<Impl>()), size_(size), scale_(scale > 0 ? scale : 1), opaque_(opaque) {
-    impl_->pixelWidth = std::max(0, int(std::ceil(size.width * scale_ - 1e-9)));
-    impl_->pixelHeight = std::max(0, int(std::ceil(size.height * scale_ - 1e-9)));
+    // A size that is no number or beyond any bitmap gives an empty context.
+    auto pixels = [&](double points) {
+        const double p = std::ceil(points * scale_ - 1e-9);
+        return std::isfinite(p) && p > 0 && p <= 32768 ? int(p) : 0;
+    };
+    impl_->pixelWidth = pixels(size.width);
+    impl_->pixelHeight = pixels(size.height);
     impl_->surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, impl_->pixelWidth,
                                                 impl_->pixelHeight);
     impl_->cr = cairo_create(impl_->surface);

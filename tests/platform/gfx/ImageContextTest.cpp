@@ -46,6 +46,10 @@ TEST_F(ImageContextTest, ScaleMultipliesPixelsAndOpaqueContextsStartBlack) {
     image = ctx.image();
     EXPECT_EQ(image->pixelAt(1, 1), (Pixel{255, 0, 0, 255})) << "a point is two pixels";
     EXPECT_EQ(image->pixelAt(2, 2), (Pixel{0, 0, 0, 255}));
+    ImageContext broken({std::nan(""), 1e12}, false, 1);
+    broken.fillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(broken.image()->pixelWidth(), 0) << "no number, no bitmap";
+    EXPECT_EQ(broken.image()->pixelHeight(), 0);
 }
 
 TEST_F(ImageContextTest, BlendModesAndAlpha) {
