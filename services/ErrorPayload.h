@@ -19,7 +19,7 @@ public:
     static base::ErrorPtr errorIn(const base::Value& value);
 
     const base::ErrorPtr& error() const { return error_; }
-    std::string className() const override { return "NSError"; }
+    std::string className() const override { return "ErrorPayload"; }
     std::string description() const override;
 
 private:
