@@ -3,11 +3,9 @@
 #include "core/ChannelDO.h"
 #include "core/EpgDO.h"
 
-#include "base/LaunchSettings.h"
 #include "net/HttpClient.h"
 
-#include "support/RadioTest.h"
-#include "support/TestHttpServer.h"
+#include "services/ServiceTestFixture.h"
 
 #include <mutex>
 #include <string>
@@ -46,11 +44,10 @@ base::Value listOf(const std::vector<std::shared_ptr<EpgDO>>& guides) {
     return array;
 }
 
-class ChannelListManagerTest : public test::RadioTest {
+class ChannelListManagerTest : public test::ServiceTest {
 protected:
     void SetUp() override {
-        RadioTest::SetUp();
-        base::LaunchSettings::set("contentPort", std::to_string(server.port()));
+        ServiceTest::SetUp();
         server.answer("/medium/radio/channels", [this](const TestHttpServer::Request&) { return answerFor(true); });
         server.answer("/medium/radio/nownextliveepg",
                       [this](const TestHttpServer::Request&) { return answerFor(false); });
@@ -59,7 +56,7 @@ protected:
         ChannelListManager::removeListener(&first);
         ChannelListManager::removeListener(&second);
         ChannelListManager::removeListener(&counter);
-        RadioTest::TearDown();
+        ServiceTest::TearDown();
     }
 
     // The service's answers: two channels whose last entries start at the
@@ -112,7 +109,6 @@ protected:
         ChannelListManager::addPlainListener(&counter, [this](const base::Notification&) { ++posts; });
     }
 
-    TestHttpServer server;
     std::mutex mu;
     double lastStart = 600;  // fresh: the last entry starts in ten minutes
     bool failing = false;
