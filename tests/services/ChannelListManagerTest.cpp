@@ -5,7 +5,7 @@
 
 #include "net/HttpClient.h"
 
-#include "services/ServiceTestFixture.h"
+#include "ServiceTestFixture.h"
 
 #include <mutex>
 #include <string>
