@@ -1,0 +1,88 @@
+#pragma once
+
+#include "gfx/AttributedString.h"
+#include "gfx/Font.h"
+#include "ui/View.h"
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Text on one or more lines, laid out and measured by the graphics layer.
+// As on the platform, once the attributed text holds a run, the label's
+// font and text colour are those of its first run.
+class Label : public View {
+    UI_VIEW_CLASS(Label)
+public:
+    Label();
+
+    const std::string& text() const { return attributed_.string(); }
+    // Plain text in the label's font, colour and alignment.
+    void setText(const std::string& text);
+    const gfx::AttributedString& attributedText() const { return attributed_; }
+    void setAttributedText(const gfx::AttributedString& text);
+
+    gfx::Font font() const;
+    // Also sets the font over the whole attributed text.
+    void setFont(const gfx::Font& font);
+    gfx::Color textColor() const;
+    void setTextColor(const gfx::Color& color);
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment a);
+    int numberOfLines() const { return lines_; }
+    void setNumberOfLines(int n);
+    gfx::LineBreakMode lineBreakMode() const { return lineBreak_; }
+    void setLineBreakMode(gfx::LineBreakMode m);
+    std::optional<gfx::Color> shadowColor() const { return shadowColor_; }
+    void setShadowColor(std::optional<gfx::Color> c) { shadowColor_ = std::move(c); }
+    gfx::Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(gfx::Size s) { shadowOffset_ = s; }
+    std::optional<gfx::Color> highlightedTextColor() const { return highlightedColor_; }
+    void setHighlightedTextColor(std::optional<gfx::Color> c) { highlightedColor_ = std::move(c); }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool h) { highlighted_ = h; }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+    bool adjustsFontSizeToFitWidth() const { return adjustsFont_; }
+    void setAdjustsFontSizeToFitWidth(bool a) { adjustsFont_ = a; }
+    double minimumScaleFactor() const { return minimumScale_; }
+    void setMinimumScaleFactor(double s) { minimumScale_ = s; }
+    double preferredMaxLayoutWidth() const { return preferredWidth_; }
+    void setPreferredMaxLayoutWidth(double w);
+
+    // The text with the label's own settings under the runs' attributes.
+    gfx::AttributedString effectiveText() const;
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    gfx::Size intrinsicContentSize() const override;
+    // The text's rectangle in the given bounds, for the given line limit.
+    gfx::Rect textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const;
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
+
+protected:
+    bool defaultIsAccessibilityElement() const override { return true; }
+    std::optional<std::string> defaultAccessibilityLabel() const override;
+    std::uint64_t defaultAccessibilityTraits() const override;
+    void textChanged();
+
+private:
+    gfx::AttributedString attributed_;
+    gfx::Font font_;
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
+    int lines_ = 1;
+    gfx::LineBreakMode lineBreak_ = gfx::LineBreakMode::TruncatingTail;
+    std::optional<gfx::Color> shadowColor_;
+    gfx::Size shadowOffset_{0, -1};
+    std::optional<gfx::Color> highlightedColor_;
+    bool highlighted_ = false;
+    bool enabled_ = true;
+    bool adjustsFont_ = false;
+    double minimumScale_ = 0;
+    double preferredWidth_ = 0;
+};
+
+std::optional<gfx::TextAlignment> textAlignmentNamed(const std::string& name);
+std::optional<gfx::LineBreakMode> lineBreakModeNamed(const std::string& name);
+
+}  // namespace ui

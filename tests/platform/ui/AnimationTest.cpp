@@ -1,0 +1,152 @@
+#include "ui/AnimationGroup.h"
+#include "ui/BasicAnimation.h"
+#include "ui/KeyframeAnimation.h"
+#include "ui/Layer.h"
+#include "ui/ShapeLayer.h"
+#include "ui/View.h"
+
+#include "gfx/ImageContext.h"
+#include "support/RadioTest.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ui {
+namespace {
+
+class AnimationTest : public radio::test::RadioTest {};
+
+TEST_F(AnimationTest, BlocksSetEndStatesAtOnceAndCompleteInOrderOnVirtualTime) {
+    auto view = View::make(gfx::Rect(0, 0, 100, 100));
+    std::vector<std::pair<std::string, double>> log;
+    View::animate(0.3, [&] {
+        view->setAlpha(0);
+        view->setFrame(gfx::Rect(50, 0, 100, 100));
+    }, [&](bool finished) {
+        log.push_back({finished ? "first finished" : "first stopped", elapsed()});
+        View::animate(0.25, [&] { view->setAlpha(1); }, [&](bool f) {
+            log.push_back({f ? "second finished" : "second stopped", elapsed()});
+        });
+    });
+    EXPECT_EQ(view->alpha(), 0) << "the end state at once";
+    EXPECT_EQ(view->frame().x(), 50);
+    EXPECT_EQ(view->layer()->animationKeys().size(), 2u) << "opacity and position run on the layer";
+    advance(0.29);
+    EXPECT_TRUE(log.empty());
+    advance(0.01);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], (std::pair<std::string, double>{"first finished", 0.3}));
+    EXPECT_EQ(view->alpha(), 1);
+    advance(0.25);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], (std::pair<std::string, double>{"second finished", 0.55}));
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+}
+
+TEST_F(AnimationTest, DelaysSpringsTransitionsAndInterruptedBlocks) {
+    auto view = View::make(gfx::Rect(0, 0, 10, 10));
+    std::vector<std::pair<std::string, double>> log;
+    View::animate(0.2, 0.5, AnimationOptions::BeginFromCurrentState, [&] { view->setAlpha(0.5); },
+                  [&](bool f) { log.push_back({"delayed", elapsed()}); });
+    View::animateWithSpring(0.4, 0, 0.7, 0, 0, [&] { view->setCenter({1, 1}); },
+                            [&](bool f) { log.push_back({"spring", elapsed()}); });
+    View::transition(view.get(), 0.3, AnimationOptions::TransitionCrossDissolve, [&] { view->setTag(3); },
+                     [&](bool f) { log.push_back({f ? "dissolve" : "dissolve stopped", elapsed()}); });
+    EXPECT_EQ(view->tag(), 3);
+    advance(1);
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, double>>{{"dissolve", 0.3}, {"spring", 0.4}, {"delayed", 0.7}}));
+
+    log.clear();
+    View::animate(1, [&] { view->setAlpha(1); }, [&](bool f) { log.push_back({f ? "done" : "removed", elapsed()}); });
+    advance(0.5);
+    view->layer()->removeAllAnimations();
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, double>>{{"removed", 1.5}})) << "at once, unfinished";
+    advance(1);
+    EXPECT_EQ(log.size(), 1u);
+
+    log.clear();
+    View::performWithoutAnimation([&] {
+        View::animate(5, [&] { view->setAlpha(0.2); }, [&](bool f) { log.push_back({"no animation", elapsed()}); });
+    });
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+    advance(0);
+    EXPECT_EQ(log.size(), 1u) << "completes on the next turn of the loop";
+}
+
+TEST_F(AnimationTest, LayerAnimationsStopFinishedOrReplacedUnfinished) {
+    auto layer = Layer::make();
+    std::vector<std::string> log;
+    auto make = [&](const std::string& name, double duration) {
+        auto a = BasicAnimation::withKeyPath("opacity");
+        a->fromValue = 0.0;
+        a->toValue = 1.0;
+        a->setDuration(duration);
+        a->on_start = [&log, name](Animation&) { log.push_back(name + " start"); };
+        a->on_stop = [&log, name](Animation&, bool finished) { log.push_back(name + (finished ? " finished" : " unfinished")); };
+        return a;
+    };
+    layer->addAnimation(make("fade", 1), "fade");
+    advance(0.5);
+    layer->addAnimation(make("again", 1), "fade");
+    EXPECT_EQ(log, (std::vector<std::string>{"fade start", "fade unfinished"}));
+    advance(1);
+    EXPECT_EQ(log.back(), "again finished");
+    EXPECT_EQ(layer->animationForKey("fade"), nullptr) << "removed on completion";
+    EXPECT_EQ(layer->opacity(), 1) << "the model value is untouched";
+
+    log.clear();
+    auto kept = make("kept", 0.5);
+    kept->setRemovedOnCompletion(false);
+    kept->setFillMode("forwards");
+    kept->setRepeatCount(2);
+    kept->setAutoreverses(true);
+    EXPECT_EQ(kept->activeDuration(), 2);
+    layer->addAnimation(kept, "kept");
+    auto forever = make("spin", 1);
+    forever->setRepeatCount(std::numeric_limits<double>::infinity());
+    layer->addAnimation(forever, "spin");
+    auto group = std::make_shared<AnimationGroup>();
+    group->setDuration(0.75);
+    group->setBeginTime(currentMediaTime() + 0.25);
+    group->on_stop = [&](Animation&, bool f) { log.push_back(f ? "group finished" : "group unfinished"); };
+    auto frames = KeyframeAnimation::withKeyPath("transform.scale");
+    frames->values = {1.0, 1.2, 1.0};
+    group->animations = {frames};
+    layer->addAnimation(group, "");
+    advance(1);
+    EXPECT_EQ(log.back(), "group finished") << "0.25 s late, 0.75 s long";
+    advance(1);
+    EXPECT_EQ(log.back(), "kept finished");
+    EXPECT_NE(layer->animationForKey("kept"), nullptr);
+    layer->removeAllAnimations();
+    EXPECT_EQ(log.back(), "spin unfinished");
+    EXPECT_TRUE(layer->animationKeys().empty());
+}
+
+TEST_F(AnimationTest, ShapeLayersDrawTheirPathsAndPartialArcs) {
+    auto ring = ShapeLayer::make();
+    ring->setFrame(gfx::Rect(0, 0, 40, 40));
+    ring->setPath(gfx::Path::arc({20, 20}, 15, -M_PI / 2, 3 * M_PI / 2, true));
+    ring->setFillColor(std::nullopt);
+    ring->setStrokeColor(gfx::Color(0, 1, 0, 1));
+    ring->setLineWidth(4);
+    ring->setStrokeEnd(0.5);  // the right half, from the top clockwise to the bottom
+    gfx::ImageContext ctx({40, 40}, false, 1);
+    ring->renderInContext(ctx);
+    auto image = ctx.image();
+    EXPECT_EQ(image->pixelAt(35, 20), (gfx::Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(image->pixelAt(4, 20).a, 0) << "the left half is not stroked";
+    EXPECT_EQ(image->pixelAt(20, 20).a, 0) << "no fill";
+
+    auto masked = Layer::make();
+    masked->setFrame(gfx::Rect(0, 0, 20, 20));
+    masked->setBackgroundColor(gfx::Color(1, 0, 0, 1));
+    masked->setCornerRadius(10);
+    gfx::ImageContext round({20, 20}, false, 1);
+    masked->renderInContext(round);
+    EXPECT_EQ(round.image()->pixelAt(0, 0).a, 0) << "the rounded corner";
+    EXPECT_EQ(round.image()->pixelAt(10, 10), (gfx::Pixel{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,104 @@
+#include "ui/Button.h"
+#include "ui/InterfaceFile.h"
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+
+#include "support/RadioTest.h"
+
+namespace ui {
+namespace {
+
+// An owner with one outlet and one action.
+class Owner : public View {
+    UI_VIEW_CLASS(Owner)
+public:
+    std::weak_ptr<Label> title;
+    std::shared_ptr<View> root;
+    int taps = 0;
+    void didTap(Control&) { ++taps; }
+};
+
+UI_DEFINE_VIEW_CLASS(Owner, View,
+    cls.connections().outlet("title", &Owner::title).outlet("root", &Owner::root).action("didTap", &Owner::didTap);
+)
+
+class InterfaceFileTest : public radio::test::RadioTest {};
+
+const char* kFile = R"({
+  "objects": [
+    {"class": "View", "id": "root", "frame": [0, 0, 320, 80], "autoresizing": ["flexibleWidth"],
+     "properties": {"backgroundColor": "#ff000080", "accessibilityLabel": "Kanal"},
+     "subviews": [
+       {"class": "Label", "id": "title", "frame": [10, 10, 200, 20],
+        "properties": {"text": "P1", "numberOfLines": 2, "textAlignment": "center"}},
+       {"class": "Button", "id": "play", "frame": [250, 20, 40, 40], "properties": {"title": {"normal": "Spill", "selected": "Pause"}},
+        "actions": [{"event": "touchUpInside", "target": "owner", "action": "didTap"}]}
+     ]},
+    {"class": "TableViewCell", "id": "cell", "frame": [0, 0, 320, 44],
+     "properties": {"reuseIdentifier": "row"}, "subviews": [{"class": "Label", "frame": [0, 0, 10, 10]}]}
+  ],
+  "owner": {"outlets": {"title": "title", "root": "root"}}
+})";
+
+TEST_F(InterfaceFileTest, BuildsTheTreeAndConnectsTheOwner) {
+    auto owner = View::make<Owner>();
+    auto result = InterfaceFile::loadText(kFile, owner.get(), "Test");
+    ASSERT_TRUE(result.ok()) << result.error->description();
+    ASSERT_EQ(result.topLevelObjects.size(), 2u);
+    auto root = result.first();
+    EXPECT_EQ(root->frame(), gfx::Rect(0, 0, 320, 80));
+    EXPECT_EQ(root->autoresizingMask(), Autoresizing::FlexibleWidth);
+    EXPECT_EQ(root->backgroundColor(), gfx::Color::fromRGBA8(255, 0, 0, 128));
+    EXPECT_EQ(root->accessibilityLabel(), "Kanal");
+    EXPECT_EQ(owner->root, root);
+    ASSERT_TRUE(owner->title.lock());
+    EXPECT_EQ(owner->title.lock()->text(), "P1");
+    EXPECT_EQ(owner->title.lock()->numberOfLines(), 2);
+    auto button = std::dynamic_pointer_cast<Button>(root->subviews()[1]);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(ControlState::Selected), "Pause");
+    button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_EQ(owner->taps, 1);
+    auto cell = std::dynamic_pointer_cast<TableViewCell>(result.last());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "row");
+    EXPECT_EQ(cell->contentView()->subviews().size(), 1u) << "a cell's subviews go into its content view";
+
+    auto alone = InterfaceFile::loadText(kFile, nullptr, "Test");
+    ASSERT_TRUE(alone.ok()) << "without an owner the owner's connections are left out";
+    owner.reset();
+    std::dynamic_pointer_cast<Button>(alone.first()->subviews()[1])->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+}
+
+TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
+    auto owner = View::make<Owner>();
+    struct Case {
+        const char* json;
+        int code;
+    } cases[] = {
+        {"{not json", InterfaceFile::Malformed},
+        {R"({"objects": 3})", InterfaceFile::Malformed},
+        {R"({"objects": [{"class": "Gadget"}]})", InterfaceFile::UnknownClass},
+        {R"({"objects": [{"class": "View", "properties": {"sparkle": true}}]})", InterfaceFile::UnknownProperty},
+        {R"({"objects": [{"class": "View", "properties": {"alpha": "high"}}]})", InterfaceFile::BadValue},
+        {R"({"objects": [{"class": "View", "frame": [1, 2]}]})", InterfaceFile::BadValue},
+        {R"({"objects": [{"class": "View", "id": "a"}], "owner": {"outlets": {"subtitle": "a"}}})", InterfaceFile::UnknownOutlet},
+        {R"({"objects": [{"class": "View", "id": "a"}], "owner": {"outlets": {"title": "a"}}})", InterfaceFile::BadValue},
+        {R"({"objects": [{"class": "View"}], "owner": {"outlets": {"title": "b"}}})", InterfaceFile::UnknownObject},
+        {R"({"objects": [{"class": "Button", "actions": [{"event": "touchUpInside", "target": "owner", "action": "explode"}]}]})",
+         InterfaceFile::UnknownAction},
+    };
+    for (const auto& c : cases) {
+        auto r = InterfaceFile::loadText(c.json, owner.get(), "Broken");
+        EXPECT_FALSE(r.ok()) << c.json;
+        ASSERT_TRUE(r.error) << c.json;
+        EXPECT_EQ(r.error->code(), c.code) << c.json << ": " << r.error->description();
+        EXPECT_TRUE(r.topLevelObjects.empty());
+    }
+    auto missing = InterfaceFile::load("NoSuchFile");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error->code(), InterfaceFile::NotFound);
+}
+
+}  // namespace
+}  // namespace ui
