@@ -160,8 +160,11 @@ void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>&
         if (auto logo = YoxLogos::coreSpotlightLogoForChannelId(channelId)) item.thumbnailData = std::move(*logo);
         items.push_back(std::move(item));
     }
-    search::SearchIndex::defaultIndex()->deleteAllItems(
-        [items = std::move(items)](const base::ErrorPtr&) { search::SearchIndex::defaultIndex()->indexItems(items); });
+    // The completion runs on the index's own queue: it keeps the index it
+    // was given rather than asking for the shared one off the main thread.
+    auto index = search::SearchIndex::defaultIndex();
+    index->deleteAllItems(
+        [index, items = std::move(items)](const base::ErrorPtr&) { index->indexItems(items); });
 }
 
 base::ErrorPtr ChannelsAPIService::customError() {

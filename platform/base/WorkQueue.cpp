@@ -1,5 +1,6 @@
 #include "base/WorkQueue.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,6 +12,7 @@ namespace base {
 struct WorkQueue::State {
     std::mutex mu;
     std::condition_variable cv;
+    std::condition_variable idle;
     std::deque<std::function<void()>> tasks;
     std::size_t pending = 0;
     std::vector<std::thread> threads;
@@ -28,22 +30,44 @@ WorkQueue::WorkQueue() : state_(new State()) {
                     s->tasks.pop_front();
                 }
                 if (task) task();
+                task = nullptr;  // what the task held goes before the queue counts it done
                 std::lock_guard lock(s->mu);
-                --s->pending;
+                if (--s->pending == 0) s->idle.notify_all();
             }
         });
         state_->threads.back().detach();
     }
 }
 
+namespace {
+// Queues live for the whole process; their threads are never joined.
+std::mutex queuesMu;
+WorkQueue* queues[4] = {};
+}  // namespace
+
 WorkQueue& WorkQueue::global(Priority priority) {
-    // Queues live for the whole process; their threads are never joined.
-    static WorkQueue* queues[4] = {};
-    static std::mutex mu;
-    std::lock_guard lock(mu);
+    std::lock_guard lock(queuesMu);
     auto& q = queues[static_cast<int>(priority)];
     if (!q) q = new WorkQueue();
     return *q;
+}
+
+bool WorkQueue::waitUntilIdle(double timeoutSeconds) const {
+    std::unique_lock lock(state_->mu);
+    return state_->idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                 [s = state_] { return s->pending == 0; });
+}
+
+bool WorkQueue::waitUntilAllIdle(double timeoutSeconds) {
+    std::vector<WorkQueue*> made;
+    {
+        std::lock_guard lock(queuesMu);
+        for (auto* q : queues)
+            if (q) made.push_back(q);
+    }
+    bool idle = true;
+    for (auto* q : made) idle = q->waitUntilIdle(timeoutSeconds) && idle;
+    return idle;
 }
 
 void WorkQueue::async(std::function<void()> task) {

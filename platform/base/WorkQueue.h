@@ -14,6 +14,11 @@ public:
     void async(std::function<void()> task);
     // Tasks submitted and not yet finished.
     std::size_t pendingCount() const;
+    // Waits (real time) until no task is pending; false when the timeout
+    // passed first. For tests and orderly shutdown.
+    bool waitUntilIdle(double timeoutSeconds) const;
+    // The same for every queue made so far.
+    static bool waitUntilAllIdle(double timeoutSeconds);
 
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;

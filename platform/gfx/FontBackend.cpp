@@ -14,16 +14,27 @@ FontBackend::FontBackend() {
 }
 
 FontBackend::~FontBackend() {
-    if (map_) {
-        pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map_));
-        g_object_unref(map_);
-    }
-    if (config_) FcConfigDestroy(config_);
+    // Pango's font map finishes fontconfig work on a thread of its own,
+    // which may still be using the map and its configuration after we let
+    // go of them (destroying them under it crashed now and then). Both are
+    // therefore kept for the life of the process; a registry is made once
+    // per process in the application and once per test case in the tests.
 }
 
 bool FontBackend::addFile(const std::string& path) {
-    if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
-    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map_));
+    // Checked on a configuration of its own first, so a file without a face
+    // leaves the current map alone.
+    FcConfig* probe = FcConfigCreate();
+    bool holdsFace = FcConfigAppFontAddFile(probe, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcConfigDestroy(probe);
+    if (!holdsFace) return false;
+    files_.push_back(path);
+    FcConfig* config = FcConfigCreate();
+    for (const auto& file : files_) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    config_ = config;  // the earlier ones stay alive, see the header
+    map_ = map;
     return true;
 }
 

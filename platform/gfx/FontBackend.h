@@ -5,6 +5,7 @@
 // include this header; it names the libraries' types without including them.
 
 #include <string>
+#include <vector>
 
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoContext PangoContext;
@@ -46,8 +47,14 @@ public:
     void measure(FontFace& face) const;
 
 private:
+    // The current map and its configuration. Pango finishes fontconfig work
+    // on a thread of its own, and changing a configuration (or a map) while
+    // that thread uses it crashes now and then; so a new file makes a fresh
+    // configuration and map, and earlier ones are kept, unchanged, for the
+    // life of the process.
     FcConfig* config_ = nullptr;
     PangoFontMap* map_ = nullptr;
+    std::vector<std::string> files_;
 };
 
 }  // namespace gfx

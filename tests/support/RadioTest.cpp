@@ -5,6 +5,7 @@
 #include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
+#include "base/WorkQueue.h"
 #include "gfx/FontRegistry.h"
 
 #include <cmath>
@@ -25,6 +26,10 @@ void RadioTest::SetUp() {
 }
 
 void RadioTest::TearDown() {
+    // Work still running on worker queues finishes first, while the shared
+    // objects it may use still exist (and before the process ends); main-loop
+    // tasks it waits for keep running meanwhile.
+    for (int i = 0; i < 200 && !base::WorkQueue::waitUntilAllIdle(0.05); ++i) base::RunLoop::main().runPending();
     base::Shared::resetAll();
     base::RunLoop::main().useVirtualClock(base::Date(kStartTime));
     if (!home_.empty()) base::FileSystem::removeItem(home_);
