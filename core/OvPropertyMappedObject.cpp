@@ -27,6 +27,10 @@ PropertyDeclaration ovProperty(std::string name, std::string type) {
     return d;
 }
 
+PropertyDeclaration ovProperty(std::string name, const RecordClass& recordClass) {
+    return ovProperty(std::move(name), recordClass.name());
+}
+
 PropertyDeclaration ovScalarProperty(std::string name) {
     PropertyDeclaration d;
     d.name = std::move(name);

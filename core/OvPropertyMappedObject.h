@@ -46,8 +46,14 @@ struct PropertyDeclaration {
     std::string attributes() const;
 };
 
+class RecordClass;
+
 // Shorthands for record declarations.
 PropertyDeclaration ovProperty(std::string name, std::string type);
+// A property holding a nested record. Naming the class object (rather than
+// its name) makes sure the class is registered before the first mapping
+// looks it up by name.
+PropertyDeclaration ovProperty(std::string name, const RecordClass& recordClass);
 PropertyDeclaration ovScalarProperty(std::string name);
 PropertyDeclaration ovReadWriteProperty(std::string name, std::string type);
 PropertyDeclaration ovComputedProperty(std::string name, std::string type,

@@ -2,7 +2,11 @@
 
 #include "base/LaunchSettings.h"
 
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
 #include <cstdlib>
+#include <memory>
 
 namespace base {
 
@@ -32,5 +36,22 @@ Device::ScreenSize Device::mainScreenBounds() {
 }
 
 double Device::mainScreenScale() { return numberSetting("screenScale", isPad() ? 2 : 3); }
+
+std::string Device::localeIdentifier() {
+    auto v = LaunchSettings::get("locale");
+    return v && !v->empty() ? *v : "nb_NO";
+}
+
+std::string Device::timeZoneName() {
+    if (auto v = LaunchSettings::get("timeZone"); v && !v->empty()) return *v;
+    std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+    std::string id;
+    if (host) {
+        icu::UnicodeString name;
+        host->getID(name);
+        name.toUTF8String(id);
+    }
+    return id.empty() ? "UTC" : id;
+}
 
 }  // namespace base

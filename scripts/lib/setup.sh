@@ -22,7 +22,7 @@ radio_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-radio_jobs() { nproc 2>/dev/null || echo 4; }
+radio_jobs() { echo "${RADIO_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
 
 # radio_build <folder> <cmake options...>
 radio_build() {

@@ -112,6 +112,33 @@ const RecordClass& NormalisingDO::recordClass() {
     return cls;
 }
 
+// A nested class that nothing else names: the holder's declaration alone
+// must register it before the first mapping looks it up.
+class OnlyNestedDO : public OvPropertyMappedObject {
+    OV_RECORD(OnlyNestedDO, OvPropertyMappedObject)
+public:
+    std::optional<std::string> name() const { return stringProperty("name"); }
+};
+
+class HolderDO : public OvPropertyMappedObject {
+    OV_RECORD(HolderDO, OvPropertyMappedObject)
+public:
+    std::shared_ptr<OnlyNestedDO> nested() const { return recordProperty<OnlyNestedDO>("nested"); }
+};
+
+const RecordClass& OnlyNestedDO::recordClass() {
+    static const RecordClass cls("OnlyNestedDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("name", "NSString")}, [] { return std::make_shared<OnlyNestedDO>(); });
+    return cls;
+}
+
+const RecordClass& HolderDO::recordClass() {
+    static const RecordClass cls("HolderDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("nested", OnlyNestedDO::recordClass())},
+                                 [] { return std::make_shared<HolderDO>(); });
+    return cls;
+}
+
 class OvPropertyMappedObjectTest : public test::RadioTest {};
 
 base::Value json(const char* text) { return base::Value::parseJSON(text).value; }
@@ -131,6 +158,13 @@ TEST_F(OvPropertyMappedObjectTest, MapsByNameAndAliasWithNestedRecordsAndArrays)
     EXPECT_TRUE(p->valueForProperty("extra").isDictionary());  // untyped objects stay dictionaries
     EXPECT_TRUE(p->baseDictionary().contains("unmapped"));
     EXPECT_EQ(p->valueForProperty("titleLength"), base::Value(7));
+}
+
+TEST_F(OvPropertyMappedObjectTest, NestedRecordDeclaredByItsClassIsMappedOnFirstUse) {
+    auto holder = HolderDO::createFromDictionary(json(R"({"nested":{"name":"inner"}})"));
+    ASSERT_NE(holder->nested(), nullptr);
+    EXPECT_EQ(holder->nested()->name(), "inner");
+    EXPECT_EQ(holder->isa().properties()[0].type, "OnlyNestedDO");
 }
 
 TEST_F(OvPropertyMappedObjectTest, ValuesAreStoredWithoutConversion) {

@@ -1,0 +1,18 @@
+#include "core/AudioDownloadableDO.h"
+
+#include "core/AudioDownloadableAssetDO.h"
+
+namespace radio {
+
+const RecordClass& AudioDownloadableDO::recordClass() {
+    static const RecordClass cls("AudioDownloadableDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("asset", AudioDownloadableAssetDO::recordClass())},
+                                 [] { return std::make_shared<AudioDownloadableDO>(); });
+    return cls;
+}
+
+std::shared_ptr<AudioDownloadableAssetDO> AudioDownloadableDO::asset() const {
+    return recordProperty<AudioDownloadableAssetDO>("asset");
+}
+
+}  // namespace radio

@@ -1,0 +1,13 @@
+#include "core/LinksDO.h"
+
+namespace radio {
+
+const RecordClass& LinksDO::recordClass() {
+    static const RecordClass cls("LinksDO", &OvPropertyMappedObject::recordClass(), {ovProperty("program", "NSString")},
+                                 [] { return std::make_shared<LinksDO>(); });
+    return cls;
+}
+
+std::optional<std::string> LinksDO::program() const { return stringProperty("program"); }
+
+}  // namespace radio

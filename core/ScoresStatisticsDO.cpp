@@ -1,0 +1,26 @@
+#include "core/ScoresStatisticsDO.h"
+
+namespace radio {
+
+const RecordClass& ScoresStatisticsDO::recordClass() {
+    static const RecordClass cls("ScoresStatisticsDO", &OvPropertyMappedObject::recordClass(),
+                                 {
+                                     ovProperty("measurementSite", "NSString"),
+                                     ovProperty("measurementStream", "NSString"),
+                                     ovProperty("measurementContentType", "NSString"),
+                                     ovProperty("measurementProgramId", "NSString"),
+                                 },
+                                 [] { return std::make_shared<ScoresStatisticsDO>(); });
+    return cls;
+}
+
+std::optional<std::string> ScoresStatisticsDO::measurementSite() const { return stringProperty("measurementSite"); }
+std::optional<std::string> ScoresStatisticsDO::measurementStream() const { return stringProperty("measurementStream"); }
+std::optional<std::string> ScoresStatisticsDO::measurementContentType() const {
+    return stringProperty("measurementContentType");
+}
+std::optional<std::string> ScoresStatisticsDO::measurementProgramId() const {
+    return stringProperty("measurementProgramId");
+}
+
+}  // namespace radio

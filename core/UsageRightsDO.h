@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/OvPropertyMappedObject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace radio {
+
+// When an item may be played.
+class UsageRightsDO : public OvPropertyMappedObject {
+    OV_RECORD(UsageRightsDO, OvPropertyMappedObject)
+
+public:
+    std::optional<bool> hasRightsNow() const;
+    std::optional<bool> isGeoBlocked() const;
+    std::optional<std::string> availableFrom() const;
+    std::optional<std::string> availableTo() const;
+
+    // The JSON date texts as dates, read at each call (1970 when absent).
+    base::Date availableFromNSDate() const;
+    base::Date availableToNSDate() const;
+};
+
+}  // namespace radio

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "net/HttpRequest.h"
+#include "net/HttpResponse.h"
+#include "net/HttpTask.h"
+
+#include <functional>
+#include <memory>
+
+namespace net {
+
+// HTTP and HTTPS transfers on one worker thread. Every transfer starts at
+// once and ends in exactly one completion, posted to the main run loop,
+// unless it is cancelled first. TLS certificates and host names are
+// verified; redirects are followed (http and https only). A status outside
+// 200-299 is a failure whose error carries the status (HttpError).
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResult& result)>;
+    // Bytes of body received so far and the expected total (-1 unknown),
+    // posted to the main loop now and then while the body arrives.
+    using Progress = std::function<void(long long received, long long expected)>;
+
+    static const std::shared_ptr<HttpClient>& shared();
+
+    HttpClient();
+    ~HttpClient();  // drops unfinished transfers without a completion
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpTask send(HttpRequest request, Completion completion, Progress progress = {});
+
+    // Transfers sent and not yet ended on the worker.
+    std::size_t activeTransferCount() const;
+
+private:
+    class Engine;
+    std::shared_ptr<Engine> engine_;
+};
+
+}  // namespace net

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/Error.h"
+
+#include <optional>
+
+namespace net {
+
+// The errors of HttpClient. Transfer failures carry the domain kDomain, a
+// code below and the transfer library's own text; an answer with a status
+// outside 200-299 carries kStatusDomain with the status as its code.
+struct HttpError {
+    static constexpr const char* kDomain = "HttpClient";
+    static constexpr const char* kStatusDomain = "HttpStatus";
+    // User-info keys: the status of a status error; the transfer library's
+    // own code of a transfer error.
+    static constexpr const char* kStatusCodeKey = "statusCode";
+    static constexpr const char* kTransferCodeKey = "transferCode";
+
+    enum Code : long {
+        Unknown = -1,
+        Cancelled = -999,
+        BadURL = -1000,
+        TimedOut = -1001,
+        UnsupportedURL = -1002,
+        CannotFindHost = -1003,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        TooManyRedirects = -1007,
+        ResourceTooLarge = -1103,
+        SecureConnectionFailed = -1200,
+        ServerCertificateUntrusted = -1202,
+        CannotWriteToFile = -3003,
+    };
+
+    static base::ErrorPtr make(Code code, std::string description, long transferCode = 0);
+    static base::ErrorPtr status(long statusCode);
+
+    // The status of a status error; none for any other error.
+    static std::optional<long> statusCode(const base::ErrorPtr& error);
+    static bool isTransferError(const base::ErrorPtr& error, Code code);
+};
+
+}  // namespace net

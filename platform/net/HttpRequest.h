@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+// One HTTP request as HttpClient sends it.
+struct HttpRequest {
+    static constexpr double kDefaultTimeout = 30.0;
+
+    std::string method = "GET";
+    std::string url;
+    // Sent in this order. Names and values may not hold line breaks.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // The longest wait, in seconds, for the connection and then for each
+    // next piece of the answer; not a limit on a long transfer that keeps
+    // receiving. Zero, negative or not finite: the default.
+    double timeout = kDefaultTimeout;
+    // The largest body accepted, in bytes; 0 for no limit. A larger answer
+    // fails with HttpError::ResourceTooLarge.
+    std::size_t maxBodyBytes = 0;
+    // When set, the body of a 2xx answer is written into this file instead
+    // of memory: a 206 answer (to a "Range" header) is appended to the file,
+    // any other 2xx answer replaces it.
+    std::string destinationPath;
+
+    HttpRequest() = default;
+    explicit HttpRequest(std::string url) : url(std::move(url)) {}
+
+    // Replaces every header of that name (names compare without case).
+    void setHeader(const std::string& name, const std::string& value);
+    std::optional<std::string> header(const std::string& name) const;
+};
+
+}  // namespace net

@@ -1,0 +1,296 @@
+#include "net/HttpClient.h"
+#include "net/HttpError.h"
+#include "net/HttpRequestOperation.h"
+
+#include "base/FileSystem.h"
+#include "base/RunLoop.h"
+
+#include "support/RadioTest.h"
+#include "support/TestHttpServer.h"
+
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using radio::test::TestHttpServer;
+using Answer = TestHttpServer::Answer;
+
+class HttpClientTest : public radio::test::RadioTest {
+protected:
+    struct Outcome {
+        int deliveries = 0;
+        bool onMainThread = true;
+        net::HttpResult result;
+    };
+
+    // Sends the request and records every delivery of its completion.
+    std::shared_ptr<Outcome> send(net::HttpRequest request) {
+        auto outcome = std::make_shared<Outcome>();
+        net::HttpClient::shared()->send(std::move(request), [outcome](const net::HttpResult& r) {
+            ++outcome->deliveries;
+            outcome->onMainThread = outcome->onMainThread && base::RunLoop::isMainThread();
+            outcome->result = r;
+        });
+        return outcome;
+    }
+
+    std::shared_ptr<Outcome> sendAndWait(net::HttpRequest request) {
+        auto outcome = send(std::move(request));
+        EXPECT_TRUE(runUntil([&] { return outcome->deliveries > 0; }));
+        return outcome;
+    }
+
+    // Completions are posted in order: once a later request has been
+    // delivered, anything still owed by earlier ones would have run too.
+    void drainWithBarrier() {
+        auto barrier = sendAndWait(net::HttpRequest(server.url("/barrier")));
+        EXPECT_EQ(barrier->deliveries, 1);
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(HttpClientTest, SuccessCarriesStatusHeadersAndBodyAndSendsTheGivenHeaders) {
+    Answer a = Answer::json(R"({"ok":true})");
+    a.headers = {{"X-Answer", "yes"}};
+    server.answer("/channels", a);
+
+    net::HttpRequest request(server.url("/channels?APIKey=k%20y&x=1"));
+    request.setHeader("User-Agent", "Yox Radio/4.2 (iPhone; iOS 10.3; mobile; Scale/2.00)_app_");
+    auto outcome = sendAndWait(request);
+
+    ASSERT_TRUE(outcome->result.ok()) << outcome->result.error->localizedDescription();
+    ASSERT_TRUE(outcome->result.response);
+    const auto& response = *outcome->result.response;
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.body, R"({"ok":true})");
+    EXPECT_EQ(response.header("x-answer"), "yes");
+    EXPECT_EQ(response.mimeType(), "application/json");
+    EXPECT_EQ(response.expectedContentLength(), 11);
+    EXPECT_TRUE(outcome->onMainThread);
+
+    auto seen = server.requestsFor("/channels");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].header("User-Agent"), "Yox Radio/4.2 (iPhone; iOS 10.3; mobile; Scale/2.00)_app_");
+    EXPECT_EQ(seen[0].query, "APIKey=k%20y&x=1");
+    EXPECT_EQ(seen[0].param("APIKey"), "k y");
+}
+
+TEST_F(HttpClientTest, WithoutAUserAgentOfItsOwnTheRequestCarriesNone) {
+    server.answer("/plain", Answer::text("x"));
+    sendAndWait(net::HttpRequest(server.url("/plain")));
+    auto seen = server.requestsFor("/plain");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].header("User-Agent"));
+}
+
+TEST_F(HttpClientTest, AStatusOutside2xxIsAFailureThatCarriesTheStatus) {
+    for (int status : {404, 500, 418}) {
+        server.answer("/s", Answer::text("page " + std::to_string(status), "text/html", status));
+        auto outcome = sendAndWait(net::HttpRequest(server.url("/s")));
+        ASSERT_FALSE(outcome->result.ok()) << status;
+        EXPECT_EQ(net::HttpError::statusCode(outcome->result.error), status);
+        EXPECT_EQ(outcome->result.error->userInfo()[net::HttpError::kStatusCodeKey], base::Value(status));
+        ASSERT_TRUE(outcome->result.response);
+        EXPECT_EQ(outcome->result.response->body, "page " + std::to_string(status));
+    }
+}
+
+TEST_F(HttpClientTest, TransferFailuresBecomeErrorValues) {
+    std::string closedPort;
+    {
+        TestHttpServer gone;
+        closedPort = gone.url("/x");
+    }
+    Answer truncated = Answer::text(std::string(4000, 'a'));
+    truncated.truncateAfter = 100;
+    server.answer("/truncated", truncated);
+    server.answer("/big", Answer::text(std::string(5000, 'b')));
+
+    struct Case {
+        const char* name;
+        net::HttpRequest request;
+        net::HttpError::Code code;
+    };
+    net::HttpRequest injected(server.url("/ok"));
+    injected.headers.push_back({"User-Agent", "a\r\nX-Injected: 1"});
+    net::HttpRequest limited(server.url("/big"));
+    limited.maxBodyBytes = 4096;
+    std::vector<Case> cases = {
+        {"closed port", net::HttpRequest(closedPort), net::HttpError::CannotConnectToHost},
+        {"truncated body", net::HttpRequest(server.url("/truncated")), net::HttpError::NetworkConnectionLost},
+        {"not http", net::HttpRequest("ftp://127.0.0.1/file"), net::HttpError::UnsupportedURL},
+        {"not a URL", net::HttpRequest("no address at all"), net::HttpError::BadURL},
+        {"header with a line break", injected, net::HttpError::BadURL},
+        {"body over the limit", limited, net::HttpError::ResourceTooLarge},
+    };
+    for (auto& c : cases) {
+        auto outcome = sendAndWait(c.request);
+        ASSERT_FALSE(outcome->result.ok()) << c.name;
+        EXPECT_EQ(outcome->result.error->domain(), net::HttpError::kDomain) << c.name;
+        EXPECT_EQ(outcome->result.error->code(), c.code) << c.name << ": " << outcome->result.error->description();
+        EXPECT_FALSE(outcome->result.error->description().empty()) << c.name;
+    }
+    EXPECT_TRUE(server.requestsFor("/ok").empty());  // the bad header never went out
+}
+
+TEST_F(HttpClientTest, TheTimeoutIsTheLongestWaitForDataNotForTheWholeTransfer) {
+    Answer stalled;
+    stalled.stall = true;
+    server.answer("/stalled", stalled);
+    Answer slow = Answer::text(std::string(6, 's'));
+    slow.chunkSize = 1;
+    slow.chunkDelay = 0.08;
+    server.answer("/slow", slow);
+
+    net::HttpRequest stalledRequest(server.url("/stalled"));
+    stalledRequest.timeout = 0.3;
+    net::HttpRequest slowRequest(server.url("/slow"));
+    slowRequest.timeout = 0.3;  // shorter than the whole body takes
+    auto timedOut = send(stalledRequest);
+    auto slowButSteady = send(slowRequest);
+    ASSERT_TRUE(runUntil([&] { return timedOut->deliveries && slowButSteady->deliveries; }));
+
+    EXPECT_TRUE(net::HttpError::isTransferError(timedOut->result.error, net::HttpError::TimedOut));
+    ASSERT_TRUE(slowButSteady->result.ok()) << slowButSteady->result.error->description();
+    EXPECT_EQ(slowButSteady->result.response->body, "ssssss");
+}
+
+TEST_F(HttpClientTest, ACancelledTransferDeliversNothing) {
+    Answer late = Answer::text("late");
+    late.delay = 0.1;
+    server.answer("/late", late);
+    server.answer("/fast", Answer::text("fast"));
+
+    auto lateOutcome = std::make_shared<int>(0);
+    auto fastOutcome = std::make_shared<int>(0);
+    auto lateTask = net::HttpClient::shared()->send(net::HttpRequest(server.url("/late")),
+                                                    [lateOutcome](const net::HttpResult&) { ++*lateOutcome; });
+    // Cancelled before the loop runs: the transfer may already have ended
+    // on the worker, and its posted completion must not run either.
+    auto fastTask = net::HttpClient::shared()->send(net::HttpRequest(server.url("/fast")),
+                                                    [fastOutcome](const net::HttpResult&) { ++*fastOutcome; });
+    EXPECT_NE(lateTask.identifier(), fastTask.identifier());
+    fastTask.cancel();
+    EXPECT_FALSE(fastTask.isPending());
+    // Cancelled while the server still holds the answer back.
+    ASSERT_TRUE(runUntil([&] { return !server.requestsFor("/late").empty(); }));
+    EXPECT_TRUE(lateTask.isPending());
+    lateTask.cancel();
+    EXPECT_FALSE(lateTask.isPending());
+
+    Answer after = Answer::text("after");
+    after.delay = 0.2;  // lets the late answer arrive first
+    server.answer("/barrier", after);
+    drainWithBarrier();
+    EXPECT_EQ(*lateOutcome, 0);
+    EXPECT_EQ(*fastOutcome, 0);
+    EXPECT_EQ(net::HttpClient::shared()->activeTransferCount(), 0u);
+}
+
+TEST_F(HttpClientTest, EveryCompletionRunsOnceOnTheMainLoop) {
+    server.answer("/ok", Answer::text("ok"));
+    server.answer("/missing", Answer::withStatus(404));
+    Answer truncated = Answer::text(std::string(1000, 't'));
+    truncated.truncateAfter = 10;
+    server.answer("/truncated", truncated);
+
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 10; ++i)
+        for (const char* path : {"/ok", "/missing", "/truncated"})
+            outcomes.push_back(send(net::HttpRequest(server.url(path))));
+    ASSERT_TRUE(runUntil([&] {
+        for (auto& o : outcomes)
+            if (o->deliveries == 0) return false;
+        return true;
+    }));
+    drainWithBarrier();
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i]->deliveries, 1) << i;
+        EXPECT_TRUE(outcomes[i]->onMainThread) << i;
+        EXPECT_EQ(outcomes[i]->result.ok(), i % 3 == 0) << i;
+    }
+}
+
+TEST_F(HttpClientTest, ABodyGoesToItsFileAndARangeAnswerIsAppended) {
+    server.answer("/episode.mp3", Answer::text("hello world", "audio/mpeg"));
+    std::string path = base::FileSystem::join(home(), "episode.mp3");
+
+    net::HttpRequest whole(server.url("/episode.mp3"));
+    whole.destinationPath = path;
+    auto progress = std::make_shared<std::vector<std::pair<long long, long long>>>();
+    bool done = false;
+    net::HttpResult result;
+    net::HttpClient::shared()->send(
+        whole,
+        [&](const net::HttpResult& r) {
+            result = r;
+            done = true;
+        },
+        [progress](long long received, long long expected) { progress->emplace_back(received, expected); });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.response->body, "");
+    EXPECT_EQ(result.response->receivedBodyBytes, 11);
+    EXPECT_EQ(base::FileSystem::readFile(path), "hello world");
+    ASSERT_FALSE(progress->empty());
+    EXPECT_EQ(progress->back(), (std::pair<long long, long long>{11, 11}));
+
+    // A download resumed from byte 6 of a file that holds its first 6 bytes.
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(path, "hello "));
+    net::HttpRequest rest(server.url("/episode.mp3"));
+    rest.destinationPath = path;
+    rest.setHeader("Range", "bytes=6-");
+    auto outcome = sendAndWait(rest);
+    ASSERT_TRUE(outcome->result.ok());
+    EXPECT_EQ(outcome->result.response->statusCode, 206);
+    EXPECT_EQ(base::FileSystem::readFile(path), "hello world");
+
+    // An error page never lands in the file.
+    server.answer("/gone.mp3", Answer::withStatus(410));
+    net::HttpRequest gone(server.url("/gone.mp3"));
+    gone.destinationPath = path;
+    auto failed = sendAndWait(gone);
+    EXPECT_EQ(net::HttpError::statusCode(failed->result.error), 410);
+    EXPECT_EQ(base::FileSystem::readFile(path), "hello world");
+}
+
+TEST_F(HttpClientTest, TheRequestOperationEndsInExactlyOneBlock) {
+    server.answer("/good", Answer::json("[]"));
+    server.answer("/bad", Answer::withStatus(503));
+    struct Count {
+        int success = 0, failure = 0;
+        std::string body;
+        base::ErrorPtr error;
+    };
+    auto run = [&](const std::string& path) {
+        auto c = std::make_shared<Count>();
+        auto op = net::HttpRequestOperation::start(
+            net::HttpRequest(server.url(path)),
+            [c](const std::string& body) {
+                ++c->success;
+                c->body = body;
+            },
+            [c](const base::ErrorPtr& e) {
+                ++c->failure;
+                c->error = e;
+            });
+        EXPECT_FALSE(op->isFinished());
+        EXPECT_TRUE(runUntil([&] { return op->isFinished() && c->success + c->failure > 0; }));
+        return c;
+    };
+    auto good = run("/good");
+    auto bad = run("/bad");
+    drainWithBarrier();
+    EXPECT_EQ(good->success, 1);
+    EXPECT_EQ(good->failure, 0);
+    EXPECT_EQ(good->body, "[]");
+    EXPECT_EQ(bad->success, 0);
+    EXPECT_EQ(bad->failure, 1);
+    EXPECT_EQ(net::HttpError::statusCode(bad->error), 503);
+}
+
+}  // namespace
