@@ -330,7 +330,13 @@ void TableView::updateVisibleCells() {
             cell = View::make<TableViewCell>();
         }
         cell->setFrame(frame);
-        if (cell->superview() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
+        if (cell->superview() != this) {
+            // Cells lie in the order of their rows, under headers and the index.
+            auto next = cells_.upper_bound(ip);
+            if (next != cells_.end()) insertSubviewBelow(cell, next->second.get());
+            else if (!cells_.empty()) insertSubviewAbove(cell, cells_.rbegin()->second.get());
+            else insertSubview(cell, backgroundView_ ? 1 : 0);
+        }
         cells_[ip] = cell;
         cell->setSelected(selected_.count(ip) > 0);
         if (will_display_cell) will_display_cell(*this, *cell, ip);
