@@ -74,9 +74,9 @@ bool AlertController::pressAction(const std::string& title) {
 bool AlertController::pressAction(const AlertActionPtr& action) {
     if (!action || !action->isEnabled() || pressed_ || isBeingPresented() || isBeingDismissed()) return false;
     pressed_ = true;
-    auto self = std::static_pointer_cast<AlertController>(sharedFromThis());
-    dismissViewControllerAnimated(true, [self, action] {
-        self->pressed_ = false;
+    std::weak_ptr<AlertController> weak = std::static_pointer_cast<AlertController>(sharedFromThis());
+    dismissViewControllerAnimated(true, [weak, action] {
+        if (auto self = weak.lock()) self->pressed_ = false;
         if (action->handler) action->handler(*action);
     });
     return true;

@@ -14,7 +14,7 @@ TransitionContext::TransitionContext(std::shared_ptr<View> container, std::share
       interactive_(interactive) {}
 
 std::shared_ptr<ViewController> TransitionContext::viewControllerForKey(TransitionKey key) const {
-    return key == TransitionKey::From ? from_ : to_;
+    return key == TransitionKey::From ? from_.lock() : to_.lock();
 }
 
 std::shared_ptr<View> TransitionContext::viewForKey(TransitionKey key) const {
@@ -23,14 +23,14 @@ std::shared_ptr<View> TransitionContext::viewForKey(TransitionKey key) const {
 }
 
 gfx::Rect TransitionContext::initialFrameForViewController(const ViewController& c) const {
-    if (&c == from_.get()) return fromInitial_;
-    if (&c == to_.get()) return toInitial_;
+    if (&c == from_.lock().get()) return fromInitial_;
+    if (&c == to_.lock().get()) return toInitial_;
     return {};
 }
 
 gfx::Rect TransitionContext::finalFrameForViewController(const ViewController& c) const {
-    if (&c == from_.get()) return fromFinal_;
-    if (&c == to_.get()) return toFinal_;
+    if (&c == from_.lock().get()) return fromFinal_;
+    if (&c == to_.lock().get()) return toFinal_;
     return {};
 }
 

@@ -51,7 +51,7 @@ public:
 private:
     void finish(bool didComplete);
     std::shared_ptr<View> container_;
-    std::shared_ptr<ViewController> from_, to_;
+    std::weak_ptr<ViewController> from_, to_;  // kept by the presentation itself
     gfx::Rect fromInitial_, fromFinal_, toInitial_, toFinal_;
     bool animated_;
     bool interactive_;

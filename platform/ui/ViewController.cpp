@@ -29,11 +29,12 @@ struct ModalPresentation {
     std::size_t presenterViewIndex = 0;
 };
 
-// A presentation or dismissal under way.
+// A presentation or dismissal under way. The controllers hold it; it holds
+// them weakly, so that a transition that never completes keeps nobody.
 struct ModalTransition {
     bool presenting = true;
-    std::shared_ptr<ViewController> presenter;
-    std::vector<std::shared_ptr<ViewController>> chain;  // presented first, then what it presents
+    std::weak_ptr<ViewController> presenter;
+    std::vector<std::weak_ptr<ViewController>> chain;  // presented first, then what it presents
     std::shared_ptr<TransitionContext> context;
     std::function<void()> completion;
     bool animated = false;
@@ -352,8 +353,13 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     auto finish = [weak](bool done) {
         auto t = weak.lock();
         if (!t) return;
-        auto presented = t->chain.front();
-        auto presenter = t->presenter;
+        auto presented = t->chain.front().lock();
+        auto presenter = t->presenter.lock();
+        if (!presented || !presenter) {
+            if (presented) presented->transition_.reset();
+            if (presenter) presenter->transition_.reset();
+            return;
+        }
         auto record = presented->presentation_;
         presenter->transition_.reset();
         presented->transition_.reset();
@@ -443,7 +449,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     auto t = std::make_shared<ModalTransition>();
     t->presenting = false;
     t->presenter = presenter;
-    t->chain = chain;
+    t->chain.assign(chain.begin(), chain.end());
     t->completion = std::move(completion);
     t->animated = animated;
     transition_ = t;
@@ -460,8 +466,15 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     auto finish = [weak](bool done) {
         auto t = weak.lock();
         if (!t) return;
-        auto presenter = t->presenter;
-        auto chain = t->chain;
+        auto presenter = t->presenter.lock();
+        std::vector<std::shared_ptr<ViewController>> chain;
+        for (auto& w : t->chain)
+            if (auto c = w.lock()) chain.push_back(c);
+        if (!presenter || chain.size() != t->chain.size()) {
+            if (presenter) presenter->transition_.reset();
+            for (auto& c : chain) c->transition_.reset();
+            return;
+        }
         auto record = chain.front()->presentation_;
         presenter->transition_.reset();
         for (auto& c : chain) {

@@ -111,5 +111,48 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
+TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    auto delegate = std::make_shared<RowsDelegate>();
+    host.launch(delegate);
+    host.addCommand("ping", "answers", [](ConsoleHost&, const ConsoleHost::Arguments& a) { return "pong " + a.at(1); });
+    struct Case {
+        const char* line;
+        const char* message;  // empty: the step says nothing
+    } cases[] = {
+        {"tap \"No such row\"", "No view \"No such row\" on the screen"},
+        {"tap 0.9.9", "No view \"0.9.9\" on the screen"},
+        {"tap 0.0.0.1", ""},  // the button by its path: the alert comes up
+        {"press Maybe", "The alert has no action \"Maybe\" to press now"},
+        {"press Cancel", ""},
+        {"press OK", "No alert on the screen"},
+        {"swipe Rows sideways", "Usage: swipe <what> left|right|up|down"},
+        {"type \"Row 1\" hello", "\"Row 1\" is not a text field"},
+        {"remote play", "The application does not receive remote-control events"},
+        {"open other://link", "The application did not take the link"},
+        {"wait soon", "Usage: wait <seconds>"},
+        {"ping me", "pong me"},
+        {"fly", "Unknown command \"fly\" (try help)"},
+    };
+    for (const auto& c : cases) {
+        out.str("");
+        EXPECT_TRUE(host.execute(c.line)) << c.line;
+        const std::string printed = out.str();
+        // The line, what it says, then the screen.
+        const std::string expected = std::string("> ") + c.line + "\n" + (*c.message ? std::string(c.message) + "\n" : "") + "[0] Window";
+        EXPECT_EQ(printed.substr(0, expected.size()), expected) << c.line;
+    }
+    const double before = elapsed();
+    host.execute("wait 2.5");
+    EXPECT_DOUBLE_EQ(elapsed() - before, 2.5) << "on the virtual clock";
+    host.execute("background");
+    EXPECT_EQ(Application::shared()->applicationState(), ApplicationState::Background);
+    host.execute("foreground");
+    EXPECT_EQ(Application::shared()->applicationState(), ApplicationState::Active);
+    EXPECT_TRUE(host.execute("# only a comment"));
+    EXPECT_FALSE(host.execute("quit"));
+}
+
 }  // namespace
 }  // namespace ui
