@@ -5,6 +5,7 @@
 #include "ui/TransitionContext.h"
 #include "ui/TransitioningDelegate.h"
 #include "ui/ViewController.h"
+#include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
 #include "base/Bundle.h"
@@ -127,6 +128,40 @@ TEST_F(ViewControllerTest, PushAndPopInThePlatformsOrder) {
     EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{a}));
 }
 
+TEST_F(ViewControllerTest, TheInteractivePopFollowsTheFingerFromTheLeftEdge) {
+    auto a = screen("A"), b = screen("B");
+    auto nav = NavigationController::withRootViewController(a);
+    show(nav);
+    nav->pushViewController(b, false);
+    advance(0);
+    log.clear();
+    auto edgeDrag = [&](double toX) {
+        auto t = TouchDriver::down(*window, {5, 300});
+        for (int i = 1; i <= 5; ++i) TouchDriver::move(t, {5 + (toX - 5) * i / 5, 300}, 0.05 * i);
+        TouchDriver::move(t, {toX, 300}, 0.5);  // held still: no speed at the release
+        TouchDriver::up(t, 0.5);
+    };
+    edgeDrag(100);  // not half the width: the pop is cancelled
+    EXPECT_EQ(log, (Log{"B willMove(none)", "B willDisappear", "A willAppear"}));
+    advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(log, (Log{"B willMove(none)", "B willDisappear", "A willAppear", "A willDisappear", "A didDisappear",
+                        "B willAppear", "B didAppear", "B didMove"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->view()->window(), window.get());
+
+    log.clear();
+    edgeDrag(300);
+    advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(log, (Log{"B willMove(none)", "B willDisappear", "A willAppear", "B didDisappear", "A didAppear",
+                        "B didMove(none)"}));
+    EXPECT_EQ(nav->topViewController(), a);
+
+    log.clear();
+    edgeDrag(300);  // at the root there is nothing to pop
+    advance(1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ViewControllerTest, PresentAndDismissInThePlatformsOrder) {
     auto root = screen("R"), modal = screen("M");
     show(root);
@@ -233,6 +268,23 @@ public:
         return interaction;
     }
 };
+
+TEST_F(ViewControllerTest, OverTheCurrentContextOfAControllerThatDefinesIt) {
+    auto root = screen("Root"), page = screen("Page"), sheet = screen("Sheet");
+    root->addChildViewController(page);
+    root->view()->addSubview(page->view());
+    page->view()->setFrame(gfx::Rect(0, 100, 375, 300));
+    page->didMoveToParentViewController(root.get());
+    page->setDefinesPresentationContext(true);
+    show(root);
+    sheet->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    page->presentViewController(sheet, false);
+    advance(0);
+    EXPECT_EQ(sheet->presentingViewController(), page.get()) << "the context, not the outermost controller";
+    EXPECT_EQ(sheet->view()->convertRect(sheet->view()->bounds(), nullptr), gfx::Rect(0, 100, 375, 300)) << "over the page only";
+    EXPECT_EQ(page->appearState(), AppearState::Appeared);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
 
 TEST_F(ViewControllerTest, CustomAndInteractiveTransitions) {
     auto root = screen("R"), player = screen("P");
