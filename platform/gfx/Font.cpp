@@ -31,13 +31,39 @@ Font Font::italicSystemFont(double size) {
 
 Font Font::withSize(double size) const { return Font(name_, face_, size); }
 
-std::string Font::familyName() const { return face_ ? face_->family : std::string(); }
-bool Font::isBold() const { return face_ && face_->weight >= 600; }
-bool Font::isItalic() const { return face_ && face_->italic; }
-double Font::ascender() const { return face_ ? face_->ascender * size_ : size_ * 0.8; }
-double Font::descender() const { return face_ ? face_->descender * size_ : -size_ * 0.2; }
+std::shared_ptr<const FontFace> Font::face() const {
+    if (face_) return face_;
+    const auto& registry = FontRegistry::shared();
+    if (auto f = registry->faceNamed(name_)) return f;
+    return registry->defaultFace();
+}
+
+std::string Font::familyName() const {
+    auto f = face();
+    return f ? f->family : std::string();
+}
+bool Font::isBold() const {
+    auto f = face();
+    return f && f->weight >= 600;
+}
+bool Font::isItalic() const {
+    auto f = face();
+    return f && f->italic;
+}
+// Without any registered face the metrics are rough proportions of the size.
+double Font::ascender() const {
+    auto f = face();
+    return f ? f->ascender * size_ : size_ * 0.8;
+}
+double Font::descender() const {
+    auto f = face();
+    return f ? f->descender * size_ : -size_ * 0.2;
+}
 double Font::lineHeight() const { return ascender() - descender(); }
-double Font::capHeight() const { return face_ ? face_->capHeight * size_ : size_ * 0.7; }
+double Font::capHeight() const {
+    auto f = face();
+    return f ? f->capHeight * size_ : size_ * 0.7;
+}
 
 std::string Font::description() const {
     std::ostringstream o;

@@ -41,7 +41,10 @@ public:
     bool operator==(const Font& o) const { return name_ == o.name_ && size_ == o.size_ && face_ == o.face_; }
     std::string description() const;  // "<name> <size>pt"
 
-    const std::shared_ptr<const FontFace>& face() const { return face_; }
+    // The face it draws with: its own, or for a platform font made before
+    // any face was registered, the registry's face of its name (else the
+    // first registered face) at the time of asking.
+    std::shared_ptr<const FontFace> face() const;
 
 private:
     Font(std::string name, std::shared_ptr<const FontFace> face, double size)

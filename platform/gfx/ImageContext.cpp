@@ -112,8 +112,13 @@ struct ImageContext::Impl {
 
 ImageContext::ImageContext(Size size, bool opaque, double scale)
     : impl_(std::make_unique<Impl>()), size_(size), scale_(scale > 0 ? scale : 1), opaque_(opaque) {
-    impl_->pixelWidth = std::max(0, int(std::ceil(size.width * scale_ - 1e-9)));
-    impl_->pixelHeight = std::max(0, int(std::ceil(size.height * scale_ - 1e-9)));
+    // A size that is no number or beyond any bitmap gives an empty context.
+    auto pixels = [&](double points) {
+        const double p = std::ceil(points * scale_ - 1e-9);
+        return std::isfinite(p) && p > 0 && p <= 32768 ? int(p) : 0;
+    };
+    impl_->pixelWidth = pixels(size.width);
+    impl_->pixelHeight = pixels(size.height);
     impl_->surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, impl_->pixelWidth,
                                                 impl_->pixelHeight);
     impl_->cr = cairo_create(impl_->surface);
@@ -378,7 +383,7 @@ void ImageContext::clipToRect(const Rect& r) {
     clip();
 }
 
-void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
+void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask, bool bottomUp) {
     State& s = impl_->state();
     cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, impl_->pixelWidth, impl_->pixelHeight);
     if (mask && mask->pixelWidth() > 0 && mask->pixelHeight() > 0) {
@@ -395,8 +400,8 @@ void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
         cairo_matrix_t ctm;
         cairo_get_matrix(impl_->cr, &ctm);
         cairo_set_matrix(mc, &ctm);
-        cairo_translate(mc, r.x(), r.y());
-        cairo_scale(mc, r.width() / mask->pixelWidth(), r.height() / mask->pixelHeight());
+        cairo_translate(mc, r.x(), bottomUp ? r.maxY() : r.y());
+        cairo_scale(mc, r.width() / mask->pixelWidth(), (bottomUp ? -1 : 1) * r.height() / mask->pixelHeight());
         cairo_set_source_surface(mc, src.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(mc), CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
@@ -413,14 +418,14 @@ void ImageContext::clipToMask(const Rect& r, const ImagePtr& mask) {
     s.mask = SurfaceRef(m);
 }
 
-void ImageContext::drawImage(const ImagePtr& image, const Rect& r) {
+void ImageContext::drawImage(const ImagePtr& image, const Rect& r, bool bottomUp) {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || r.isEmpty()) return;
     SurfaceRef src = surfaceOf(*image);
     draw([&](cairo_t* cr) {
         cairo_new_path(cr);
         cairo_save(cr);
-        cairo_translate(cr, r.x(), r.y());
-        cairo_scale(cr, r.width() / image->pixelWidth(), r.height() / image->pixelHeight());
+        cairo_translate(cr, r.x(), bottomUp ? r.maxY() : r.y());
+        cairo_scale(cr, r.width() / image->pixelWidth(), (bottomUp ? -1 : 1) * r.height() / image->pixelHeight());
         cairo_set_source_surface(cr, src.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);

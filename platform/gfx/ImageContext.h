@@ -84,10 +84,13 @@ public:
     void clipToRect(const Rect& r);
     // Only where the mask, stretched over the rectangle, lets through (its
     // alpha, or its luminance when it is opaque throughout); nothing
-    // outside the rectangle.
-    void clipToMask(const Rect& r, const ImagePtr& mask);
+    // outside the rectangle. Bottom-up lays the mask's first row at the
+    // rectangle's bottom edge, as the platform's raw bitmap calls do, so that
+    // code which flips the context first still sees it upright.
+    void clipToMask(const Rect& r, const ImagePtr& mask, bool bottomUp = false);
 
-    void drawImage(const ImagePtr& image, const Rect& r);
+    // The image upright in the rectangle; bottom-up as for clipToMask.
+    void drawImage(const ImagePtr& image, const Rect& r, bool bottomUp = false);
     // Fills the clip with a gradient between two points; locations default
     // to an even spread.
     void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start, Point end,

@@ -79,6 +79,8 @@ ImagePtr ImageFilters::crop(const ImagePtr& image, const Rect& rect) {
     if (!image || rect.isNull()) return nullptr;
     const double s = image->scale();
     const Rect r = rect.standardized();
+    if (!std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxX()) || !std::isfinite(r.maxY()))
+        return nullptr;
     const int x0 = std::clamp(int(std::floor(r.minX() * s)), 0, image->pixelWidth());
     const int y0 = std::clamp(int(std::floor(r.minY() * s)), 0, image->pixelHeight());
     const int x1 = std::clamp(int(std::ceil(r.maxX() * s)), 0, image->pixelWidth());

@@ -91,8 +91,7 @@ void TextLayout::build() const {
     const std::string& s = m.text.string();
     pango_layout_set_text(m.layout, s.c_str(), int(s.size()));
 
-    PangoFontDescription* base = FontBackend::describe(
-        m.defaultFont.face() ? m.defaultFont.face().get() : registry->defaultFace().get(), m.defaultFont.pointSize());
+    PangoFontDescription* base = FontBackend::describe(m.defaultFont.face().get(), m.defaultFont.pointSize());
     pango_layout_set_font_description(m.layout, base);
     pango_font_description_free(base);
 
@@ -105,8 +104,7 @@ void TextLayout::build() const {
         };
         const TextAttributes& ta = run.attributes;
         if (ta.font) {
-            const FontFace* face = ta.font->face() ? ta.font->face().get() : registry->defaultFace().get();
-            PangoFontDescription* d = FontBackend::describe(face, ta.font->pointSize());
+            PangoFontDescription* d = FontBackend::describe(ta.font->face().get(), ta.font->pointSize());
             add(pango_attr_font_desc_new(d));
             pango_font_description_free(d);
         }

@@ -119,8 +119,8 @@ void Layer::stopRunning(std::size_t index, bool finished) {
         animations_.erase(animations_.begin() + long(index));
     else
         animations_[index].stopTask = {};
+    // One removed before it began stops without having started.
     auto a = r.animation;
-    if (!r.started && a->on_start) a->on_start(*a);
     if (a->on_stop) a->on_stop(*a, finished);
 }
 

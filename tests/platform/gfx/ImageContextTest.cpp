@@ -46,6 +46,10 @@ TEST_F(ImageContextTest, ScaleMultipliesPixelsAndOpaqueContextsStartBlack) {
     image = ctx.image();
     EXPECT_EQ(image->pixelAt(1, 1), (Pixel{255, 0, 0, 255})) << "a point is two pixels";
     EXPECT_EQ(image->pixelAt(2, 2), (Pixel{0, 0, 0, 255}));
+    ImageContext broken({std::nan(""), 1e12}, false, 1);
+    broken.fillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(broken.image()->pixelWidth(), 0) << "no number, no bitmap";
+    EXPECT_EQ(broken.image()->pixelHeight(), 0);
 }
 
 TEST_F(ImageContextTest, BlendModesAndAlpha) {
@@ -108,6 +112,17 @@ TEST_F(ImageContextTest, DrawsImagesStretchedIntoTheirRectangle) {
     auto out = ctx.image();
     EXPECT_EQ(out->pixelAt(0, 2), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(out->pixelAt(7, 2), (Pixel{0, 0, 255, 255}));
+    // Flipped first and drawn bottom-up, as ported drawing code does: upright.
+    auto rows = std::make_shared<Image>(1, 2, 1, std::vector<Pixel>{{255, 0, 0, 255}, {0, 0, 255, 255}});
+    ImageContext flipped({1, 2}, false, 1);
+    flipped.translate(0, 2);
+    flipped.scaleBy(1, -1);
+    flipped.drawImage(rows, Rect(0, 0, 1, 2), true);
+    EXPECT_EQ(flipped.image()->pixelAt(0, 0), (Pixel{255, 0, 0, 255}));
+    ImageContext upright({1, 2}, false, 1);
+    upright.drawImage(rows, Rect(0, 0, 1, 2));
+    EXPECT_EQ(upright.image()->pixelAt(0, 0), (Pixel{255, 0, 0, 255}));
+
     ImageContext again({4, 4}, false, 1);
     again.drawImage(out, Rect(0, 0, 4, 4));
     EXPECT_EQ(again.image()->pixelAt(0, 0).r, 255) << "an image out of a context draws again";

@@ -3,6 +3,7 @@
 
 #include "support/RadioTest.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace gfx {
@@ -143,6 +144,7 @@ TEST_F(ImageTest, CropIsClampedToTheImage) {
     EXPECT_EQ(over->pixelHeight(), 8);
     EXPECT_EQ(ImageFilters::crop(image, Rect(6, 0, 2, 2)), nullptr);
     EXPECT_EQ(ImageFilters::crop(image, Rect::null()), nullptr);
+    EXPECT_EQ(ImageFilters::crop(image, Rect(std::nan(""), 0, 2, 2)), nullptr);
 }
 
 }  // namespace

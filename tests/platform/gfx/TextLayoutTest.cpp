@@ -54,11 +54,14 @@ TEST_F(TextLayoutTest, RegisteringBadOrDuplicateFontsIsAnError) {
 TEST_F(TextLayoutTest, FontDataRegistersLikeAFile) {
     base::Shared::resetAll();  // a registry without the bundle's faces
     EXPECT_FALSE(Font::named("OpenSans-Light", 12));
+    const Font early = Font::systemFont(20);  // as a label made before the launch registers fonts
     auto bytes = base::FileSystem::readFile(std::string(RADIO_TEST_BUNDLE_DIR) + "/OpenSans-Light.ttf");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(FontRegistry::shared()->registerFontData(base::Data(bytes->begin(), bytes->end())), nullptr);
     EXPECT_TRUE(Font::named("OpenSans-Light", 12));
     EXPECT_TRUE(Font::named("Gibson-Light", 12));
+    EXPECT_EQ(early.familyName(), "Open Sans") << "draws with what is registered by now";
+    EXPECT_NEAR(early.lineHeight(), Font::named("OpenSans-Light", 20)->lineHeight(), 1e-9);
 }
 
 TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
