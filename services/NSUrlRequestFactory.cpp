@@ -10,6 +10,13 @@
 
 namespace radio {
 
+net::HttpRequest NSUrlRequestFactory::createRequestAgainstUrl(const std::string& url) {
+    net::HttpRequest request(url);
+    request.method = "GET";
+    request.setHeader("User-Agent", RuntimeSettings::chosenUserAgent());
+    return request;
+}
+
 std::string NSUrlRequestFactory::customUserAgent() {
     std::string version = base::Bundle::main()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
     std::string system = base::Device::systemVersion();

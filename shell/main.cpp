@@ -6,6 +6,7 @@
 #include "base/Bundle.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "net/Reachability.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
 #include "ui/ViewController.h"
@@ -57,9 +58,11 @@ int main(int argc, char** argv) {
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     host.on_network_state = [](const std::string& state) -> std::string {
-                                        base::LaunchSettings::set("network", state);
-                                        web::WebSite::shared()->setOffline(state == "none");
-                                        return "Network: " + state;
+                                        auto status = net::Reachability::statusNamed(state);
+                                        if (!status) return "Usage: network wifi|cellular|none|unknown";
+                                        net::Reachability::shared()->setStatus(*status);
+                                        web::WebSite::shared()->setOffline(*status == net::Reachability::Status::NotReachable);
+                                        return "Network: " + net::Reachability::nameOf(*status);
                                     };
                                 });
 }

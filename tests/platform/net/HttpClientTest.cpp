@@ -124,6 +124,7 @@ TEST_F(HttpClientTest, TransferFailuresBecomeErrorValues) {
         {"truncated body", net::HttpRequest(server.url("/truncated")), net::HttpError::NetworkConnectionLost},
         {"not http", net::HttpRequest("ftp://127.0.0.1/file"), net::HttpError::UnsupportedURL},
         {"not a URL", net::HttpRequest("no address at all"), net::HttpError::BadURL},
+        {"an id with a space", net::HttpRequest(server.url("/programs/a b")), net::HttpError::BadURL},
         {"header with a line break", injected, net::HttpError::BadURL},
         {"body over the limit", limited, net::HttpError::ResourceTooLarge},
     };

@@ -1,0 +1,173 @@
+#include "services/ChannelsAPIService.h"
+
+#include "core/ChannelDO.h"
+#include "core/EpgDO.h"
+#include "core/RuntimeSettings.h"
+#include "services/APISupport.h"
+#include "uikit/YoxLogos.h"
+
+#include "net/URL.h"
+#include "search/SearchIndex.h"
+
+namespace radio {
+
+namespace {
+
+std::string upperCased(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+JsonHttpRequest::Failure failingWithCustomError(JsonHttpRequest::Failure failure) {
+    return [failure = std::move(failure)](const base::ErrorPtr& error) {
+        if (failure) failure(error ? error : ChannelsAPIService::customError());
+    };
+}
+
+std::shared_ptr<EpgDO> guideWithoutEntries(const base::Value& channelDictionary) {
+    return EpgDO::createFromDictionary(base::Dictionary{{"channel", channelDictionary}});
+}
+
+}  // namespace
+
+void ChannelsAPIService::fetchCombinedChannelsOnSuccess(CombinedSuccess success, JsonHttpRequest::Failure failure,
+                                                        JsonHttpRequest::Finally finally) {
+    // Shared by the four callbacks of the two requests, which all run on
+    // the main loop.
+    struct State {
+        std::optional<Records<ChannelDO>> channels;
+        std::optional<Records<EpgDO>> guides;
+        int errorCount = 0;
+        CombinedSuccess success;
+        JsonHttpRequest::Failure failure;
+        JsonHttpRequest::Finally finally;
+
+        void notify(const base::ErrorPtr& error) const {
+            notifyOfCombinedFetchOnSuccess(success, failure, finally, channels, guides, errorCount, error);
+        }
+    };
+    auto state = std::make_shared<State>();
+    state->success = std::move(success);
+    state->failure = std::move(failure);
+    state->finally = std::move(finally);
+
+    fetchChannelsWithEpgOnSuccess(
+        [state](const Records<EpgDO>& guides) {
+            state->guides = guides;
+            state->notify(nullptr);
+        },
+        [state](const base::ErrorPtr& error) {
+            ++state->errorCount;
+            state->guides = Records<EpgDO>{};
+            state->notify(error);
+        },
+        {});
+    fetchChannelsOnSuccess(
+        [state](const Records<ChannelDO>& channels) {
+            state->channels = channels;
+            addChannelListToCoreSpotlight(channels);
+            state->notify(nullptr);
+        },
+        [state](const base::ErrorPtr& error) {
+            ++state->errorCount;
+            state->channels = Records<ChannelDO>{};
+            state->notify(error);
+        },
+        {});
+}
+
+void ChannelsAPIService::fetchChannelsWithEpgOnSuccess(CombinedSuccess success, JsonHttpRequest::Failure failure,
+                                                       JsonHttpRequest::Finally finally) {
+    ServiceRequest::fetchRecords<EpgDO>(APISupport::constructAPIUrlForEndpoint("/medium/radio/nownextliveepg"),
+                                        std::move(success), failingWithCustomError(std::move(failure)),
+                                        std::move(finally));
+}
+
+void ChannelsAPIService::fetchChannelsOnSuccess(ChannelsSuccess success, JsonHttpRequest::Failure failure,
+                                                JsonHttpRequest::Finally finally) {
+    ServiceRequest::fetchRecords<ChannelDO>(APISupport::constructAPIUrlForEndpoint("/medium/radio/channels"),
+                                            std::move(success), failingWithCustomError(std::move(failure)),
+                                            std::move(finally));
+}
+
+Records<EpgDO> ChannelsAPIService::combine(const Records<ChannelDO>& channels, const Records<EpgDO>& guides) {
+    Records<EpgDO> combined;
+    if (!channels.empty() && !guides.empty()) {
+        for (const auto& channel : channels) {
+            if (channel->hasEpg().value_or(false)) {
+                if (auto guide = selectEpgDOforChannel(channel, guides)) combined.push_back(guide);
+            } else {
+                combined.push_back(guideWithoutEntries(channel->baseDictionary()));
+            }
+        }
+    } else if (!channels.empty()) {
+        for (const auto& channel : channels) {
+            base::Value dictionary = channel->baseDictionary().copy();
+            dictionary.set("hasEpg", false);
+            combined.push_back(guideWithoutEntries(dictionary));
+        }
+    } else if (!guides.empty()) {
+        combined = guides;
+    }
+    return combined;
+}
+
+std::shared_ptr<EpgDO> ChannelsAPIService::selectEpgDOforChannel(const std::shared_ptr<ChannelDO>& channel,
+                                                                 const Records<EpgDO>& guides) {
+    if (!channel) return nullptr;
+    std::string wanted = upperCased(channel->channelId().value_or(""));
+    for (const auto& guide : guides) {
+        auto guideChannel = guide->channel();
+        if (guideChannel && upperCased(guideChannel->channelId().value_or("")) == wanted) return guide;
+    }
+    return nullptr;
+}
+
+void ChannelsAPIService::notifyOfCombinedFetchOnSuccess(const CombinedSuccess& success,
+                                                        const JsonHttpRequest::Failure& failure,
+                                                        const JsonHttpRequest::Finally& finally,
+                                                        const std::optional<Records<ChannelDO>>& channels,
+                                                        const std::optional<Records<EpgDO>>& guides, int errorCount,
+                                                        const base::ErrorPtr& error) {
+    if (!channels || !guides) return;
+    if (errorCount < 2) {
+        Records<EpgDO> combined = combine(*channels, *guides);
+        if (!combined.empty()) {
+            if (success) success(combined);
+        } else if (failure) {
+            failure(customError());
+        }
+    } else if (failure) {
+        failure(error ? error : customError());
+    }
+    if (finally) finally(base::Value(), nullptr);
+}
+
+void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>& channels) {
+    // The items, logos included, are made here on the main loop, where the
+    // bundle lives; the index gets them once its deletion is done.
+    std::vector<search::SearchableItem> items;
+    for (const auto& channel : channels) {
+        search::SearchableItem item;
+        std::string channelId = channel->channelId().value_or("");
+        item.uniqueIdentifier =
+            channelId + ":" + (channel->isDistrictChannel().value_or(false) ? "isDistrict" : "isNotDistrict");
+        item.domainIdentifier = "Channel";
+        item.contentType = search::SearchableItem::kContentTypeAudio;
+        item.title = channel->title().value_or("");
+        item.keywords = {item.title, "radio"};
+        if (auto logo = YoxLogos::coreSpotlightLogoForChannelId(channelId)) item.thumbnailData = std::move(*logo);
+        items.push_back(std::move(item));
+    }
+    search::SearchIndex::defaultIndex()->deleteAllItems(
+        [items = std::move(items)](const base::ErrorPtr&) { search::SearchIndex::defaultIndex()->indexItems(items); });
+}
+
+base::ErrorPtr ChannelsAPIService::customError() {
+    std::string domain = RuntimeSettings::urlStringForRadioWebView();
+    if (auto url = net::URL::parse(domain)) domain = url->host();
+    return base::Error::make(domain, 1, {}, base::Dictionary{{"source", "ChannelsAPIService"}});
+}
+
+}  // namespace radio
