@@ -6,6 +6,7 @@
 #include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
+#include "media/RemoteCommandCenter.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -253,11 +254,28 @@ bool Application::continueUserActivity(const UserActivity& activity) {
 
 // ---- Remote control and the rest
 
+void Application::beginReceivingRemoteControlEvents() {
+    auto center = media::RemoteCommandCenter::shared();
+    std::weak_ptr<Object> weak = weak_from_this();
+    center->on_remoteControlReceived = [weak](const media::RemoteControlEvent& e) {
+        if (auto self = weak.lock())
+            static_cast<Application&>(*self).deliverRemoteControlEvent(EventType(int(e.type)), EventSubtype(e.subtype));
+    };
+    center->beginReceivingRemoteControlEvents();
+}
+
+void Application::endReceivingRemoteControlEvents() { media::RemoteCommandCenter::shared()->endReceivingRemoteControlEvents(); }
+
+bool Application::isReceivingRemoteControlEvents() const { return media::RemoteCommandCenter::shared()->isReceiving(); }
+
 bool Application::sendRemoteControlEvent(EventSubtype subtype) {
-    if (!receivingRemoteControl_) return false;
+    return media::RemoteCommandCenter::shared()->send(int(subtype));
+}
+
+void Application::deliverRemoteControlEvent(EventType type, EventSubtype subtype) {
     auto self = shared_from_this();
     Event e;
-    e.type = EventType::RemoteControl;
+    e.type = type;
     e.subtype = subtype;
     e.timestamp = base::RunLoop::main().now();
     Responder* start = Responder::firstResponder();
@@ -265,7 +283,6 @@ bool Application::sendRemoteControlEvent(EventSubtype subtype) {
     if (!start) start = Window::keyWindow();
     if (!start) start = this;
     start->remoteControlReceivedWithEvent(e);
-    return true;
 }
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool) { Screen::main()->setStatusBarStyle(style); }

@@ -103,11 +103,14 @@ public:
     bool openURLFromOutside(const std::string& url, const std::string& sourceApplication = "");
     bool continueUserActivity(const UserActivity& activity);
 
-    // Remote-control events go to the first responder (else the topmost
-    // screen) and up the chain to the delegate, while they are received.
-    void beginReceivingRemoteControlEvents() { receivingRemoteControl_ = true; }
-    void endReceivingRemoteControlEvents() { receivingRemoteControl_ = false; }
-    bool isReceivingRemoteControlEvents() const { return receivingRemoteControl_; }
+    // Remote-control events come from the media layer's remote command
+    // centre while the application receives them; each goes to the first
+    // responder (else the topmost screen) and up the chain to the delegate.
+    void beginReceivingRemoteControlEvents();
+    void endReceivingRemoteControlEvents();
+    bool isReceivingRemoteControlEvents() const;
+    // Sends one through the media layer, as the lock screen would; false
+    // when the application does not receive them.
     bool sendRemoteControlEvent(EventSubtype subtype);
 
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
@@ -127,6 +130,7 @@ private:
     void setState(ApplicationState s, const char* notification);
     void scheduleExpiry(BackgroundTaskIdentifier id);
     void expire(BackgroundTaskIdentifier id);
+    void deliverRemoteControlEvent(EventType type, EventSubtype subtype);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::atomic<ApplicationState> state_{ApplicationState::Inactive};
@@ -137,7 +141,6 @@ private:
     BackgroundTaskIdentifier nextTask_ = 1;
     std::vector<ApplicationShortcutItem> shortcutItems_;
     std::vector<std::string> opened_;
-    bool receivingRemoteControl_ = false;
     bool networkActivity_ = false;
     bool idleTimerDisabled_ = false;
 };

@@ -192,7 +192,7 @@ void NavigationController::change(std::vector<std::shared_ptr<ViewController>> n
         for (auto& c : removed) c->removeFromParentViewController();
         for (auto& c : added) c->didMoveToParentViewController(this);
     };
-    if (!view_ || from == to || !isOnScreen()) {
+    if (!view_ || !to || from == to || !isOnScreen()) {
         // Off screen (or the same top): the views change places silently.
         if (from && from != to && from->isViewLoaded()) {
             if (from->appearState() != AppearState::Disappeared) {

@@ -6,6 +6,7 @@
 #include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
 #include "base/SystemConsole.h"
+#include "media/RemoteCommandCenter.h"
 #include "support/RadioTest.h"
 
 #include <thread>
@@ -174,7 +175,10 @@ TEST_F(ApplicationTest, LinksShortcutsActivitiesAndRemoteControlEvents) {
     delegate->window->rootViewController()->view()->addSubview(field);
     field->becomeFirstResponder();
     app().sendRemoteControlEvent(EventSubtype::RemoteControlTogglePlayPause);
-    EXPECT_EQ(delegate->log, (Log{"remote 100", "remote 103"}));
+    media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::NextTrack);  // as the media layer sends them
+    EXPECT_EQ(delegate->log, (Log{"remote 100", "remote 103", "remote 104"}));
+    app().endReceivingRemoteControlEvents();
+    EXPECT_FALSE(media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::Play));
 }
 
 }  // namespace
