@@ -1,12 +1,42 @@
-// The process entry. The application's screens are not built yet, so for now
-// it starts the base layer, reports what this build contains and exits.
+// The process entry: the settings object first, then the application loop
+// under the console host. The application shell and its screens are not
+// built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
 
 #include "base/Bundle.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "net/Reachability.h"
+#include "ui/Application.h"
+#include "ui/ConsoleHost.h"
+#include "ui/ViewController.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+#include "web/WebConsoleCommands.h"
+#include "web/WebSite.h"
 
 #include <cstdio>
+
+namespace {
+
+// Stands in for the application delegates until the shell exists.
+class EmptyWindowDelegate : public ui::ApplicationDelegate {
+public:
+    std::string className() const override { return "EmptyWindowDelegate"; }
+    bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
+        window_ = ui::Window::makeWithScreenBounds();
+        auto root = ui::ViewController::make();
+        root->view()->setBackgroundColor(gfx::Color::whiteColor());
+        window_->setRootViewController(root);
+        window_->makeKeyAndVisible();
+        return true;
+    }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     base::LaunchSettings::parseArguments(argc, argv);
@@ -21,10 +51,18 @@ int main(int argc, char** argv) {
     std::printf("Radio, %s edition, version %s (%s)\n", edition, version.c_str(), build.c_str());
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
-    std::printf("This build holds the base platform layer (values, run loop, notifications, user defaults,\n"
-                "archiving, bundle, device, dates), the record bases with the small utilities, the\n"
-                "runtime settings with the language and the date and duration utilities.\n"
-                "The application shell and its screens are not built yet, so there is nothing to show;\n"
-                "this console only lists what the build contains.\n");
-    return 0;
+    std::printf("The application shell and its screens are not built yet: the window below is empty.\n"
+                "Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
+    std::fflush(stdout);
+    return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<EmptyWindowDelegate>(); },
+                                [](ui::ConsoleHost& host) {
+                                    web::WebConsoleCommands::install(host);
+                                    host.on_network_state = [](const std::string& state) -> std::string {
+                                        auto status = net::Reachability::statusNamed(state);
+                                        if (!status) return "Usage: network wifi|cellular|none|unknown";
+                                        net::Reachability::shared()->setStatus(*status);
+                                        web::WebSite::shared()->setOffline(*status == net::Reachability::Status::NotReachable);
+                                        return "Network: " + net::Reachability::nameOf(*status);
+                                    };
+                                });
 }

@@ -41,5 +41,8 @@ void Responder::touchesEnded(const std::vector<std::shared_ptr<Touch>>& t) {
 void Responder::touchesCancelled(const std::vector<std::shared_ptr<Touch>>& t) {
     if (auto* n = nextResponder()) n->touchesCancelled(t);
 }
+void Responder::remoteControlReceivedWithEvent(const Event& e) {
+    if (auto* n = nextResponder()) n->remoteControlReceivedWithEvent(e);
+}
 
 }  // namespace ui

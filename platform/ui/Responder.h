@@ -8,6 +8,7 @@
 
 namespace ui {
 
+struct Event;
 class Touch;
 
 // What can take touches and the keyboard focus: views, and the screens'
@@ -30,6 +31,9 @@ public:
     virtual void touchesMoved(const std::vector<std::shared_ptr<Touch>>& touches);
     virtual void touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches);
     virtual void touchesCancelled(const std::vector<std::shared_ptr<Touch>>& touches);
+    // A remote-control event (play, pause, next track...); unhandled, it
+    // goes on to the next responder.
+    virtual void remoteControlReceivedWithEvent(const Event& event);
 
 protected:
     // Called when this responder stops being first for whatever reason.

@@ -1,7 +1,818 @@
 #include "ui/TableView.h"
 
+#include "base/Bundle.h"
+#include "base/SystemConsole.h"
+#include "ui/InterfaceFile.h"
+#include "ui/InterfaceValues.h"
+#include "ui/Label.h"
+#include "ui/TableViewIndex.h"
+#include "ui/Touch.h"
+
+#include <algorithm>
+#include <numeric>
+
 namespace ui {
 
-UI_DEFINE_VIEW_CLASS(TableView, ScrollView)
+UI_DEFINE_VIEW_CLASS(TableView, ScrollView,
+    cls.property<TableView>("style", [](TableView& t, const base::Value& v) -> base::ErrorPtr {
+        auto s = v.string();
+        if (s == std::optional<std::string>("plain")) t.setStyle(TableViewStyle::Plain);
+        else if (s == std::optional<std::string>("grouped")) t.setStyle(TableViewStyle::Grouped);
+        else return InterfaceValues::badValue("style", v);
+        return nullptr;
+    });
+    cls.property<TableView>("rowHeight", [](TableView& t, const base::Value& v) -> base::ErrorPtr {
+        auto n = v.number();
+        if (!n) return InterfaceValues::badValue("rowHeight", v);
+        t.setRowHeight(*n);
+        return nullptr;
+    });
+    cls.property<TableView>("separatorStyle", [](TableView& t, const base::Value& v) -> base::ErrorPtr {
+        auto s = v.string();
+        if (s == std::optional<std::string>("none")) t.setSeparatorStyle(TableViewSeparatorStyle::None);
+        else if (s == std::optional<std::string>("singleLine")) t.setSeparatorStyle(TableViewSeparatorStyle::SingleLine);
+        else return InterfaceValues::badValue("separatorStyle", v);
+        return nullptr;
+    });
+)
+
+struct TableView::Update {
+    enum Kind { InsertRow, DeleteRow, ReloadRow, InsertSection, DeleteSection, ReloadSection } kind;
+    IndexPath row;
+    long section = 0;
+};
+
+double TableView::Section::rowsHeight() const { return std::accumulate(rowHeights.begin(), rowHeights.end(), 0.0); }
+
+TableView::TableView() { setAlwaysBounceVertical(true); }
+
+TableView::~TableView() = default;
+
+std::shared_ptr<TableView> TableView::withStyle(const gfx::Rect& frame, TableViewStyle style) {
+    auto t = View::make<TableView>(frame);
+    t->setStyle(style);
+    return t;
+}
+
+void TableView::setStyle(TableViewStyle s) {
+    style_ = s;
+    sectionHeaderHeight_ = s == TableViewStyle::Grouped ? 35 : 22;
+    sectionFooterHeight_ = s == TableViewStyle::Grouped ? 17 : 22;
+    geometryDirty_ = true;
+    setNeedsLayout();
+}
+
+void TableView::setRowHeight(double h) {
+    rowHeight_ = h;
+    geometryDirty_ = true;
+    setNeedsLayout();
+}
+
+void TableView::setBackgroundView(std::shared_ptr<View> v) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(v);
+    if (backgroundView_) insertSubview(backgroundView_, 0);
+    setNeedsLayout();
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> v) {
+    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = std::move(v);
+    if (tableHeaderView_) addSubview(tableHeaderView_);
+    geometryDirty_ = true;
+    setNeedsLayout();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> v) {
+    if (tableFooterView_) tableFooterView_->removeFromSuperview();
+    tableFooterView_ = std::move(v);
+    if (tableFooterView_) addSubview(tableFooterView_);
+    geometryDirty_ = true;
+    setNeedsLayout();
+}
+
+// ---- Registration and reuse
+
+void TableView::registerClass(const ViewClass& cellClass, const std::string& identifier) {
+    Registration r;
+    r.cls = &cellClass;
+    registrations_[identifier] = r;
+}
+
+void TableView::registerNib(const std::string& interfaceFile, const std::string& identifier, std::shared_ptr<base::Bundle> bundle) {
+    Registration r;
+    r.nib = interfaceFile;
+    r.bundle = std::move(bundle);
+    registrations_[identifier] = r;
+}
+
+std::shared_ptr<TableViewCell> TableView::makeCell(const std::string& identifier) {
+    auto it = registrations_.find(identifier);
+    if (it == registrations_.end()) return nullptr;
+    std::shared_ptr<TableViewCell> cell;
+    if (it->second.cls) {
+        auto view = it->second.cls->make();
+        cell = std::dynamic_pointer_cast<TableViewCell>(view);
+        if (!cell) {
+            base::SystemConsole::log("TableView: the class " + it->second.cls->name() + " registered for \"" + identifier +
+                                     "\" makes no table cell");
+            return nullptr;
+        }
+        cell->initWithFrame(gfx::Rect(0, 0, bounds().width(), rowHeight_ > 0 ? rowHeight_ : kDefaultRowHeight));
+    } else {
+        auto result = InterfaceFile::load(it->second.nib, nullptr, it->second.bundle.get());
+        if (!result.ok()) {
+            base::SystemConsole::log("TableView: " + result.error->description());
+            return nullptr;
+        }
+        for (auto& v : result.topLevelObjects)
+            if ((cell = std::dynamic_pointer_cast<TableViewCell>(v))) break;
+        if (!cell) {
+            base::SystemConsole::log("TableView: the interface file \"" + it->second.nib + "\" holds no table cell");
+            return nullptr;
+        }
+    }
+    cell->setReuseIdentifier(identifier);
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
+    auto& pool = pool_[identifier];
+    if (!pool.empty()) {
+        auto cell = pool.back();
+        pool.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    return makeCell(identifier);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, IndexPath ip) {
+    if (!registrations_.count(identifier) && pool_[identifier].empty()) {
+        base::SystemConsole::log("TableView: unable to dequeue a cell with identifier \"" + identifier + "\" for row " +
+                                 ip.toString() + ": no class or interface file is registered for it");
+        return nullptr;
+    }
+    return dequeueReusableCell(identifier);
+}
+
+void TableView::recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath ip) {
+    auto keep = cell;
+    if (did_end_displaying_cell) did_end_displaying_cell(*this, *cell, ip);
+    cell->removeFromSuperview();
+    cell->setHighlighted(false);
+    cell->setSelected(false);
+    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::recycleAll() {
+    auto cells = std::move(cells_);
+    cells_.clear();
+    for (auto& [ip, cell] : cells) recycle(cell, ip);
+    for (auto& [s, v] : headers_) v->removeFromSuperview();
+    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    headers_.clear();
+    footers_.clear();
+}
+
+// ---- Geometry
+
+bool TableView::hasHeaderContent(long s) const {
+    if (view_for_header_in_section) return true;
+    return title_for_header_in_section && title_for_header_in_section(const_cast<TableView&>(*this), s).has_value();
+}
+
+bool TableView::hasFooterContent(long s) const {
+    if (view_for_footer_in_section) return true;
+    return title_for_footer_in_section && title_for_footer_in_section(const_cast<TableView&>(*this), s).has_value();
+}
+
+double TableView::measureRow(IndexPath ip) {
+    double h = rowHeight_;
+    if (height_for_row) h = height_for_row(*this, ip);
+    if (h == kAutomaticDimension) {
+        if (estimated_height_for_row) h = estimated_height_for_row(*this, ip);
+        else h = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : kDefaultRowHeight;
+    }
+    return std::max(0.0, h);
+}
+
+void TableView::rebuildGeometry() {
+    geometryDirty_ = false;
+    const long count = number_of_sections ? std::max(0L, number_of_sections(*this)) : 1;
+    const bool estimates = estimatedRowHeight_ > 0 || estimated_height_for_row;
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    std::vector<Section> sections(static_cast<std::size_t>(count));
+    for (long s = 0; s < count; ++s) {
+        Section& sec = sections[std::size_t(s)];
+        sec.top = y;
+        double h = -1;
+        if (height_for_header_in_section) h = height_for_header_in_section(*this, s);
+        if (h < 0) h = (style_ == TableViewStyle::Grouped || hasHeaderContent(s)) ? sectionHeaderHeight_ : 0;
+        sec.header = h;
+        double f = -1;
+        if (height_for_footer_in_section) f = height_for_footer_in_section(*this, s);
+        if (f < 0) f = (style_ == TableViewStyle::Grouped || hasFooterContent(s)) ? sectionFooterHeight_ : 0;
+        sec.footer = f;
+        const long rows = number_of_rows_in_section ? std::max(0L, number_of_rows_in_section(*this, s)) : 0;
+        sec.rowHeights.resize(std::size_t(rows));
+        sec.measured.assign(std::size_t(rows), !estimates);
+        for (long r = 0; r < rows; ++r) {
+            const IndexPath ip{s, r};
+            if (!estimates) sec.rowHeights[std::size_t(r)] = measureRow(ip);
+            else if (estimated_height_for_row) sec.rowHeights[std::size_t(r)] = std::max(0.0, estimated_height_for_row(*this, ip));
+            else sec.rowHeights[std::size_t(r)] = estimatedRowHeight_;
+        }
+        y = sec.bottom();
+    }
+    sections_ = std::move(sections);
+    const double footer = tableFooterView_ ? tableFooterView_->frame().height() : 0;
+    setContentSize({bounds().width(), y + footer});
+}
+
+void TableView::ensureGeometry() {
+    if (geometryDirty_) rebuildGeometry();
+}
+
+double TableView::rowTop(IndexPath ip) const {
+    const Section& sec = sections_[std::size_t(ip.section)];
+    double y = sec.rowsTop();
+    for (long r = 0; r < ip.row; ++r) y += sec.rowHeights[std::size_t(r)];
+    return y;
+}
+
+void TableView::layoutTopAndBottomViews() {
+    const double w = bounds().width();
+    if (tableHeaderView_) {
+        const gfx::Rect f = tableHeaderView_->frame();
+        tableHeaderView_->setFrame(gfx::Rect(0, 0, w, f.height()));
+    }
+    double bottom = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    if (!sections_.empty()) bottom = sections_.back().bottom();
+    if (tableFooterView_) {
+        const gfx::Rect f = tableFooterView_->frame();
+        tableFooterView_->setFrame(gfx::Rect(0, bottom, w, f.height()));
+    }
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        sendSubviewToBack(backgroundView_.get());
+    }
+}
+
+void TableView::updateVisibleCells() {
+    if (updatingCells_) return;
+    updatingCells_ = true;
+    auto self = sharedFromThis();
+    ensureGeometry();
+    const gfx::Rect visible = bounds();
+    const double top = visible.minY(), bottom = visible.maxY();
+    auto visibleRows = [&] {
+        std::vector<IndexPath> out;
+        for (long s = 0; s < long(sections_.size()); ++s) {
+            const Section& sec = sections_[std::size_t(s)];
+            if (sec.bottom() <= top || sec.top >= bottom) continue;
+            double y = sec.rowsTop();
+            for (long r = 0; r < long(sec.rowHeights.size()); ++r) {
+                const double h = sec.rowHeights[std::size_t(r)];
+                if (y >= bottom) break;
+                if (y + h > top || (h == 0 && y >= top)) out.push_back({s, r});
+                y += h;
+            }
+        }
+        return out;
+    };
+    // Rows with estimated heights are measured as they come into view, and
+    // the rows below move with them.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool changed = false;
+        for (const IndexPath& ip : visibleRows()) {
+            Section& sec = sections_[std::size_t(ip.section)];
+            if (sec.measured[std::size_t(ip.row)]) continue;
+            sec.measured[std::size_t(ip.row)] = true;
+            const double h = measureRow(ip);
+            if (h != sec.rowHeights[std::size_t(ip.row)]) {
+                sec.rowHeights[std::size_t(ip.row)] = h;
+                changed = true;
+            }
+        }
+        if (!changed) break;
+        double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+        for (auto& sec : sections_) {
+            sec.top = y;
+            y = sec.bottom();
+        }
+        setContentSize({visible.width(), y + (tableFooterView_ ? tableFooterView_->frame().height() : 0)});
+    }
+
+    const auto rows = visibleRows();
+    const std::set<IndexPath> wanted(rows.begin(), rows.end());
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        if (wanted.count(it->first)) {
+            ++it;
+            continue;
+        }
+        auto cell = it->second;
+        const IndexPath ip = it->first;
+        it = cells_.erase(it);
+        recycle(cell, ip);
+    }
+    const double width = visible.width();
+    for (const IndexPath& ip : rows) {
+        const gfx::Rect frame(0, rowTop(ip), width, sections_[std::size_t(ip.section)].rowHeights[std::size_t(ip.row)]);
+        auto found = cells_.find(ip);
+        if (found != cells_.end()) {
+            found->second->setFrame(frame);
+            continue;
+        }
+        std::shared_ptr<TableViewCell> cell = cell_for_row ? cell_for_row(*this, ip) : nullptr;
+        if (!cell) {
+            base::SystemConsole::log("TableView: the data source gave no cell for row " + ip.toString());
+            cell = View::make<TableViewCell>();
+        }
+        cell->setFrame(frame);
+        if (cell->superview() != this) {
+            // Cells lie in the order of their rows, under headers and the index.
+            auto next = cells_.upper_bound(ip);
+            if (next != cells_.end()) insertSubviewBelow(cell, next->second.get());
+            else if (!cells_.empty()) insertSubviewAbove(cell, cells_.rbegin()->second.get());
+            else insertSubview(cell, backgroundView_ ? 1 : 0);
+        }
+        cells_[ip] = cell;
+        cell->setSelected(selected_.count(ip) > 0);
+        if (will_display_cell) will_display_cell(*this, *cell, ip);
+    }
+
+    // Section headers and footers in view; plain headers stay at the top
+    // until the end of their section pushes them away.
+    const double pinned = top + contentInset().top;
+    for (long s = 0; s < long(sections_.size()); ++s) {
+        const Section& sec = sections_[std::size_t(s)];
+        const bool inView = !(sec.bottom() <= top || sec.top >= bottom);
+        auto place = [&](std::map<long, std::shared_ptr<View>>& views, bool header) {
+            const double h = header ? sec.header : sec.footer;
+            auto it = views.find(s);
+            if (!inView || h <= 0) {
+                if (it != views.end()) {
+                    it->second->removeFromSuperview();
+                    views.erase(it);
+                }
+                return;
+            }
+            if (it == views.end()) {
+                std::shared_ptr<View> v = header ? (view_for_header_in_section ? view_for_header_in_section(*this, s) : nullptr)
+                                                 : (view_for_footer_in_section ? view_for_footer_in_section(*this, s) : nullptr);
+                if (!v) {
+                    auto title = header ? (title_for_header_in_section ? title_for_header_in_section(*this, s) : std::nullopt)
+                                        : (title_for_footer_in_section ? title_for_footer_in_section(*this, s) : std::nullopt);
+                    if (!title) return;
+                    auto label = View::make<Label>();
+                    label->setText(*title);
+                    v = label;
+                }
+                it = views.emplace(s, v).first;
+                addSubview(v);
+            }
+            double y = header ? sec.top : sec.bottom() - sec.footer;
+            if (header && style_ == TableViewStyle::Plain)
+                y = std::min(std::max(sec.top, pinned), sec.bottom() - sec.footer - sec.header);
+            it->second->setFrame(gfx::Rect(0, y, width, h));
+            bringSubviewToFront(it->second.get());
+        };
+        place(headers_, true);
+        place(footers_, false);
+    }
+    layoutTopAndBottomViews();
+    placeSectionIndex();
+    updatingCells_ = false;
+}
+
+void TableView::placeSectionIndex() {
+    const auto titles = section_index_titles ? section_index_titles(*this) : std::vector<std::string>{};
+    if (titles.empty()) {
+        if (index_) index_->removeFromSuperview();
+        return;
+    }
+    if (!index_) {
+        index_ = View::make<TableViewIndex>();
+        std::weak_ptr<Object> weak = weak_from_this();
+        index_->on_touch = [this, weak](std::size_t i) {
+            if (!weak.expired()) touchSectionIndexTitle(i);
+        };
+    }
+    index_->setTitles(titles);
+    const gfx::Rect b = bounds();
+    index_->setFrame(gfx::Rect(b.maxX() - TableViewIndex::kWidth, b.minY(), TableViewIndex::kWidth, b.height()));
+    if (index_->superview() != this) addSubview(index_);
+    bringSubviewToFront(index_.get());
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (!geometryDirty_ && contentSize().width != bounds().width()) setContentSize({bounds().width(), contentSize().height});
+    updateVisibleCells();
+}
+
+void TableView::contentOffsetDidChange() { updateVisibleCells(); }
+
+// ---- Queries
+
+void TableView::reloadData() {
+    auto self = sharedFromThis();
+    recycleAll();
+    selected_.clear();
+    rebuildGeometry();
+    setNeedsLayout();
+}
+
+long TableView::numberOfSections() {
+    ensureGeometry();
+    return long(sections_.size());
+}
+
+long TableView::numberOfRowsInSection(long section) {
+    ensureGeometry();
+    if (section < 0 || section >= long(sections_.size())) return 0;
+    return long(sections_[std::size_t(section)].rowHeights.size());
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
+    updateVisibleCells();
+    auto it = cells_.find(ip);
+    return it == cells_.end() ? nullptr : it->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) {
+    for (auto& [ip, c] : cells_)
+        if (c.get() == &cell) return ip;
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(gfx::Point p) {
+    ensureGeometry();
+    for (long s = 0; s < long(sections_.size()); ++s) {
+        const Section& sec = sections_[std::size_t(s)];
+        double y = sec.rowsTop();
+        for (long r = 0; r < long(sec.rowHeights.size()); ++r) {
+            const double h = sec.rowHeights[std::size_t(r)];
+            if (p.y >= y && p.y < y + h) return IndexPath{s, r};
+            y += h;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
+    updateVisibleCells();
+    std::vector<IndexPath> out;
+    for (auto& [ip, c] : cells_) out.push_back(ip);
+    return out;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
+    updateVisibleCells();
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    for (auto& [ip, c] : cells_) out.push_back(c);
+    return out;
+}
+
+gfx::Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
+    ensureGeometry();
+    if (ip.section < 0 || ip.section >= long(sections_.size())) return {};
+    const Section& sec = sections_[std::size_t(ip.section)];
+    if (ip.row < 0 || ip.row >= long(sec.rowHeights.size())) return {};
+    return gfx::Rect(0, rowTop(ip), bounds().width(), sec.rowHeights[std::size_t(ip.row)]);
+}
+
+gfx::Rect TableView::rectForSection(long s) {
+    ensureGeometry();
+    if (s < 0 || s >= long(sections_.size())) return {};
+    const Section& sec = sections_[std::size_t(s)];
+    return gfx::Rect(0, sec.top, bounds().width(), sec.bottom() - sec.top);
+}
+
+gfx::Rect TableView::rectForHeaderInSection(long s) {
+    ensureGeometry();
+    if (s < 0 || s >= long(sections_.size())) return {};
+    const Section& sec = sections_[std::size_t(s)];
+    return gfx::Rect(0, sec.top, bounds().width(), sec.header);
+}
+
+gfx::Rect TableView::rectForFooterInSection(long s) {
+    ensureGeometry();
+    if (s < 0 || s >= long(sections_.size())) return {};
+    const Section& sec = sections_[std::size_t(s)];
+    return gfx::Rect(0, sec.bottom() - sec.footer, bounds().width(), sec.footer);
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(long s) {
+    updateVisibleCells();
+    auto it = headers_.find(s);
+    return it == headers_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(long s) {
+    updateVisibleCells();
+    auto it = footers_.find(s);
+    return it == footers_.end() ? nullptr : it->second;
+}
+
+void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position, bool animated) {
+    const gfx::Rect r = rectForRowAtIndexPath(ip);
+    if (r.isEmpty() && r.height() == 0 && r.width() == 0) return;
+    const gfx::Rect b = bounds();
+    const gfx::EdgeInsets in = contentInset();
+    const double h = b.height() - in.top - in.bottom;
+    double y = b.minY();
+    switch (position) {
+    case TableViewScrollPosition::Top: y = r.minY() - in.top; break;
+    case TableViewScrollPosition::Middle: y = r.midY() - in.top - h / 2; break;
+    case TableViewScrollPosition::Bottom: y = r.maxY() - in.top - h; break;
+    case TableViewScrollPosition::None:
+        if (r.minY() < b.minY() + in.top) y = r.minY() - in.top;
+        else if (r.maxY() > b.minY() + in.top + h) y = r.maxY() - in.top - h;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({b.minX(), y}, animated);
+}
+
+// ---- Selection
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (selected_.empty()) return std::nullopt;
+    return *selected_.begin();
+}
+
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position) {
+    if (!ip) {
+        for (auto s : std::vector<IndexPath>(selected_.begin(), selected_.end())) deselectRowAtIndexPath(s, animated);
+        return;
+    }
+    if (!allowsMultipleSelection_)
+        for (auto s : std::vector<IndexPath>(selected_.begin(), selected_.end()))
+            if (s != *ip) deselectRowAtIndexPath(s, animated);
+    selected_.insert(*ip);
+    if (auto it = cells_.find(*ip); it != cells_.end()) it->second->setSelected(true, animated);
+    if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*ip, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath ip, bool animated) {
+    selected_.erase(ip);
+    if (auto it = cells_.find(ip); it != cells_.end()) it->second->setSelected(false, animated);
+}
+
+void TableView::userSelectRow(IndexPath ip) {
+    if (!allowsSelection_ || ip.section < 0 || ip.row < 0 || ip.row >= numberOfRowsInSection(ip.section)) return;
+    auto self = sharedFromThis();
+    std::optional<IndexPath> target = will_select_row ? will_select_row(*this, ip) : std::optional<IndexPath>(ip);
+    if (!target) return;
+    if (allowsMultipleSelection_ && selected_.count(*target)) {
+        deselectRowAtIndexPath(*target, false);
+        if (did_deselect_row) did_deselect_row(*this, *target);
+        return;
+    }
+    if (!allowsMultipleSelection_) {
+        for (auto s : std::vector<IndexPath>(selected_.begin(), selected_.end())) {
+            if (s == *target) continue;
+            deselectRowAtIndexPath(s, false);
+            if (did_deselect_row) did_deselect_row(*this, s);
+        }
+    }
+    selectRowAtIndexPath(*target, false, TableViewScrollPosition::None);
+    if (did_select_row) did_select_row(*this, *target);
+}
+
+TableViewCell* TableView::cellUnder(const Touch& touch) {
+    for (View* v = touch.view; v; v = v->superview()) {
+        if (v == this) return nullptr;
+        if (auto* cell = dynamic_cast<TableViewCell*>(v); cell && v->superview() == this) return cell;
+    }
+    return nullptr;
+}
+
+void TableView::touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches) {
+    if (touches.empty()) return;
+    TableViewCell* cell = cellUnder(*touches.front());
+    if (!cell || !allowsSelection_) return;
+    auto ip = indexPathForCell(*cell);
+    if (!ip || (should_highlight_row && !should_highlight_row(*this, *ip))) return;
+    cell->setHighlighted(true);
+    touchedCell_ = std::static_pointer_cast<TableViewCell>(cell->sharedFromThis());
+}
+
+void TableView::touchesMoved(const std::vector<std::shared_ptr<Touch>>&) {}
+
+void TableView::touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches) {
+    auto cell = touchedCell_.lock();
+    touchedCell_.reset();
+    if (!cell || touches.empty()) return;
+    cell->setHighlighted(false);
+    if (cell->superview() != this || !cell->bounds().contains(touches.front()->locationInView(cell.get()))) return;
+    if (auto ip = indexPathForCell(*cell)) userSelectRow(*ip);
+}
+
+void TableView::touchesCancelled(const std::vector<std::shared_ptr<Touch>>&) {
+    if (auto cell = touchedCell_.lock()) cell->setHighlighted(false);
+    touchedCell_.reset();
+}
+
+// ---- Side index
+
+std::vector<std::string> TableView::sectionIndexTitles() const { return index_ && index_->superview() ? index_->titles() : std::vector<std::string>{}; }
+
+void TableView::touchSectionIndexTitle(std::size_t i) {
+    const auto titles = section_index_titles ? section_index_titles(*this) : std::vector<std::string>{};
+    if (i >= titles.size()) return;
+    const long section = section_for_section_index_title ? section_for_section_index_title(*this, titles[i], long(i)) : long(i);
+    if (section < 0 || section >= numberOfSections()) return;
+    const double y = std::clamp(rectForSection(section).minY() - contentInset().top, minimumContentOffset().y,
+                                maximumContentOffset().y);
+    setContentOffset({contentOffset().x, y});
+}
+
+// ---- Batch updates
+
+void TableView::beginUpdates() {
+    if (updateDepth_++ > 0) return;
+    ensureGeometry();
+    oldCounts_.clear();
+    for (auto& sec : sections_) oldCounts_.push_back(long(sec.rowHeights.size()));
+    updates_.clear();
+}
+
+base::ErrorPtr TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (auto& ip : rows) updates_.push_back({Update::InsertRow, ip, ip.section});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (auto& ip : rows) updates_.push_back({Update::DeleteRow, ip, ip.section});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (auto& ip : rows) updates_.push_back({Update::ReloadRow, ip, ip.section});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::insertSections(const std::vector<long>& sections, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (long s : sections) updates_.push_back({Update::InsertSection, {}, s});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::deleteSections(const std::vector<long>& sections, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (long s : sections) updates_.push_back({Update::DeleteSection, {}, s});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::reloadSections(const std::vector<long>& sections, TableViewRowAnimation) {
+    const bool own = updateDepth_ == 0;
+    if (own) beginUpdates();
+    for (long s : sections) updates_.push_back({Update::ReloadSection, {}, s});
+    return own ? endUpdates() : nullptr;
+}
+
+base::ErrorPtr TableView::invalidUpdate(const std::string& text) {
+    const std::string message = "Invalid update: " + text;
+    base::SystemConsole::log("TableView: " + message);
+    // The table starts again from what the data source says now.
+    reloadData();
+    updateVisibleCells();
+    return base::Error::make(kErrorDomain, InvalidUpdate, message);
+}
+
+base::ErrorPtr TableView::endUpdates() {
+    if (updateDepth_ == 0) return nullptr;
+    if (--updateDepth_ > 0) return nullptr;
+    auto self = sharedFromThis();
+    const auto updates = std::move(updates_);
+    updates_.clear();
+    const std::vector<long> oldCounts = oldCounts_;
+    const long s0 = long(oldCounts.size());
+    const long s1 = number_of_sections ? std::max(0L, number_of_sections(*this)) : 1;
+    std::vector<long> newCounts;
+    for (long s = 0; s < s1; ++s) newCounts.push_back(number_of_rows_in_section ? std::max(0L, number_of_rows_in_section(*this, s)) : 0);
+
+    std::set<long> deletedSections, insertedSections;
+    std::map<long, std::set<long>> deletedRows, insertedRows;  // old and new sections
+    for (const auto& u : updates) {
+        switch (u.kind) {
+        case Update::DeleteSection:
+            if (u.section < 0 || u.section >= s0)
+                return invalidUpdate("attempt to delete section " + std::to_string(u.section) + ", but there are only " +
+                                     std::to_string(s0) + " sections before the update");
+            deletedSections.insert(u.section);
+            break;
+        case Update::InsertSection:
+            if (u.section < 0 || u.section >= s1)
+                return invalidUpdate("attempt to insert section " + std::to_string(u.section) + " but there are only " +
+                                     std::to_string(s1) + " sections after the update");
+            insertedSections.insert(u.section);
+            break;
+        case Update::ReloadSection:
+            if (u.section < 0 || u.section >= s0 || u.section >= s1)
+                return invalidUpdate("attempt to reload section " + std::to_string(u.section) + ", which does not exist");
+            deletedSections.insert(u.section);
+            insertedSections.insert(u.section);
+            break;
+        case Update::DeleteRow:
+            deletedRows[u.row.section].insert(u.row.row);
+            break;
+        case Update::InsertRow:
+            insertedRows[u.row.section].insert(u.row.row);
+            break;
+        case Update::ReloadRow:
+            deletedRows[u.row.section].insert(u.row.row);
+            insertedRows[u.row.section].insert(u.row.row);
+            break;
+        }
+    }
+    if (s1 != s0 - long(deletedSections.size()) + long(insertedSections.size()))
+        return invalidUpdate("invalid number of sections. The number of sections contained in the table view after the update (" +
+                             std::to_string(s1) + ") must be equal to the number of sections contained in the table view before the update (" +
+                             std::to_string(s0) + "), plus or minus the number of sections inserted or deleted (" +
+                             std::to_string(insertedSections.size()) + " inserted, " + std::to_string(deletedSections.size()) + " deleted).");
+
+    // Surviving sections pair up in order.
+    std::vector<long> sectionMap(std::size_t(s0), -1);
+    {
+        long n = 0;
+        for (long o = 0; o < s0; ++o) {
+            if (deletedSections.count(o)) continue;
+            while (insertedSections.count(n)) ++n;
+            sectionMap[std::size_t(o)] = n++;
+        }
+    }
+    std::map<long, std::vector<long>> rowMaps;
+    for (long o = 0; o < s0; ++o) {
+        const long n = sectionMap[std::size_t(o)];
+        if (n < 0) continue;
+        const long before = oldCounts[std::size_t(o)], after = newCounts[std::size_t(n)];
+        const auto& del = deletedRows[o];
+        const auto& ins = insertedRows[n];
+        for (long r : del)
+            if (r < 0 || r >= before)
+                return invalidUpdate("attempt to delete row " + std::to_string(r) + " from section " + std::to_string(o) +
+                                     " which only contains " + std::to_string(before) + " rows before the update");
+        for (long r : ins)
+            if (r < 0 || r >= after)
+                return invalidUpdate("attempt to insert row " + std::to_string(r) + " into section " + std::to_string(n) +
+                                     ", but there are only " + std::to_string(after) + " rows in section " +
+                                     std::to_string(n) + " after the update");
+        if (after != before - long(del.size()) + long(ins.size()))
+            return invalidUpdate("invalid number of rows in section " + std::to_string(n) +
+                                 ". The number of rows contained in an existing section after the update (" +
+                                 std::to_string(after) + ") must be equal to the number of rows contained in that section before the update (" +
+                                 std::to_string(before) + "), plus or minus the number of rows inserted or deleted from that section (" +
+                                 std::to_string(ins.size()) + " inserted, " + std::to_string(del.size()) + " deleted).");
+        std::vector<long> map(std::size_t(before), -1);
+        long nr = 0;
+        for (long r = 0; r < before; ++r) {
+            if (del.count(r)) continue;
+            while (ins.count(nr)) ++nr;
+            map[std::size_t(r)] = nr++;
+        }
+        rowMaps[o] = std::move(map);
+    }
+
+    // The cells of surviving rows keep their cells at their new places.
+    auto remap = [&](IndexPath ip) -> std::optional<IndexPath> {
+        if (ip.section < 0 || ip.section >= s0) return std::nullopt;
+        const long n = sectionMap[std::size_t(ip.section)];
+        if (n < 0) return std::nullopt;
+        const auto& map = rowMaps[ip.section];
+        if (ip.row < 0 || ip.row >= long(map.size()) || map[std::size_t(ip.row)] < 0) return std::nullopt;
+        return IndexPath{n, map[std::size_t(ip.row)]};
+    };
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
+    auto old = std::move(cells_);
+    cells_.clear();
+    for (auto& [ip, cell] : old) {
+        if (auto moved = remap(ip)) kept[*moved] = cell;
+        else recycle(cell, ip);
+    }
+    std::set<IndexPath> selected;
+    for (auto& ip : selected_)
+        if (auto moved = remap(ip)) selected.insert(*moved);
+    selected_ = std::move(selected);
+    for (auto& [s, v] : headers_) v->removeFromSuperview();
+    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    headers_.clear();
+    footers_.clear();
+    cells_ = std::move(kept);
+    rebuildGeometry();
+    updateVisibleCells();
+    return nullptr;
+}
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/TableViewCell.h"
 
 #include "ui/InterfaceValues.h"
+#include "ui/Label.h"
 
 namespace ui {
 
@@ -11,6 +12,15 @@ UI_DEFINE_VIEW_CLASS(TableViewCell, View,
         c.setReuseIdentifier(*s);
         return nullptr;
     });
+    cls.property<TableViewCell>("selectionStyle", [](TableViewCell& c, const base::Value& v) -> base::ErrorPtr {
+        auto s = v.string();
+        if (s == std::optional<std::string>("none")) c.setSelectionStyle(CellSelectionStyle::None);
+        else if (s == std::optional<std::string>("default")) c.setSelectionStyle(CellSelectionStyle::Default);
+        else if (s == std::optional<std::string>("gray")) c.setSelectionStyle(CellSelectionStyle::Gray);
+        else if (s == std::optional<std::string>("blue")) c.setSelectionStyle(CellSelectionStyle::Blue);
+        else return InterfaceValues::badValue("selectionStyle", v);
+        return nullptr;
+    });
 )
 
 TableViewCell::TableViewCell() : contentView_(View::make()) {
@@ -18,9 +28,106 @@ TableViewCell::TableViewCell() : contentView_(View::make()) {
     addSubview(contentView_);
 }
 
+std::shared_ptr<TableViewCell> TableViewCell::withStyle(CellStyle style, std::string reuseIdentifier) {
+    auto c = View::make<TableViewCell>(gfx::Rect(0, 0, 320, 44));
+    c->style_ = style;
+    c->reuseIdentifier_ = std::move(reuseIdentifier);
+    return c;
+}
+
+const std::shared_ptr<Label>& TableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = View::make<Label>();
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
+    if (!detailTextLabel_) {
+        detailTextLabel_ = View::make<Label>();
+        contentView_->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+void TableViewCell::setAccessoryType(CellAccessoryType a) {
+    accessory_ = a;
+    setNeedsLayout();
+}
+
+void TableViewCell::setAccessoryView(std::shared_ptr<View> v) {
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = std::move(v);
+    if (accessoryView_) addSubview(accessoryView_);
+    setNeedsLayout();
+}
+
+void TableViewCell::setBackgroundView(std::shared_ptr<View> v) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(v);
+    if (backgroundView_) insertSubview(backgroundView_, 0);
+    setNeedsLayout();
+}
+
+void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(v);
+    updateSelectionLook();
+}
+
+void TableViewCell::setSelected(bool selected, bool) {
+    selected_ = selected;
+    updateSelectionLook();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool) {
+    highlighted_ = highlighted;
+    updateSelectionLook();
+}
+
+void TableViewCell::updateSelectionLook() {
+    if (!selectedBackgroundView_) return;
+    const bool show = (selected_ || highlighted_) && selectionStyle_ != CellSelectionStyle::None;
+    if (show && !selectedBackgroundView_->superview()) {
+        insertSubviewBelow(selectedBackgroundView_, contentView_.get());
+        selectedBackgroundView_->setFrame(bounds());
+    } else if (!show && selectedBackgroundView_->superview()) {
+        selectedBackgroundView_->removeFromSuperview();
+    }
+}
+
 void TableViewCell::layoutSubviews() {
     View::layoutSubviews();
-    contentView_->setFrame(bounds());
+    const gfx::Rect b = bounds();
+    double contentWidth = b.width();
+    if (accessoryView_) {
+        const gfx::Rect f = accessoryView_->frame();
+        accessoryView_->setFrame(gfx::Rect(b.width() - kAccessoryMargin - f.width(), (b.height() - f.height()) / 2,
+                                           f.width(), f.height()));
+        contentWidth = accessoryView_->frame().minX();
+    } else if (accessory_ != CellAccessoryType::None) {
+        contentWidth = b.width() - kAccessoryMargin - kAccessoryWidth;
+    }
+    contentView_->setFrame(gfx::Rect(0, 0, std::max(0.0, contentWidth), b.height()));
+    if (backgroundView_) backgroundView_->setFrame(b);
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+    const gfx::Rect c = contentView_->bounds();
+    const double inset = 15;
+    if (textLabel_ && detailTextLabel_ && style_ == CellStyle::Subtitle) {
+        textLabel_->setFrame(gfx::Rect(inset, 4, c.width() - 2 * inset, c.height() / 2 - 4));
+        detailTextLabel_->setFrame(gfx::Rect(inset, c.height() / 2, c.width() - 2 * inset, c.height() / 2 - 4));
+    } else if (textLabel_ && detailTextLabel_) {
+        textLabel_->setFrame(gfx::Rect(inset, 0, c.width() / 2 - inset, c.height()));
+        detailTextLabel_->setFrame(gfx::Rect(c.width() / 2, 0, c.width() / 2 - inset, c.height()));
+        detailTextLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    } else if (textLabel_) {
+        textLabel_->setFrame(gfx::Rect(inset, 0, c.width() - 2 * inset, c.height()));
+    } else if (detailTextLabel_) {
+        detailTextLabel_->setFrame(gfx::Rect(inset, 0, c.width() - 2 * inset, c.height()));
+    }
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include "ui/InterfaceValues.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/Screen.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -346,7 +347,10 @@ Window* View::window() const {
     return dynamic_cast<Window*>(const_cast<View*>(root));
 }
 
-Responder* View::nextResponder() const { return superview_; }
+Responder* View::nextResponder() const {
+    if (owningController_) return owningController_;
+    return superview_;
+}
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
 
@@ -391,12 +395,14 @@ void View::attach(const std::shared_ptr<View>& view0, std::size_t index) {
 
 void View::notifyWillMoveToWindow(Window* newWindow) {
     willMoveToWindow(newWindow);
+    if (owningController_) owningController_->rootViewWillMoveToWindow(newWindow);
     for (auto& s : subviews_) s->notifyWillMoveToWindow(newWindow);
 }
 
 void View::notifyDidMoveToWindow() {
     didMoveToWindow();
     for (auto& s : std::vector<std::shared_ptr<View>>(subviews_)) s->notifyDidMoveToWindow();
+    if (owningController_) owningController_->rootViewDidMoveToWindow();
 }
 
 void View::didMoveToWindow() {
@@ -489,7 +495,11 @@ void View::layoutIfNeeded() {
 void View::layoutSubtree() {
     if (needsLayout_) {
         needsLayout_ = false;
+        // A controller's root view tells its controller around its own layout.
+        auto* controller = owningController_;
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller && controller == owningController_) controller->viewDidLayoutSubviews();
     }
     for (auto& s : std::vector<std::shared_ptr<View>>(subviews_)) s->layoutSubtree();
 }

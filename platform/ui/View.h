@@ -18,6 +18,7 @@ namespace ui {
 
 class GestureRecognizer;
 class LayoutConstraint;
+class ViewController;
 class Window;
 
 // How a view follows a change of its superview's size.
@@ -172,6 +173,8 @@ public:
     bool isDescendantOf(const View* view) const;  // itself included
     std::shared_ptr<View> sharedFromThis() { return std::static_pointer_cast<View>(shared_from_this()); }
     Responder* nextResponder() const override;
+    // The controller whose root view this is (its next responder), if any.
+    ViewController* owningController() const { return owningController_; }
 
     // Where an interface file puts the subviews it gives this view.
     virtual View& subviewContainer() { return *this; }
@@ -297,6 +300,7 @@ private:
     friend class LayoutConstraint;
     friend class LayoutEngine;
     friend struct BlockAnimation;
+    friend class ViewController;
     void sizeChanged(gfx::Size oldSize);
     void autoresize(gfx::Size oldSuperSize, gfx::Size newSuperSize);
     void notifyWillMoveToWindow(Window* newWindow);
@@ -307,6 +311,7 @@ private:
 
     std::shared_ptr<Layer> layer_;
     View* superview_ = nullptr;
+    ViewController* owningController_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;

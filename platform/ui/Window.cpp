@@ -1,10 +1,12 @@
 #include "ui/Window.h"
 
 #include "base/RunLoop.h"
+#include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
+#include "ui/ViewController.h"
 
 #include <algorithm>
 
@@ -50,8 +52,44 @@ std::shared_ptr<Window> Window::makeWithScreenBounds() { return View::make<Windo
 void Window::makeKeyAndVisible() {
     makeKeyWindow();
     setHidden(false);
+    const bool wasVisible = visible_;
+    visible_ = true;
+    if (!wasVisible) rootAppears();
     layoutIfNeeded();
+    ViewController::updateStatusBarAppearance();
 }
+
+void Window::setRootViewController(std::shared_ptr<ViewController> root) {
+    if (root == root_) return;
+    auto old = root_;
+    root_ = std::move(root);
+    if (old) {
+        if (visible_ && old->appearState() != AppearState::Disappeared) {
+            old->beginAppearanceTransition(false, false);
+            if (old->isViewLoaded()) old->view()->removeFromSuperview();
+            old->endAppearanceTransition();
+        } else if (old->isViewLoaded()) {
+            old->view()->removeFromSuperview();
+        }
+    }
+    if (!root_) return;
+    auto& view = root_->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    insertSubview(view, 0);
+    if (visible_) rootAppears();
+}
+
+void Window::rootAppears() {
+    if (!root_ || root_->appearState() != AppearState::Disappeared) return;
+    root_->beginAppearanceTransition(true, false);
+    std::weak_ptr<ViewController> weak = root_;
+    base::RunLoop::main().after(0, [weak] {
+        if (auto r = weak.lock()) r->endAppearanceTransition();
+    });
+}
+
+Responder* Window::nextResponder() const { return Application::shared().get(); }
 
 void Window::makeKeyWindow() { gKey = this; }
 bool Window::isKeyWindow() const { return gKey == this; }

@@ -8,6 +8,7 @@
 namespace ui {
 
 class Touch;
+class ViewController;
 
 // The root of a view tree on the screen. Touches enter the tree here: a
 // finger down hits the deepest interactive view, whose gesture recognizers
@@ -20,6 +21,15 @@ public:
     Window();
     ~Window() override;
     static std::shared_ptr<Window> makeWithScreenBounds();
+
+    // The controller whose view fills the window. While the window is
+    // visible a new root appears (will-appear now, did-appear on the next
+    // turn of the run loop) and the old one disappears.
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<ViewController> root);
+    bool isVisible() const { return visible_; }
+    // The responder chain ends at the application.
+    Responder* nextResponder() const override;
 
     void makeKeyAndVisible();
     void makeKeyWindow();
@@ -44,7 +54,10 @@ private:
     std::shared_ptr<Tracking> trackingFor(const Touch* touch) const;
     void finishTracking(const std::shared_ptr<Tracking>& t, bool cancelled);
     void afterRecognizers(Tracking& t);
+    void rootAppears();
     double level_ = 0;
+    std::shared_ptr<ViewController> root_;
+    bool visible_ = false;
 };
 
 }  // namespace ui

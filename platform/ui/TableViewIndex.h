@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/View.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Label;
+
+// The side index of a table: its section index titles in a column along
+// the right edge. A touch on a title tells the table which one it was.
+class TableViewIndex : public View {
+    UI_VIEW_CLASS(TableViewIndex)
+public:
+    static constexpr double kWidth = 15;
+
+    void setTitles(const std::vector<std::string>& titles);
+    const std::vector<std::string>& titles() const { return titles_; }
+    std::function<void(std::size_t index)> on_touch;
+
+    void layoutSubviews() override;
+    void touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches) override;
+    void touchesMoved(const std::vector<std::shared_ptr<Touch>>& touches) override;
+    void touchesEnded(const std::vector<std::shared_ptr<Touch>>& touches) override {}
+
+private:
+    void touchAt(const std::vector<std::shared_ptr<Touch>>& touches);
+    std::vector<std::string> titles_;
+    std::vector<std::shared_ptr<Label>> labels_;
+};
+
+}  // namespace ui

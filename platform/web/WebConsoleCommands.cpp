@@ -1,0 +1,94 @@
+#include "web/WebConsoleCommands.h"
+
+#include "ui/ConsoleHost.h"
+#include "ui/ViewTree.h"
+#include "ui/Window.h"
+#include "web/WebSite.h"
+#include "web/WebView.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace web {
+
+namespace {
+
+WebView* frontWebView() {
+    ui::Window* w = ui::Window::keyWindow();
+    if (!w) return nullptr;
+    WebView* found = nullptr;
+    std::function<void(ui::View&)> walk = [&](ui::View& v) {
+        if (auto* web = dynamic_cast<WebView*>(&v)) found = web;
+        for (ui::View* c : ui::ViewTree::visibleChildren(v)) walk(*c);
+    };
+    if (ui::ViewTree::isShown(*w)) walk(*w);
+    return found;
+}
+
+base::Value valueOf(const std::string& text) {
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end && !*end) return base::Value(d);
+    if (text == "true" || text == "false") return base::Value(text == "true");
+    return base::Value(text);
+}
+
+std::string usage() {
+    return "Usage: page [scripts | go <url> | link <url> | answer <script> <value> | add <url> [title] | "
+           "fail <url prefix> <code> | offline on|off]";
+}
+
+}  // namespace
+
+void WebConsoleCommands::install(ui::ConsoleHost& host) {
+    // Answers given here hold for every page loaded later too.
+    auto answers = std::make_shared<std::map<std::string, base::Value>>();
+    auto previous = WebSite::shared()->on_page_load;
+    WebSite::shared()->on_page_load = [answers, previous](WebPage& page) {
+        if (previous) previous(page);
+        for (auto& [script, value] : *answers) page.setAnswer(script, value);
+    };
+    host.addCommand("page", "[scripts | go | link | answer | add | fail | offline]: the web page on the screen",
+                    [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
+        const std::string what = args.size() > 1 ? args[1] : "";
+        auto site = WebSite::shared();
+        if (what == "add" && args.size() >= 3) {
+            site->addPage(args[2], "", args.size() > 3 ? args[3] : "");
+            return "";
+        }
+        if (what == "fail" && args.size() >= 4) {
+            site->addFailure(args[2], WebSite::error(std::strtol(args[3].c_str(), nullptr, 10)));
+            return "";
+        }
+        if (what == "offline" && args.size() >= 3) {
+            site->setOffline(args[2] == "on");
+            return "";
+        }
+        if (what == "answer" && args.size() >= 4) {
+            (*answers)[args[2]] = valueOf(args[3]);
+            if (auto* view = frontWebView(); view && view->page()) view->page()->setAnswer(args[2], valueOf(args[3]));
+            return "";
+        }
+        WebView* view = frontWebView();
+        if (!view || !view->page()) return "No web page on the screen";
+        auto page = view->page();
+        if (what.empty()) {
+            return "Page " + page->url() + (page->title().empty() ? "" : " \"" + page->title() + "\"") + ", " +
+                   std::to_string(page->scripts().size()) + " scripts" + (view->isLoading() ? ", loading" : "");
+        }
+        if (what == "scripts") {
+            std::string out;
+            for (auto& s : page->scripts()) out += (out.empty() ? "" : "\n") + s;
+            return out.empty() ? "No scripts" : out;
+        }
+        if ((what == "go" || what == "link") && args.size() >= 3) {
+            page->navigate(args[2], what == "link" ? NavigationType::LinkActivated : NavigationType::Other);
+            return "";
+        }
+        return usage();
+    });
+}
+
+}  // namespace web

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace ui {
+class ConsoleHost;
+}
+
+namespace web {
+
+// The console host's "page" command, which scripts the page model of the
+// front-most web view on the screen:
+//
+//   page                        its address, title and the number of scripts it got
+//   page scripts                the scripts it got, in order
+//   page go <url>               the page moves itself there (as its script would)
+//   page link <url>             a link on the page is tapped
+//   page answer <script> <value>  what this page and later ones answer to the script
+//   page add <url> [title]      a page the web answers with
+//   page fail <url prefix> <code>
+//   page offline on|off
+class WebConsoleCommands {
+public:
+    static void install(ui::ConsoleHost& host);
+};
+
+}  // namespace web

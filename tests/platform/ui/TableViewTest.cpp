@@ -1,0 +1,258 @@
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+#include "base/Bundle.h"
+#include "base/FileSystem.h"
+#include "base/SystemConsole.h"
+#include "support/RadioTest.h"
+
+namespace ui {
+namespace {
+
+using gfx::Rect;
+
+// A cell that counts how often the table hands it out again.
+class CountingCell : public TableViewCell {
+    UI_VIEW_CLASS(CountingCell)
+public:
+    int reuses = 0;
+    void prepareForReuse() override { ++reuses; }
+};
+UI_DEFINE_VIEW_CLASS(CountingCell, TableViewCell)
+
+class TableViewTest : public radio::test::RadioTest {
+protected:
+    void SetUp() override {
+        RadioTest::SetUp();
+        window = Window::makeWithScreenBounds();
+        table = View::make<TableView>(Rect(0, 0, 320, 220));  // five 44-point rows
+        window->addSubview(table);
+        table->registerClass<CountingCell>("row");
+        table->number_of_rows_in_section = [this](TableView&, long) { return rows; };
+        table->cell_for_row = [this](TableView& t, IndexPath ip) {
+            auto cell = std::static_pointer_cast<CountingCell>(t.dequeueReusableCell("row", ip));
+            cell->textLabel()->setText("Row " + std::to_string(ip.row));
+            made.insert(cell.get());
+            return cell;
+        };
+        table->will_display_cell = [this](TableView&, TableViewCell&, IndexPath ip) { shown.push_back(ip.row); };
+        table->did_end_displaying_cell = [this](TableView&, TableViewCell&, IndexPath ip) { gone.push_back(ip.row); };
+    }
+    std::vector<long> visibleRows() {
+        std::vector<long> out;
+        for (auto& ip : table->indexPathsForVisibleRows()) out.push_back(ip.row);
+        return out;
+    }
+    int totalReuses() {
+        int n = 0;
+        for (auto* c : made) n += static_cast<CountingCell*>(c)->reuses;
+        return n;
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<TableView> table;
+    long rows = 100;
+    std::set<TableViewCell*> made;
+    std::vector<long> shown, gone;
+};
+
+TEST_F(TableViewTest, ReuseOnReloadAndScrolling) {
+    window->layoutIfNeeded();
+    EXPECT_EQ(visibleRows(), (std::vector<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(made.size(), 5u);
+    EXPECT_EQ(totalReuses(), 0);
+    EXPECT_EQ(table->contentSize(), (gfx::Size{320, 4400}));
+
+    table->reloadData();
+    EXPECT_EQ(gone, (std::vector<long>{0, 1, 2, 3, 4})) << "reloading ends the display of every visible cell";
+    EXPECT_EQ(visibleRows(), (std::vector<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(made.size(), 5u) << "the same five cells come back";
+    EXPECT_EQ(totalReuses(), 5) << "each one prepared for its reuse";
+
+    shown.clear();
+    gone.clear();
+    table->setContentOffset({0, 440 + 22});  // rows 10 (half) to 15 (half)
+    EXPECT_EQ(visibleRows(), (std::vector<long>{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(gone, (std::vector<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(shown, (std::vector<long>{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(made.size(), 6u) << "one more cell for the sixth row in view";
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 12})->textLabel()->text(), "Row 12");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), nullptr) << "rows out of view have no cell";
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 12}), Rect(0, 528, 320, 44));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 530}), (IndexPath{0, 12}));
+}
+
+TEST_F(TableViewTest, BatchUpdatesCheckTheRowCounts) {
+    rows = 3;
+    window->layoutIfNeeded();
+    auto second = table->cellForRowAtIndexPath({0, 1});
+
+    rows = 4;
+    table->beginUpdates();
+    table->insertRowsAtIndexPaths({{0, 0}});
+    EXPECT_EQ(table->endUpdates(), nullptr);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), second) << "the old second row moved down with its cell";
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "Row 0") << "a new cell for the new row";
+
+    // The data source says 6, but only one row is inserted: the platform's check.
+    rows = 6;
+    table->beginUpdates();
+    table->insertRowsAtIndexPaths({{0, 4}});
+    auto error = table->endUpdates();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->domain(), TableView::kErrorDomain);
+    EXPECT_NE(error->description().find("invalid number of rows in section 0"), std::string::npos) << error->description();
+    EXPECT_NE(error->description().find("after the update (6)"), std::string::npos);
+    EXPECT_NE(error->description().find("before the update (4)"), std::string::npos);
+    EXPECT_TRUE(base::SystemConsole::contains("Invalid update: invalid number of rows in section 0"));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 6) << "the table reloads what the data source holds";
+    EXPECT_EQ(visibleRows().size(), 5u);
+
+    struct Case {
+        const char* name;
+        long rowsAfter;
+        std::function<void()> update;
+        const char* message;
+    } cases[] = {
+        {"delete beyond the end", 5, [&] { table->deleteRowsAtIndexPaths({{0, 9}}); }, "attempt to delete row 9 from section 0"},
+        {"insert beyond the end", 7, [&] { table->insertRowsAtIndexPaths({{0, 9}}); }, "attempt to insert row 9 into section 0"},
+        {"a section too many", 6, [&] { table->insertSections({1}); }, "attempt to insert section 1"},
+    };
+    for (auto& c : cases) {
+        rows = c.rowsAfter;
+        table->beginUpdates();
+        c.update();
+        auto e = table->endUpdates();
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_NE(e->description().find(c.message), std::string::npos) << c.name << ": " << e->description();
+        rows = 6;
+        table->reloadData();
+    }
+    rows = 5;
+    EXPECT_EQ(table->deleteRowsAtIndexPaths({{0, 5}}), nullptr) << "outside begin and end an update of its own";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+}
+
+TEST_F(TableViewTest, TapsSelectRowsAndDragsDoNot) {
+    std::vector<std::string> log;
+    table->did_select_row = [&](TableView&, IndexPath ip) { log.push_back("select " + std::to_string(ip.row)); };
+    table->did_deselect_row = [&](TableView&, IndexPath ip) { log.push_back("deselect " + std::to_string(ip.row)); };
+    window->layoutIfNeeded();
+    ASSERT_TRUE(TouchDriver::tap(*table->cellForRowAtIndexPath({0, 1})));
+    ASSERT_TRUE(TouchDriver::tap(*table->cellForRowAtIndexPath({0, 3})));
+    EXPECT_EQ(log, (std::vector<std::string>{"select 1", "deselect 1", "select 3"}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+
+    table->deselectRowAtIndexPath({0, 3}, true);
+    TouchDriver::drag(*table, {160, 150}, {160, 50});
+    EXPECT_EQ(log.size(), 3u) << "a drag scrolls and selects nothing";
+    EXPECT_GT(table->contentOffset().y, 0);
+
+    table->will_select_row = [](TableView&, IndexPath) { return std::optional<IndexPath>{}; };
+    table->setContentOffset({0, 0});
+    TouchDriver::tap(*table->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(log.size(), 3u) << "the delegate may refuse a selection";
+}
+
+TEST_F(TableViewTest, GeometryOfSectionsHeadersFootersAndEstimates) {
+    table->number_of_sections = [](TableView&) { return 2L; };
+    rows = 3;
+    table->title_for_header_in_section = [](TableView&, long s) { return std::optional<std::string>("Section " + std::to_string(s)); };
+    table->height_for_row = [](TableView&, IndexPath ip) { return ip.section == 0 ? 30.0 : 50.0; };
+    auto header = View::make(Rect(0, 0, 320, 100));
+    table->setTableHeaderView(header);
+    table->setTableFooterView(View::make(Rect(0, 0, 320, 40)));
+    window->layoutIfNeeded();
+    // 100 + (22 + 90) + (22 + 150) + 40
+    EXPECT_EQ(table->contentSize().height, 424);
+    EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 212, 320, 22));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), Rect(0, 234, 320, 50));
+
+    // Plain headers stay at the top while their section scrolls under them.
+    table->setContentOffset({0, 150});
+    auto pinned = table->headerViewForSection(0);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->frame().y(), 150);
+    EXPECT_EQ(static_cast<Label&>(*pinned).text(), "Section 0");
+    table->setContentOffset({0, 200});
+    EXPECT_EQ(table->headerViewForSection(0)->frame().y(), 212 - 22) << "pushed up by the next section";
+
+    // With estimates, rows are measured only when they come into view.
+    std::vector<IndexPath> measured;
+    table->setContentOffset({0, 0});
+    table->setTableHeaderView(nullptr);
+    table->setTableFooterView(nullptr);
+    table->title_for_header_in_section = nullptr;
+    table->number_of_sections = nullptr;
+    rows = 50;
+    table->setEstimatedRowHeight(44);
+    table->height_for_row = [&](TableView&, IndexPath ip) {
+        measured.push_back(ip);
+        return 60.0;
+    };
+    table->reloadData();
+    EXPECT_TRUE(measured.empty());
+    EXPECT_EQ(table->contentSize().height, 50 * 44);
+    EXPECT_EQ(visibleRows(), (std::vector<long>{0, 1, 2, 3}));
+    EXPECT_EQ(measured.size(), 5u) << "five estimated rows were in view; measured, four remain";
+    EXPECT_EQ(table->contentSize().height, 5 * 60 + 45 * 44);
+}
+
+TEST_F(TableViewTest, DequeueByInterfaceFileAndUnregisteredIdentifiers) {
+    const std::string bundleDir = base::FileSystem::join(home(), "bundle");
+    base::FileSystem::createDirectories(base::FileSystem::join(bundleDir, "interface"));
+    base::FileSystem::writeFileAtomically(base::FileSystem::join(bundleDir, "interface/NoteCell.json"),
+                                R"({"objects": [{"class": "TableViewCell", "frame": [0, 0, 320, 60],
+                                    "subviews": [{"class": "Label", "id": "note", "frame": [10, 10, 200, 40],
+                                                  "properties": {"text": "A note"}}]}]})");
+    table->registerNib("NoteCell", "note", std::make_shared<base::Bundle>(bundleDir));
+    auto cell = table->dequeueReusableCell("note", {0, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), "note");
+    ASSERT_EQ(cell->contentView()->subviews().size(), 1u);
+    EXPECT_EQ(cell->contentView()->subviews()[0]->superview()->superview(), cell.get()) << "the item's cell";
+
+    EXPECT_EQ(table->dequeueReusableCell("unknown"), nullptr);
+    EXPECT_EQ(table->dequeueReusableCell("unknown", {0, 0}), nullptr);
+    EXPECT_TRUE(base::SystemConsole::contains("unable to dequeue a cell with identifier \"unknown\""));
+}
+
+TEST_F(TableViewTest, ScrollToRowAndTheSideIndex) {
+    window->layoutIfNeeded();
+    struct Case {
+        TableViewScrollPosition position;
+        double offset;
+    } cases[] = {{TableViewScrollPosition::Top, 880},
+                 {TableViewScrollPosition::Middle, 880 + 22 - 110},
+                 {TableViewScrollPosition::Bottom, 880 + 44 - 220},
+                 {TableViewScrollPosition::None, 880 + 44 - 220}};
+    for (auto& c : cases) {
+        table->setContentOffset({0, 0});
+        table->scrollToRowAtIndexPath({0, 20}, c.position, false);
+        EXPECT_EQ(table->contentOffset().y, c.offset) << int(c.position);
+    }
+    table->scrollToRowAtIndexPath({0, 99}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 4400 - 220) << "never beyond the end";
+
+    table->number_of_sections = [](TableView&) { return 3L; };
+    rows = 10;
+    table->section_index_titles = [](TableView&) { return std::vector<std::string>{"A", "B", "C"}; };
+    std::vector<std::string> asked;
+    table->section_for_section_index_title = [&](TableView&, const std::string& title, long index) {
+        asked.push_back(title);
+        return index;
+    };
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(table->sectionIndexTitles(), (std::vector<std::string>{"A", "B", "C"}));
+    table->touchSectionIndexTitle(1);
+    EXPECT_EQ(asked, std::vector<std::string>{"B"});
+    EXPECT_EQ(table->contentOffset().y, 440);
+}
+
+}  // namespace
+}  // namespace ui
