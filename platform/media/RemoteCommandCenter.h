@@ -16,6 +16,10 @@ struct RemoteControlEvent {
         TogglePlayPause = 103,
         NextTrack = 104,
         PreviousTrack = 105,
+        BeginSeekingBackward = 106,
+        EndSeekingBackward = 107,
+        BeginSeekingForward = 108,
+        EndSeekingForward = 109,
     };
 
     Type type = Type::RemoteControl;

@@ -1,7 +1,6 @@
 #include "ui/CollectionView.h"
 
 #include "base/SystemConsole.h"
-#include "ui/InterfaceFile.h"
 #include "ui/Touch.h"
 
 #include <algorithm>
@@ -33,51 +32,34 @@ void CollectionView::setBackgroundView(std::shared_ptr<View> v) {
 }
 
 void CollectionView::registerClass(const ViewClass& cellClass, const std::string& identifier) {
-    Registration r;
-    r.cls = &cellClass;
-    registrations_[identifier] = r;
+    reuse_.registerClass(cellClass, identifier);
 }
 
 void CollectionView::registerNib(const std::string& interfaceFile, const std::string& identifier, std::shared_ptr<base::Bundle> bundle) {
-    Registration r;
-    r.nib = interfaceFile;
-    r.bundle = std::move(bundle);
-    registrations_[identifier] = r;
+    reuse_.registerNib(interfaceFile, identifier, std::move(bundle));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::makeCell(const std::string& identifier) {
-    auto it = registrations_.find(identifier);
-    if (it == registrations_.end()) return nullptr;
-    std::shared_ptr<CollectionViewCell> cell;
-    if (it->second.cls) {
-        cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second.cls->make());
-        if (cell) cell->initWithFrame(gfx::Rect(gfx::Point{}, layout_->itemSize));
-    } else {
-        auto result = InterfaceFile::load(it->second.nib, nullptr, it->second.bundle.get());
-        if (!result.ok()) {
-            base::SystemConsole::log("CollectionView: " + result.error->description());
-            return nullptr;
-        }
-        for (auto& v : result.topLevelObjects)
-            if ((cell = std::dynamic_pointer_cast<CollectionViewCell>(v))) break;
+    const auto* registration = reuse_.registration(identifier);
+    if (!registration) return nullptr;
+    auto made = CellReuseQueue<CollectionViewCell>::make(*registration);
+    if (made.error) {
+        base::SystemConsole::log("CollectionView: " + made.error->description());
+        return nullptr;
     }
+    auto& cell = made.cell;
     if (!cell) {
         base::SystemConsole::log("CollectionView: what is registered for \"" + identifier + "\" makes no collection cell");
         return nullptr;
     }
+    if (registration->cls) cell->initWithFrame(gfx::Rect(gfx::Point{}, layout_->itemSize));
     cell->setReuseIdentifier(identifier);
     return cell;
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath ip) {
-    auto& pool = pool_[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (!registrations_.count(identifier)) {
+    if (auto cell = reuse_.dequeue(identifier)) return cell;
+    if (!reuse_.registration(identifier)) {
         base::SystemConsole::log("CollectionView: unable to dequeue a cell with identifier \"" + identifier + "\" for item " +
                                  ip.toString() + ": no class or interface file is registered for it");
         return nullptr;
@@ -88,10 +70,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell, IndexPath ip) {
     auto keep = cell;
     if (did_end_displaying_cell) did_end_displaying_cell(*this, *cell, ip);
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+    reuse_.recycle(keep);
 }
 
 void CollectionView::recycleAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CellReuseQueue.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/IndexPath.h"
@@ -94,11 +95,6 @@ protected:
     void contentOffsetDidChange() override;
 
 private:
-    struct Registration {
-        const ViewClass* cls = nullptr;
-        std::string nib;
-        std::shared_ptr<base::Bundle> bundle;
-    };
     void computeLayout();
     void ensureLayout();
     void updateVisibleCells();
@@ -111,8 +107,7 @@ private:
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
     std::shared_ptr<View> backgroundView_;
-    std::map<std::string, Registration> registrations_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
+    CellReuseQueue<CollectionViewCell> reuse_;
     std::vector<std::vector<gfx::Rect>> frames_;
     bool layoutDirty_ = true;
     gfx::Size layoutBounds_;

@@ -1,23 +1,31 @@
 #pragma once
 
+#include "media/RemoteCommandCenter.h"
+
 namespace ui {
 
-enum class EventType { Touches, Motion, RemoteControl };
+// Kinds and subtypes take the media layer's numbers: its remote command
+// centre carries them, and the application turns them back into these.
+enum class EventType {
+    Touches = int(media::RemoteControlEvent::Type::Touches),
+    Motion = int(media::RemoteControlEvent::Type::Motion),
+    RemoteControl = int(media::RemoteControlEvent::Type::RemoteControl),
+};
 
 // What a remote-control event asks for: the lock screen, headphones and the
 // media layer's remote commands send these.
 enum class EventSubtype {
-    None = 0,
-    RemoteControlPlay = 100,
-    RemoteControlPause = 101,
-    RemoteControlStop = 102,
-    RemoteControlTogglePlayPause = 103,
-    RemoteControlNextTrack = 104,
-    RemoteControlPreviousTrack = 105,
-    RemoteControlBeginSeekingBackward = 106,
-    RemoteControlEndSeekingBackward = 107,
-    RemoteControlBeginSeekingForward = 108,
-    RemoteControlEndSeekingForward = 109,
+    None = media::RemoteControlEvent::None,
+    RemoteControlPlay = media::RemoteControlEvent::Play,
+    RemoteControlPause = media::RemoteControlEvent::Pause,
+    RemoteControlStop = media::RemoteControlEvent::Stop,
+    RemoteControlTogglePlayPause = media::RemoteControlEvent::TogglePlayPause,
+    RemoteControlNextTrack = media::RemoteControlEvent::NextTrack,
+    RemoteControlPreviousTrack = media::RemoteControlEvent::PreviousTrack,
+    RemoteControlBeginSeekingBackward = media::RemoteControlEvent::BeginSeekingBackward,
+    RemoteControlEndSeekingBackward = media::RemoteControlEvent::EndSeekingBackward,
+    RemoteControlBeginSeekingForward = media::RemoteControlEvent::BeginSeekingForward,
+    RemoteControlEndSeekingForward = media::RemoteControlEvent::EndSeekingForward,
 };
 
 // An event that travels the responder chain (run-loop seconds as its time).

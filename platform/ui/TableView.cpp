@@ -2,7 +2,6 @@
 
 #include "base/Bundle.h"
 #include "base/SystemConsole.h"
-#include "ui/InterfaceFile.h"
 #include "ui/InterfaceValues.h"
 #include "ui/Label.h"
 #include "ui/TableViewIndex.h"
@@ -94,61 +93,43 @@ void TableView::setTableFooterView(std::shared_ptr<View> v) {
 // ---- Registration and reuse
 
 void TableView::registerClass(const ViewClass& cellClass, const std::string& identifier) {
-    Registration r;
-    r.cls = &cellClass;
-    registrations_[identifier] = r;
+    reuse_.registerClass(cellClass, identifier);
 }
 
 void TableView::registerNib(const std::string& interfaceFile, const std::string& identifier, std::shared_ptr<base::Bundle> bundle) {
-    Registration r;
-    r.nib = interfaceFile;
-    r.bundle = std::move(bundle);
-    registrations_[identifier] = r;
+    reuse_.registerNib(interfaceFile, identifier, std::move(bundle));
 }
 
 std::shared_ptr<TableViewCell> TableView::makeCell(const std::string& identifier) {
-    auto it = registrations_.find(identifier);
-    if (it == registrations_.end()) return nullptr;
-    std::shared_ptr<TableViewCell> cell;
-    if (it->second.cls) {
-        auto view = it->second.cls->make();
-        cell = std::dynamic_pointer_cast<TableViewCell>(view);
-        if (!cell) {
-            base::SystemConsole::log("TableView: the class " + it->second.cls->name() + " registered for \"" + identifier +
-                                     "\" makes no table cell");
-            return nullptr;
-        }
-        cell->initWithFrame(gfx::Rect(0, 0, bounds().width(), rowHeight_ > 0 ? rowHeight_ : kDefaultRowHeight));
-    } else {
-        auto result = InterfaceFile::load(it->second.nib, nullptr, it->second.bundle.get());
-        if (!result.ok()) {
-            base::SystemConsole::log("TableView: " + result.error->description());
-            return nullptr;
-        }
-        for (auto& v : result.topLevelObjects)
-            if ((cell = std::dynamic_pointer_cast<TableViewCell>(v))) break;
-        if (!cell) {
-            base::SystemConsole::log("TableView: the interface file \"" + it->second.nib + "\" holds no table cell");
-            return nullptr;
-        }
+    const auto* registration = reuse_.registration(identifier);
+    if (!registration) return nullptr;
+    auto made = CellReuseQueue<TableViewCell>::make(*registration);
+    if (made.error) {
+        base::SystemConsole::log("TableView: " + made.error->description());
+        return nullptr;
     }
+    auto& cell = made.cell;
+    if (!cell) {
+        if (registration->cls)
+            base::SystemConsole::log("TableView: the class " + registration->cls->name() + " registered for \"" + identifier +
+                                     "\" makes no table cell");
+        else
+            base::SystemConsole::log("TableView: the interface file \"" + registration->nib + "\" holds no table cell");
+        return nullptr;
+    }
+    if (registration->cls)
+        cell->initWithFrame(gfx::Rect(0, 0, bounds().width(), rowHeight_ > 0 ? rowHeight_ : kDefaultRowHeight));
     cell->setReuseIdentifier(identifier);
     return cell;
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-    auto& pool = pool_[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
+    if (auto cell = reuse_.dequeue(identifier)) return cell;
     return makeCell(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, IndexPath ip) {
-    if (!registrations_.count(identifier) && pool_[identifier].empty()) {
+    if (!reuse_.registration(identifier) && !reuse_.hasPooled(identifier)) {
         base::SystemConsole::log("TableView: unable to dequeue a cell with identifier \"" + identifier + "\" for row " +
                                  ip.toString() + ": no class or interface file is registered for it");
         return nullptr;
@@ -159,10 +140,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath ip) {
     auto keep = cell;
     if (did_end_displaying_cell) did_end_displaying_cell(*this, *cell, ip);
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+    reuse_.recycle(keep);
 }
 
 void TableView::recycleAll() {

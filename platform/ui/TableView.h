@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "ui/CellReuseQueue.h"
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
@@ -181,11 +182,6 @@ private:
         double rowsHeight() const;
         double bottom() const { return top + header + rowsHeight() + footer; }
     };
-    struct Registration {
-        const ViewClass* cls = nullptr;
-        std::string nib;
-        std::shared_ptr<base::Bundle> bundle;
-    };
     struct Update;
 
     void rebuildGeometry();
@@ -219,8 +215,7 @@ private:
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
 
-    std::map<std::string, Registration> registrations_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+    CellReuseQueue<TableViewCell> reuse_;
     std::vector<Section> sections_;
     bool geometryDirty_ = true;
     bool updatingCells_ = false;
