@@ -1,5 +1,7 @@
 #include "support/TestHttpServer.h"
 
+#include "fixtures/LoopbackHttpServer.h"
+
 #include <httplib.h>
 
 #include <sys/socket.h>
@@ -10,6 +12,8 @@
 #include <thread>
 
 namespace radio::test {
+
+using fixtures::LoopbackHttpServer;
 
 namespace {
 bool sameName(const std::string& a, const std::string& b) {
@@ -140,30 +144,8 @@ struct TestHttpServer::State {
 
 TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()) {
     auto* s = state_.get();
-    // Stalled and slow answers hold a thread each, and so would idle
-    // kept-alive connections: plenty of threads, one request per connection.
-    s->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    s->server.set_keep_alive_max_count(1);
-    auto route = [s](const httplib::Request& req, httplib::Response& res) { s->handle(req, res); };
-    s->server.Get(".*", route);
-    s->server.Post(".*", route);
-    s->server.Put(".*", route);
-    s->server.Patch(".*", route);
-    s->server.Delete(".*", route);
-    s->server.Options(".*", route);
-    // The server listens with a backlog of 5, so a burst of connections
-    // would wait for the system's one-second retry: widen it once bound.
-    int listening = -1;
-    s->server.set_socket_options([&listening](socket_t sock) {
-        httplib::default_socket_options(sock);
-        listening = sock;
-    });
-    s->port = s->server.bind_to_any_port("127.0.0.1");
-    if (listening >= 0) ::listen(listening, 256);
-    // The socket listens from here on; connections wait until the loop accepts them.
-    s->thread = std::thread([s] { s->server.listen_after_bind(); });
-    // stop() only reaches a loop that runs, so wait for it to start.
-    while (!s->server.is_running()) std::this_thread::yield();
+    LoopbackHttpServer::configure(s->server, [s](const httplib::Request& req, httplib::Response& res) { s->handle(req, res); });
+    s->port = LoopbackHttpServer::start(s->server, 0, s->thread);
 }
 
 TestHttpServer::~TestHttpServer() {
