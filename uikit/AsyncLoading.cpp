@@ -62,14 +62,15 @@ void AsyncLoading::setImageWithURL(const std::shared_ptr<ui::ImageView>& imageVi
     std::weak_ptr<ui::ImageView> weakView = imageView;
     const ui::ImageView* key = imageView.get();
     auto receipt = state->downloader->download(request, [=](const net::ImageResponse& r) {
-        auto s = weakState.lock();
-        if (!s) return;
-        auto it = s->waiting.find(key);
-        // A later call for the view replaced this one.
-        if (it == s->waiting.end() || it->second.call != call) return;
-        s->waiting.erase(it);
+        auto view = weakView.lock();
+        if (auto s = weakState.lock(); s && view) {
+            auto it = s->waiting.find(key);
+            // A later call for the view replaced this one.
+            if (it == s->waiting.end() || it->second.call != call) return;
+            s->waiting.erase(it);
+        }
         if (r.image) {
-            if (auto view = weakView.lock()) view->setImage(r.image);
+            if (view) view->setImage(r.image);
             if (success) success(request, r.response, r.image);
         } else if (failure) {
             failure(request, r.response, orUnknown(r.error));

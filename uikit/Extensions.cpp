@@ -7,19 +7,26 @@
 
 namespace radio {
 
-gfx::ImagePtr Extensions::imageBySettingColorOnFilledAreas(const gfx::ImagePtr& image, const gfx::Color& color) {
-    if (!image) return nullptr;
+namespace {
+
+// The image's shape in the colour: every pixel it covers takes the colour,
+// with the image's own coverage as its alpha.
+gfx::ImagePtr silhouette(const gfx::ImagePtr& image, const gfx::Color& color) {
     const gfx::Size size = image->size();
     const gfx::Rect rect({0, 0}, size);
     gfx::ImageContext context(size, false, ui::Screen::main()->scale());
+    context.drawImage(image, rect);
     context.setFillColor(color);
-    context.translate(0, size.height);
-    context.scaleBy(1, -1);
-    context.setBlendMode(gfx::BlendMode::Normal);
-    context.drawImage(image, rect, true);
-    context.clipToMask(rect, image, true);
+    context.setBlendMode(gfx::BlendMode::SourceIn);
     context.fillRect(rect);
     return context.image();
+}
+
+}  // namespace
+
+gfx::ImagePtr Extensions::imageBySettingColorOnFilledAreas(const gfx::ImagePtr& image, const gfx::Color& color) {
+    if (!image) return nullptr;
+    return silhouette(image, color);
 }
 
 gfx::ImagePtr Extensions::imageBySettingColorOnFilledAreas(const gfx::ImagePtr& image, const gfx::Color& color,
@@ -29,19 +36,11 @@ gfx::ImagePtr Extensions::imageBySettingColorOnFilledAreas(const gfx::ImagePtr& 
     const gfx::Size size = image->size();
     const gfx::Size canvas{size.width + std::abs(dx), size.height + std::abs(dy)};
     gfx::ImageContext context(canvas, false, ui::Screen::main()->scale());
-    // The platform's bottom-up drawing space: y grows upwards.
-    context.translate(0, canvas.height);
-    context.scaleBy(1, -1);
-    const gfx::Rect place(dx < 0 ? -dx : 0, dy > 0 ? dy : 0, size.width, size.height);
-    const gfx::Rect shadowPlace = place.offsetBy(dx, -dy);
-    context.saveState();
-    context.clipToMask(shadowPlace, image, true);
-    context.setFillColor(shadowColor);
-    context.fillRect(shadowPlace);
-    context.restoreState();
-    context.clipToMask(place, image, true);
-    context.setFillColor(color);
-    context.fillRect(place);
+    // The shape keeps to the side away from its shadow; the shadow moves by
+    // the offset, right and down.
+    const gfx::Rect place(dx < 0 ? -dx : 0, dy < 0 ? -dy : 0, size.width, size.height);
+    context.drawImage(silhouette(image, shadowColor), place.offsetBy(dx, dy));
+    context.drawImage(silhouette(image, color), place);
     return context.image();
 }
 
