@@ -1,6 +1,5 @@
 #include "uikit/YoxLoader.h"
 
-#include "base/NotificationCenter.h"
 #include "ui/AnimationGroup.h"
 #include "ui/Application.h"
 #include "ui/BasicAnimation.h"
@@ -20,8 +19,6 @@ std::shared_ptr<YoxLoader> YoxLoader::loaderWithRadius(float radius, const gfx::
     loader->createCircleWithRadius(radius, color);
     return loader;
 }
-
-YoxLoader::~YoxLoader() { stopWaiting(); }
 
 void YoxLoader::createCircleWithRadius(float radius, const gfx::Color& color) {
     setAlpha(1.0);
@@ -90,28 +87,23 @@ void YoxLoader::vanish() {
 
 void YoxLoader::didMoveToSuperview() {
     ui::View::didMoveToSuperview();
-    if (waiting_) startIfReady();
+    if (becameActive_.isActive()) startIfReady();
 }
 
 void YoxLoader::waitForFirstPulse() {
     // Meanwhile it shows as a still, faint disc.
-    if (waiting_) return;
-    waiting_ = true;
+    if (becameActive_.isActive()) return;
     std::weak_ptr<YoxLoader> weakSelf = std::static_pointer_cast<YoxLoader>(sharedFromThis());
-    base::NotificationCenter::defaultCenter()->addObserver(
-        this, ui::Application::kDidBecomeActiveNotification, [weakSelf](const base::Notification&) {
+    becameActive_ = base::NotificationCenter::defaultCenter()->observe(
+        ui::Application::kDidBecomeActiveNotification, [weakSelf](const base::Notification&) {
             if (auto self = weakSelf.lock()) self->startIfReady();
         });
 }
 
-void YoxLoader::stopWaiting() {
-    if (!waiting_) return;
-    waiting_ = false;
-    base::NotificationCenter::defaultCenter()->removeObserver(this);
-}
+void YoxLoader::stopWaiting() { becameActive_.reset(); }
 
 void YoxLoader::startIfReady() {
-    if (waiting_ && superview() && applicationIsActive() && !shouldRemove_) startAnimating();
+    if (becameActive_.isActive() && superview() && applicationIsActive() && !shouldRemove_) startAnimating();
 }
 
 }  // namespace radio

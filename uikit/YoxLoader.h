@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NotificationCenter.h"
 #include "gfx/Color.h"
 #include "ui/Animation.h"
 #include "ui/View.h"
@@ -18,7 +19,6 @@ class YoxLoader : public ui::View {
     UI_VIEW_CLASS(YoxLoader)
 public:
     static std::shared_ptr<YoxLoader> loaderWithRadius(float radius, const gfx::Color& color);
-    ~YoxLoader() override;
 
     void createCircleWithRadius(float radius, const gfx::Color& color);
     // One pulse.
@@ -44,7 +44,7 @@ private:
 
     bool shouldRemove_ = false;
     bool pulsedOnce_ = false;
-    bool waiting_ = false;
+    base::ObserverToken becameActive_;  // while waiting for the first pulse
     const ui::Animation* pulse_ = nullptr;
 };
 

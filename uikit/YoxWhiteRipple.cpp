@@ -62,10 +62,7 @@ void YoxWhiteRipple::animationDidStop(ui::Animation& animation, bool) {
     if (&animation != current_) return;
     current_ = nullptr;
     animating_ = false;
-    std::weak_ptr<YoxWhiteRipple> weakSelf = std::static_pointer_cast<YoxWhiteRipple>(sharedFromThis());
-    removal_ = base::RunLoop::main().after(kRemovalDelay, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->removeFromSuperview();
-    });
+    removal_ = base::RunLoop::main().after(kRemovalDelay, weak_from_this(), [this] { removeFromSuperview(); });
 }
 
 }  // namespace radio
