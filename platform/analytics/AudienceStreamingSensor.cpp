@@ -29,10 +29,7 @@ void AudienceStream::begin(double sampleInterval) {
     }
     MeasurementLog::record(kKit, "track", details);
     sample();
-    std::weak_ptr<AudienceStream> weak = shared_from_this();
-    timer_ = base::Timer::scheduled(sampleInterval, true, [weak] {
-        if (auto self = weak.lock()) self->sample();
-    });
+    timer_ = base::Timer::repeating(sampleInterval, weak_from_this(), [this] { sample(); });
 }
 
 void AudienceStream::sample() {

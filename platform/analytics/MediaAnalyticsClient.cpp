@@ -41,12 +41,14 @@ void MediaAnalyticsClient::processPlayer(const std::shared_ptr<media::Player>& p
     player_ = player;
     lastRate_ = player->rate();
     std::weak_ptr<media::Player> weakPlayer = player;
-    rateToken_ = player->addObserver("rate", [this, weakPlayer] {
+    std::weak_ptr<MediaAnalyticsClient> weakSelf = weak_from_this();
+    rateToken_ = player->addObserver("rate", [weakSelf, weakPlayer] {
+        auto self = weakSelf.lock();
         auto p = weakPlayer.lock();
-        if (!p) return;
-        const bool wasPlaying = lastRate_ > 0;
-        lastRate_ = p->rate();
-        if ((lastRate_ > 0) != wasPlaying) beacon(lastRate_ > 0 ? "play" : "pause");
+        if (!self || !p) return;
+        const bool wasPlaying = self->lastRate_ > 0;
+        self->lastRate_ = p->rate();
+        if ((self->lastRate_ > 0) != wasPlaying) self->beacon(self->lastRate_ > 0 ? "play" : "pause");
     });
     MeasurementLog::record(kKit, "processPlayer");
     if (lastRate_ > 0) beacon("play");

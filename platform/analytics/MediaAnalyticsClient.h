@@ -19,7 +19,7 @@ namespace analytics {
 // initialised with a configuration URL; it takes metadata by key, follows
 // the player it is given to process (its play and pause moments), and ends
 // when completion is reported or the client shuts down.
-class MediaAnalyticsClient {
+class MediaAnalyticsClient : public std::enable_shared_from_this<MediaAnalyticsClient> {
 public:
     struct Beacon {
         double time;

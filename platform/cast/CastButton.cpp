@@ -45,10 +45,6 @@ gfx::ImagePtr castIcon() {
 
 CastButton::CastButton() = default;
 
-CastButton::~CastButton() {
-    if (observer_) base::NotificationCenter::defaultCenter()->removeObserver(observer_);
-}
-
 void CastButton::initWithFrame(const gfx::Rect& frame) {
     ui::Button::initWithFrame(frame);
     setUp();
@@ -64,7 +60,7 @@ void CastButton::setUp() {
     setImage(castIcon());
     setAccessibilityLabel("Cast");
     std::weak_ptr<ui::View> weak = std::static_pointer_cast<ui::View>(shared_from_this());
-    observer_ = base::NotificationCenter::defaultCenter()->addObserverForName(
+    castStateObserver_ = base::NotificationCenter::defaultCenter()->observe(
         CastContext::kCastStateDidChangeNotification, [weak](const base::Notification&) {
             if (auto self = std::static_pointer_cast<CastButton>(weak.lock())) self->refresh();
         });

@@ -2,9 +2,9 @@
 
 #include "cast/CastState.h"
 
+#include "base/NotificationCenter.h"
 #include "ui/Button.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace cast {
@@ -16,7 +16,6 @@ class CastButton : public ui::Button {
     UI_VIEW_CLASS(CastButton)
 public:
     CastButton();
-    ~CastButton() override;
     void initWithFrame(const gfx::Rect& frame) override;
     base::ErrorPtr initWithCoder() override;
 
@@ -28,7 +27,7 @@ private:
     void setUp();
     void refresh();
     CastState shown_ = CastState::NoDevicesAvailable;
-    std::uintptr_t observer_ = 0;
+    base::ObserverToken castStateObserver_;
 };
 
 }  // namespace cast

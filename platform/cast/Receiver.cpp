@@ -129,17 +129,11 @@ void Receiver::cancelTimers() {
 }
 
 void Receiver::scheduleTimers() {
-    std::weak_ptr<Receiver> weak = weak_from_this();
-    if (state_ == MediaPlayerState::Playing && !isLive() && media_->streamDuration() > 0) {
-        endTask_ = base::RunLoop::main().after(media_->streamDuration() - position(), [weak] {
-            if (auto self = weak.lock()) self->reachEnd();
-        });
-    }
-    if (state_ == MediaPlayerState::Playing || state_ == MediaPlayerState::Paused) {
-        statusTimer_ = base::Timer::scheduled(kStatusInterval, true, [weak] {
-            if (auto self = weak.lock()) self->report();
-        });
-    }
+    if (state_ == MediaPlayerState::Playing && !isLive() && media_->streamDuration() > 0)
+        endTask_ = base::RunLoop::main().after(media_->streamDuration() - position(), weak_from_this(),
+                                               [this] { reachEnd(); });
+    if (state_ == MediaPlayerState::Playing || state_ == MediaPlayerState::Paused)
+        statusTimer_ = base::Timer::repeating(kStatusInterval, weak_from_this(), [this] { report(); });
 }
 
 void Receiver::load(std::shared_ptr<const MediaInformation> media, bool autoplay, std::optional<double> position) {
@@ -154,11 +148,9 @@ void Receiver::load(std::shared_ptr<const MediaInformation> media, bool autoplay
     setAnchor(clamp(position ? *position : (isLive() ? media_->streamDuration() : 0.0)));
     state_ = MediaPlayerState::Loading;
     report();
-    std::weak_ptr<Receiver> weak = weak_from_this();
     const long long session = mediaSessionID_;
-    loadTask_ = base::RunLoop::main().after(CastSimulation::loadDelay(), [weak, session] {
-        if (auto self = weak.lock()) self->finishLoading(session);
-    });
+    loadTask_ = base::RunLoop::main().after(CastSimulation::loadDelay(), weak_from_this(),
+                                            [this, session] { finishLoading(session); });
 }
 
 void Receiver::finishLoading(long long mediaSessionID) {

@@ -54,10 +54,8 @@ bool SessionManager::startSessionWithDevice(const std::shared_ptr<Device>& devic
     auto session = session_;
     stateChanged();
     for (auto& l : listeners()) l->willStartSession(*this, session);
-    std::weak_ptr<SessionManager> weak = weak_from_this();
-    pending_ = base::RunLoop::main().after(CastSimulation::sessionStartDelay(), [weak] {
-        if (auto self = weak.lock()) self->connect(false);
-    });
+    pending_ = base::RunLoop::main().after(CastSimulation::sessionStartDelay(), weak_from_this(),
+                                           [this] { connect(false); });
     return true;
 }
 
@@ -72,10 +70,8 @@ bool SessionManager::resumeSessionWithDevice(const std::shared_ptr<Device>& devi
         l->willResumeSession(*this, session);
         l->willResumeCastSession(*this, session);
     }
-    std::weak_ptr<SessionManager> weak = weak_from_this();
-    pending_ = base::RunLoop::main().after(CastSimulation::sessionStartDelay(), [weak] {
-        if (auto self = weak.lock()) self->connect(true);
-    });
+    pending_ = base::RunLoop::main().after(CastSimulation::sessionStartDelay(), weak_from_this(),
+                                           [this] { connect(true); });
     return true;
 }
 

@@ -105,7 +105,7 @@ protected:
 
 TEST_F(CastSenderTest, TheCastStateFollowsDevicesAndSessions) {
     std::vector<int> posted;
-    auto token = base::NotificationCenter::defaultCenter()->addObserverForName(
+    auto token = base::NotificationCenter::defaultCenter()->observe(
         CastContext::kCastStateDidChangeNotification,
         [&](const base::Notification& n) { posted.push_back(static_cast<int>(n.userInfo[CastContext::kCastStateKey].integerValue())); });
     EXPECT_EQ(context->castState(), CastState::NoDevicesAvailable);
@@ -119,7 +119,6 @@ TEST_F(CastSenderTest, TheCastStateFollowsDevicesAndSessions) {
     manager->endSession();
     CastSimulation::removeDevice("Stue");
     EXPECT_EQ(posted, (std::vector<int>{1, 2, 3, 1, 0}));
-    base::NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(CastSenderTest, ASessionStartsAfterTheDelayAndHearsTheReceiverOnTheLoop) {
@@ -311,12 +310,11 @@ TEST_F(CastSenderTest, ExpandedControlsAreShownOrAskedForAndCloseWithTheSession)
 
     // An application with its own controls hears the request instead.
     int requests = 0;
-    auto token = base::NotificationCenter::defaultCenter()->addObserverForName(
+    auto token = base::NotificationCenter::defaultCenter()->observe(
         CastContext::kExpandedMediaControlsRequestedNotification, [&](const base::Notification&) { ++requests; });
     context->setUseDefaultExpandedMediaControls(false);
     context->requestExpandedMediaControls();
     EXPECT_EQ(requests, 1);
-    base::NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(CastSenderTest, TheIntroductionOverlayShowsOnceWithACastButtonOnScreen) {
