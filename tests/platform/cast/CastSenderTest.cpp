@@ -6,6 +6,7 @@
 #include "cast/ExpandedControlsViewController.h"
 #include "cast/IntroductionOverlayViewController.h"
 #include "cast/MiniMediaControlsViewController.h"
+#include "cast/UIMediaController.h"
 
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
@@ -344,6 +345,25 @@ TEST_F(CastSenderTest, MiniControlsAreActiveWhileTheReceiverHoldsMedia) {
     EXPECT_TRUE(mini->active());
     manager->endSession();
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CastSenderTest, AMediaControllerKnowsTheReceiversLastPlayerState) {
+    auto controller = UIMediaController::make();
+    EXPECT_EQ(controller->lastKnownPlayerState(), MediaPlayerState::Unknown);
+    auto client = connect();
+    EXPECT_EQ(controller->lastKnownPlayerState(), MediaPlayerState::Idle);
+    client->loadMedia(item("yox1", MediaStreamType::Live, 1800), true);
+    advance(1);
+    EXPECT_EQ(controller->lastKnownPlayerState(), MediaPlayerState::Playing);
+    receiver()->pause();  // from the receiver's own remote
+    advance(0);
+    EXPECT_EQ(controller->lastKnownPlayerState(), MediaPlayerState::Paused);
+    manager->endSession();
+    EXPECT_EQ(controller->lastKnownPlayerState(), MediaPlayerState::Unknown);
+    // One made while a session runs follows it at once.
+    CastSimulation::resumeSession("Stue");
+    advance(1);
+    EXPECT_EQ(UIMediaController::make()->lastKnownPlayerState(), MediaPlayerState::Paused);
 }
 
 TEST_F(CastSenderTest, TheConsoleDrivesDevicesSessionsAndTheReceiver) {
