@@ -19,10 +19,7 @@ void ChromecastPlayer::seekToLocation(float seconds) {
 
 void ChromecastPlayer::seekToLocationSent() {
     locationUpdateSentRecently_ = true;
-    std::weak_ptr<ChromecastPlayer> weak = shared_from_this();
-    base::RunLoop::main().after(kLocationUpdateHold, [weak] {
-        if (auto self = weak.lock()) self->locationUpdateSentRecently_ = false;
-    });
+    base::RunLoop::main().after(kLocationUpdateHold, weak_from_this(), [this] { locationUpdateSentRecently_ = false; });
 }
 
 }  // namespace radio

@@ -71,7 +71,6 @@ RadioPlayerController::~RadioPlayerController() {
         stopObservingPlayerItem();
         stopObservingPlayer(player_);
     }
-    base::NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
 // ---- Set-up
@@ -141,7 +140,7 @@ void RadioPlayerController::playAsset(const std::shared_ptr<media::URLAsset>& as
     if (startOffset_ != 0.0) {
         player_->pause();
         container->setFullscreenPlayerOffset(startOffset_);
-        offsetWaitEnds_ = base::RunLoop::main().now() + kOffsetStartDelay + kOffsetWaitLimit;
+        offsetChecksLeft_ = static_cast<int>(kOffsetWaitLimit / kOffsetRetryInterval);
         pendingStart_ = later(kOffsetStartDelay, &RadioPlayerController::restartFromOffset);
     } else if (startPlayer_) {
         pendingStart_ = later(kStartDelay, &RadioPlayerController::startPlaying);
@@ -165,14 +164,10 @@ void RadioPlayerController::preparePlayer() {
     player_->setAllowsExternalPlayback(false);
     observePlayer(player_);
     media::AudioSession::sharedInstance()->setActive(true);  // its error changes nothing here
-    if (!observesInterruptions_) {
-        observesInterruptions_ = true;
-        std::weak_ptr<RadioPlayerController> weak = shared_from_this();
-        base::NotificationCenter::defaultCenter()->addObserver(
-            this, media::AudioSession::InterruptionNotification,
-            [weak](const base::Notification& n) {
-                if (auto self = weak.lock()) self->handleInterruption(n);
-            },
+    if (!interruptionObserver_.isActive()) {
+        interruptionObserver_ = base::NotificationCenter::defaultCenter()->observe(
+            media::AudioSession::InterruptionNotification,
+            [this](const base::Notification& n) { handleInterruption(n); },
             media::AudioSession::sharedInstance().get());
     }
     // A paused live stream keeps its playlist and live range current.
@@ -188,11 +183,9 @@ void RadioPlayerController::preparePlayer() {
 }
 
 base::TaskHandle RadioPlayerController::later(double delay, void (RadioPlayerController::*step)()) {
-    std::weak_ptr<RadioPlayerController> weak = shared_from_this();
     const auto generation = generation_;
-    return base::RunLoop::main().after(delay, [weak, generation, step] {
-        auto self = weak.lock();
-        if (self && self->generation_ == generation) ((*self).*step)();
+    return base::RunLoop::main().after(delay, weak_from_this(), [this, generation, step] {
+        if (generation_ == generation) (this->*step)();
     });
 }
 
@@ -207,7 +200,7 @@ void RadioPlayerController::restartFromOffset() {
         if (startPlayer_ && player_) player_->play();
         return;
     }
-    if (base::RunLoop::main().now() >= offsetWaitEnds_ - 1e-6) {
+    if (offsetChecksLeft_-- <= 0) {
         log(format("playAsset gave up waiting for data after %0.f s", kOffsetWaitLimit));
         RootViewController::shared()->prepareForFullExitFullScreen();
         return;
@@ -246,12 +239,8 @@ void RadioPlayerController::observePlayerItem(const std::shared_ptr<media::Playe
     });
     auto& center = base::NotificationCenter::defaultCenter();
     auto on = [&](const char* name, void (RadioPlayerController::*handler)()) {
-        center->addObserver(
-            this, name,
-            [weak, handler](const base::Notification&) {
-                if (auto self = weak.lock()) ((*self).*handler)();
-            },
-            item.get());
+        itemObservers_.push_back(
+            center->observe(name, [this, handler](const base::Notification&) { (this->*handler)(); }, item.get()));
     };
     on(media::PlayerItem::DidPlayToEndTimeNotification, &RadioPlayerController::playerItemDidReachEnd);
     on(media::PlayerItem::FailedToPlayToEndTimeNotification, &RadioPlayerController::playerItemEndTimeError);
@@ -261,11 +250,8 @@ void RadioPlayerController::observePlayerItem(const std::shared_ptr<media::Playe
 // The item observed is the one observePlayerItem took, also when the
 // player has let go of it since.
 void RadioPlayerController::stopObservingPlayerItem() {
+    itemObservers_.clear();
     if (!observedItem_) return;
-    auto& center = base::NotificationCenter::defaultCenter();
-    center->removeObserver(this, media::PlayerItem::DidPlayToEndTimeNotification, observedItem_.get());
-    center->removeObserver(this, media::PlayerItem::FailedToPlayToEndTimeNotification, observedItem_.get());
-    center->removeObserver(this, media::PlayerItem::PlaybackStalledNotification, observedItem_.get());
     if (itemObservation_) observedItem_->removeObserver(*itemObservation_);
     itemObservation_.reset();
     observedItem_.reset();

@@ -4,6 +4,7 @@
 
 #include "net/URL.h"
 
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 
 #include <cstdint>
@@ -12,10 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace base {
-struct Notification;
-}
 
 namespace media {
 class PlayerItem;
@@ -152,11 +149,12 @@ private:
     // asset's completion, its delayed start) does nothing.
     std::uint64_t generation_ = 0;
     base::TaskHandle pendingStart_;
-    double offsetWaitEnds_ = 0;  // run-loop time
+    int offsetChecksLeft_ = 0;
     std::vector<media::ObservationToken> playerObservations_;
     std::shared_ptr<media::PlayerItem> observedItem_;
     std::optional<media::ObservationToken> itemObservation_;
-    bool observesInterruptions_ = false;
+    std::vector<base::ObserverToken> itemObservers_;
+    base::ObserverToken interruptionObserver_;
 };
 
 }  // namespace radio

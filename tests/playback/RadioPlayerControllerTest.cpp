@@ -12,6 +12,7 @@
 #include "ui/Application.h"
 
 #include "media/AudioSession.h"
+#include "media/MediaError.h"
 #include "media/MediaSimulation.h"
 #include "media/PlayerItem.h"
 #include "media/URLAsset.h"
@@ -37,15 +38,15 @@ protected:
     void SetUp() override {
         LocalContentServiceTest::SetUp();
         controller = PlayerContainer::shared()->playerController();
-        base::NotificationCenter::defaultCenter()->addObserver(
-            this, RadioPlayerController::kPlayPauseNotification, [this](const base::Notification& n) {
+        playPauseObserver = base::NotificationCenter::defaultCenter()->observe(
+            RadioPlayerController::kPlayPauseNotification, [this](const base::Notification& n) {
                 EXPECT_FALSE(n.object);
                 EXPECT_TRUE(n.userInfo.isAbsent());
                 playPauses.push_back(elapsed());
             });
     }
     void TearDown() override {
-        base::NotificationCenter::defaultCenter()->removeObserver(this);
+        playPauseObserver.reset();
         controller.reset();
         LocalContentServiceTest::TearDown();
     }
@@ -92,6 +93,7 @@ protected:
 
     std::shared_ptr<RadioPlayerController> controller;
     std::vector<double> playPauses;
+    base::ObserverToken playPauseObserver;
 };
 
 TEST_F(RadioPlayerControllerTest, TheStreamQualityIsAppendedToStreamedURLsOnly) {
@@ -292,6 +294,28 @@ TEST_F(RadioPlayerControllerTest, PlayAndPauseArePostedFromTheObservedRate) {
     EXPECT_EQ(playPauses.size(), 3u);
     controller->play();
     EXPECT_FLOAT_EQ(controller->timeAssetHasSpentPaused(), 7);
+    controller->stayAwake();
+    EXPECT_EQ(playPauses.size(), 4u) << "the same rate again changes nothing";
+
+    // The player lets go of its item; the controller keeps it.
+    auto item = controller->currentPlayerItem();
+    controller->discardPlayerItem();
+    EXPECT_FALSE(player()->currentItem());
+    EXPECT_EQ(controller->currentPlayerItem(), item);
+}
+
+TEST_F(RadioPlayerControllerTest, WhileCastingASeekToALocationGoesToTheReceiverToo) {
+    ASSERT_TRUE(prepare(onDemand(), 0, true));
+    advance(2);
+    auto& cast = ChromecastPlayer::shared();
+    controller->seekToLocation(30);
+    EXPECT_FALSE(cast->locationUpdateSentRecently());
+    cast->setPlaybackMode(2);
+    controller->seekToLocation(125.7f);
+    EXPECT_EQ(position(), 125);
+    EXPECT_TRUE(cast->locationUpdateSentRecently()) << "its position reports are held back";
+    advance(2.1);
+    EXPECT_FALSE(cast->locationUpdateSentRecently());
 }
 
 TEST_F(RadioPlayerControllerTest, AnInterruptionResumesOnlyWhatPlayedBeforeIt) {
@@ -407,6 +431,17 @@ TEST_F(RadioPlayerControllerTest, AnAssetThatCannotPlayClosesTheCoverAndLeavesTh
     EXPECT_EQ(player(), before);
     advance(5);
     EXPECT_TRUE(playPauses.empty());
+
+    // The check: a playable asset passes unless one of its keys reported an
+    // error; one that cannot play fails with the not-playable error.
+    auto playable = controller->currentPlayerItem()->asset();
+    EXPECT_FALSE(AssetStatusHandler::getErrorFromAsset(*playable, {media::URLAsset::kPlayableKey}));
+    bool loaded = false;
+    playable->loadValuesAsynchronously({"tracks"}, [&] { loaded = true; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }));
+    auto keyError = AssetStatusHandler::getErrorFromAsset(*playable, {"tracks", media::URLAsset::kPlayableKey});
+    ASSERT_TRUE(keyError);
+    EXPECT_EQ(keyError->code(), media::MediaError::UnknownKey);
 
     auto error = AssetStatusHandler::createNotPlayableAssetError();
     EXPECT_EQ(error->domain(), "YoxStreamPlayer");
