@@ -7,7 +7,7 @@
 #include "gfx/Image.h"
 
 #include "base/Date.h"
-#include "base/RunLoop.h"
+#include "base/Timer.h"
 
 #include <cstdint>
 #include <memory>
