@@ -157,6 +157,7 @@ TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInT
         app->becomeActive();
         if (c.state == ui::ApplicationState::Inactive) app->resignActive();
         if (c.state == ui::ApplicationState::Background) app->enterBackground();
+        ASSERT_EQ(app->applicationState(), c.state);
         ChromecastPlayer::shared()->setPlaybackMode(c.casting ? 2 : 1);
         int calls = 0;
         auto before = controller->currentPlayerItem();
