@@ -1,10 +1,13 @@
 #include "playback/PlayerInterface.h"
 
+#include "playback/ChromecastPlayer.h"
+#include "playback/PlayerContainer.h"
+#include "playback/RadioPlayerController.h"
+
+#include "core/ChannelDO.h"
 #include "core/ISO8601DurationHelper.h"
 #include "core/MediaElementDO.h"
 #include "core/RuntimeSettings.h"
-#include "playback/ChromecastPlayer.h"
-#include "playback/PlayerContainer.h"
 
 #include "base/Shared.h"
 
@@ -16,6 +19,18 @@ const std::shared_ptr<PlayerInterface>& PlayerInterface::shared() {
 }
 
 bool PlayerInterface::isConnectedToCastDevice() const { return ChromecastPlayer::shared()->isConnectedToCastDevice(); }
+
+bool PlayerInterface::isPlayingOnCastDevice() const {
+    return isConnectedToCastDevice() && ChromecastPlayer::shared()->castIsPlaying();
+}
+
+bool PlayerInterface::isPlayingOnLocalPlayer() const {
+    if (isConnectedToCastDevice()) return false;
+    const auto& controller = PlayerContainer::shared()->playerController();
+    return controller && controller->isPlaying();
+}
+
+bool PlayerInterface::isPlaying() const { return isPlayingOnCastDevice() || isPlayingOnLocalPlayer(); }
 
 bool PlayerInterface::isPlayingChannel() const { return PlayerContainer::shared()->isPlayingChannel(); }
 

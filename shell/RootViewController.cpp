@@ -1,5 +1,11 @@
 #include "shell/RootViewController.h"
 
+#include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerOnDemandViewController.h"
+#include "playback/PlayerContainer.h"
+
+#include "ui/View.h"
+
 #include "base/Shared.h"
 
 #include <map>
@@ -13,12 +19,39 @@ const std::shared_ptr<RootViewController>& RootViewController::shared() {
     return slot.get([] { return ui::ViewController::make<RootViewController>(); });
 }
 
+void RootViewController::prepareForFullExitFullScreen() {
+    setNeedsStatusBarAppearanceUpdate();
+    if (fullScreenCover_) {
+        fullScreenCover_->setAlpha(0);
+        fullScreenCover_->removeFromSuperview();
+        fullScreenCover_.reset();
+    }
+    const auto& bar = PlayerContainer::shared();
+    gfx::Rect frame = bar->frame();
+    frame.origin.y = view()->frame().size.height - frame.size.height;
+    bar->setFrame(frame);
+    bar->setAlpha(1.0);
+}
+
+std::shared_ptr<ui::ViewController> RootViewController::visibleViewController() const {
+    return presentedViewController();
+}
+
 bool RootViewController::isFullscreenPlayerOpen() const {
-    std::shared_ptr<ui::ViewController> visible = presentedViewController();
-    if (!visible && navigationController_) visible = navigationController_->topViewController();
+    auto visible = visibleViewController();
     if (!visible) return false;
-    const std::string name = visible->className();
-    return name == "FullscreenPlayerChannelViewController" || name == "FullscreenPlayerOnDemandViewController";
+    const auto& cls = visible->isa();
+    return &cls == &FullscreenPlayerChannelViewController::controllerClass() ||
+           &cls == &FullscreenPlayerOnDemandViewController::controllerClass();
+}
+
+void RootViewController::updateOpenFullscreenPlayer() {
+    if (!isFullscreenPlayerOpen()) return;
+    auto visible = visibleViewController();
+    if (auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(visible))
+        live->updateDisplayElements();
+    else if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visible))
+        onDemand->updateDisplayElements();
 }
 
 std::string RootViewController::nameOfVisibleViewcontroller() const {

@@ -14,6 +14,7 @@
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
 #include "media/Player.h"
+#include "net/URL.h"
 
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
@@ -34,23 +35,17 @@ class TNSStreamingLoggerTest : public test::RadioTest {
 protected:
     std::shared_ptr<TNSStreamingLogger> logger() { return TNSStreamingLogger::sharedTNSStreamingLogger(); }
 
-    // A player of an on-demand stream of the given length, as the local player holds it.
+    // The local player with an on-demand stream of the given length.
     std::shared_ptr<media::Player> loadPlayer(double seconds) {
         char extinf[64];
         std::snprintf(extinf, sizeof extinf, "#EXTINF:%.3f,\n", seconds);
         server.answer("/odm.m3u8", test::TestHttpServer::Answer::text(std::string("#EXTM3U\n#EXT-X-TARGETDURATION:") +
                                                                       std::to_string(int(seconds) + 1) + "\n" + extinf +
                                                                       "seg0.aac\n#EXT-X-ENDLIST\n"));
-        auto asset = media::URLAsset::make(server.url("/odm.m3u8"));
-        bool loaded = false;
-        asset->loadValuesAsynchronously({media::URLAsset::kPlayableKey}, [&] { loaded = true; });
-        EXPECT_TRUE(runUntil([&] { return loaded; }));
-        auto item = media::PlayerItem::make(asset);
-        auto player = media::Player::make(item);
         auto controller = PlayerContainer::shared()->playerController();
-        controller->setAVPlayer(player);
-        controller->setCurrentPlayerItem(item);
-        return player;
+        controller->setURL(*net::URL::parse(server.url("/odm.m3u8")), 0, false, {}, false, [] {});
+        EXPECT_TRUE(runUntil([&] { return controller->AVPlayer() && controller->currentPlayerItem(); }));
+        return controller->AVPlayer();
     }
 
     test::TestHttpServer server;
