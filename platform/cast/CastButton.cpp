@@ -1,7 +1,6 @@
 #include "cast/CastButton.h"
 
 #include "cast/CastContext.h"
-#include "cast/CastStyle.h"
 
 #include "base/NotificationCenter.h"
 #include "gfx/ImageContext.h"
@@ -114,7 +113,6 @@ void CastButton::showCastDialog() {
     sheet->addAction(ui::AlertAction::withTitle("Cancel", ui::AlertActionStyle::Cancel));
     sheet->popoverPresentationController().setSourceView(std::static_pointer_cast<ui::View>(shared_from_this()));
     sheet->popoverPresentationController().setSourceRect(bounds());
-    if (auto color = CastStyle::sharedInstance()->deviceChooserColor()) sheet->view()->setBackgroundColor(*color);
     top->presentViewController(sheet, true);
 }
 

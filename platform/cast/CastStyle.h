@@ -14,7 +14,8 @@ public:
     struct Values {
         // The device chooser, the session dialog and the media controls.
         std::optional<gfx::Color> deviceControlBackgroundColor;
-        // The device chooser alone; the device-control colour when unset.
+        // The device chooser alone (kept for it; the chooser here is the
+        // platform's action sheet, which keeps its own look).
         std::optional<gfx::Color> deviceChooserBackgroundColor;
         std::optional<gfx::Color> introductionOverlayBackgroundColor;
     };
@@ -27,11 +28,6 @@ public:
     void setIntroductionOverlayBackgroundColor(gfx::Color c) { pending_.introductionOverlayBackgroundColor = c; }
     void apply() { applied_ = pending_; }
     const Values& applied() const { return applied_; }
-
-    std::optional<gfx::Color> deviceChooserColor() const {
-        return applied_.deviceChooserBackgroundColor ? applied_.deviceChooserBackgroundColor
-                                                     : applied_.deviceControlBackgroundColor;
-    }
 
 private:
     Values pending_;
