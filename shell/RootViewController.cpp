@@ -3,6 +3,7 @@
 #include "pages/players/FullscreenPlayerChannelViewController.h"
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
 #include "playback/PlayerContainer.h"
+#include "shell/RefreshablePage.h"
 
 #include "ui/View.h"
 
@@ -52,6 +53,24 @@ void RootViewController::updateOpenFullscreenPlayer() {
         live->updateDisplayElements();
     else if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visible))
         onDemand->updateDisplayElements();
+}
+
+void RootViewController::updateOpenFullscreenPlayerChannel(const std::shared_ptr<ChannelDO>& channel) {
+    if (!isFullscreenPlayerOpen() || !PlayerContainer::shared()->isPlayingChannel()) return;
+    if (auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(visibleViewController()))
+        live->setChannel(channel);
+}
+
+void RootViewController::updateOpenFullscreenPlayerOnDemand(const std::shared_ptr<MediaElementDO>& element) {
+    if (!isFullscreenPlayerOpen() || !PlayerContainer::shared()->isPlayingProgram()) return;
+    if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visibleViewController()))
+        onDemand->setMediaElement(element);
+}
+
+void RootViewController::refreshFrontPages() {
+    if (!navigationController_ || navigationController_->viewControllers().empty()) return;
+    if (auto page = std::dynamic_pointer_cast<RefreshablePage>(navigationController_->viewControllers().front()))
+        page->refreshContent();
 }
 
 std::string RootViewController::nameOfVisibleViewcontroller() const {

@@ -12,6 +12,9 @@ class View;
 
 namespace radio {
 
+class ChannelDO;
+class MediaElementDO;
+
 // The one root controller of the phone interface: the screens, the
 // full-screen players presented over them, the full-screen cover that
 // stands while a player opens, and the mini-player bar at the bottom.
@@ -28,6 +31,15 @@ public:
     bool isFullscreenPlayerOpen() const;
     // Lays the open full-screen player out again; nothing when none is open.
     void updateOpenFullscreenPlayer();
+    // Switches an open full-screen live player to the channel, while a
+    // channel is loaded.
+    void updateOpenFullscreenPlayerChannel(const std::shared_ptr<ChannelDO>& channel);
+    // Shows the element in an open full-screen on-demand player, while an
+    // on-demand item is loaded.
+    void updateOpenFullscreenPlayerOnDemand(const std::shared_ptr<MediaElementDO>& element);
+    // The root page of the navigation stack fetches its content again,
+    // when it is a page that can.
+    void refreshFrontPages();
 
     // The navigation stack, built when the root's view loads; none before
     // (and always on the tablet, where the root never shows).

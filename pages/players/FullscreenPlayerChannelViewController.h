@@ -11,10 +11,18 @@ class ScrollView;
 
 namespace radio {
 
+class ChannelDO;
+
 // The full-screen live player of a channel, with its live-buffer scrub bar.
 class FullscreenPlayerChannelViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(FullscreenPlayerChannelViewController)
 public:
+    static std::shared_ptr<FullscreenPlayerChannelViewController> initWithChannel(std::shared_ptr<ChannelDO> channel);
+
+    // The channel shown; another one switches the player to it.
+    const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
+    void setChannel(std::shared_ptr<ChannelDO> channel) { channel_ = std::move(channel); }
+
     // Drops the scrub bar and its waveform image from the screen.
     void clearScrubBar();
     // Lays the player out again; the waveform is drawn anew.
@@ -29,6 +37,7 @@ public:
     void setForceWaveformRedraw(bool force) { forceWaveformRedraw_ = force; }
 
 private:
+    std::shared_ptr<ChannelDO> channel_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool forceWaveformRedraw_ = false;

@@ -11,11 +11,31 @@ class ScrollView;
 
 namespace radio {
 
+class MediaElementDO;
+class OfflineMediaObject;
+class PodcastPlaybackObject;
+
 // The full-screen player of an on-demand programme, a podcast episode or a
 // downloaded item, with its scrub bar.
 class FullscreenPlayerOnDemandViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(FullscreenPlayerOnDemandViewController)
 public:
+    // With a delayed display the content shows after a delay.
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithMediaElement(
+        std::shared_ptr<MediaElementDO> element, bool delayedDisplay);
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithOfflineMediaObject(
+        std::shared_ptr<OfflineMediaObject> item, bool delayedDisplay);
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithPodcast(
+        std::shared_ptr<PodcastPlaybackObject> episode, bool delayedDisplay);
+
+    // The item shown: an element, and for a downloaded item or a podcast
+    // episode that item as well.
+    const std::shared_ptr<MediaElementDO>& mediaElement() const { return mediaElement_; }
+    // Another element replaces the one shown (the cast receiver changed it).
+    void setMediaElement(std::shared_ptr<MediaElementDO> element) { mediaElement_ = std::move(element); }
+    const std::shared_ptr<OfflineMediaObject>& offlineMediaObject() const { return offlineMediaObject_; }
+    const std::shared_ptr<PodcastPlaybackObject>& podcast() const { return podcast_; }
+
     // Drops the scrub bar and its waveform image from the screen.
     void clearScrubBar();
     // Lays the player out again and shows what a delayed display held back.
@@ -30,6 +50,9 @@ public:
     void setDisplayDelayed(bool delayed) { displayDelayed_ = delayed; }
 
 private:
+    std::shared_ptr<MediaElementDO> mediaElement_;
+    std::shared_ptr<OfflineMediaObject> offlineMediaObject_;
+    std::shared_ptr<PodcastPlaybackObject> podcast_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool displayDelayed_ = false;

@@ -42,7 +42,8 @@ public:
     static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1);
     static DecodeResult contentsOfFile(const std::string& path, double scale = 1);
     // An image of the main bundle by name: "name@2x.png" (scale 2), then
-    // "name.png" and "name.jpg", in the top folder or "images". None when missing.
+    // "name.png" and "name.jpg", in the top folder or "images"; a name may end
+    // in ".png" or ".jpg" ("icon.png" finds "icon@2x.png"). None when missing.
     static std::shared_ptr<const Image> named(const std::string& name);
 
     Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);

@@ -1,6 +1,8 @@
 // Draws the channel logos of the bundle with our own gfx layer: a ring with
 // the channel's mark beside its name, in white (for dark and coloured
 // backgrounds) or in near-black (for light ones), at twice the point size.
+// Also the players' play and pause icons: a white glyph, a dark glyph in a
+// dark ring, and a white glyph on a dark disc.
 
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
@@ -31,6 +33,16 @@ gfx::Font font(double size) {
     return gfx::Font::boldSystemFont(size);
 }
 
+bool writePNG(gfx::ImageContext& context, const std::string& path) {
+    base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
+    const base::Data png = context.image()->pngData();
+    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool draw(const Logo& logo, const std::string& folder) {
     const double h = logo.height;
     const gfx::Color ink = logo.dark ? kDark : kWhite;
@@ -57,14 +69,53 @@ bool draw(const Logo& logo, const std::string& folder) {
     gfx::TextLayout(name, *attributes.font, ink)
         .draw(context, gfx::Rect(1 + ring + h * 0.2, (h - nameSize.height) / 2, nameSize.width, nameSize.height));
 
-    const std::string path = base::FileSystem::join(folder, logo.file + "@2x.png");
-    base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
+    return writePNG(context, base::FileSystem::join(folder, logo.file + "@2x.png"));
+}
+
+struct Icon {
+    std::string file;  // with "@2x.png" added
+    bool pause;        // else play
+    enum Style { Light, DarkRing, DarkDisc } style;
+};
+
+// 40 points square; the glyph sits in the middle 16 points.
+bool drawIcon(const Icon& icon, const std::string& folder) {
+    const double size = 40;
+    gfx::ImageContext context({size, size}, false, 2);
+    gfx::Color glyph = icon.style == Icon::DarkRing ? kDark : kWhite;
+    if (icon.style == Icon::DarkDisc) {
+        context.setFillColor(kDark);
+        context.fillEllipse(gfx::Rect(1, 1, size - 2, size - 2));
+    } else if (icon.style == Icon::DarkRing) {
+        context.setStrokeColor(kDark);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.addEllipse(gfx::Rect(2, 2, size - 4, size - 4));
+        context.strokePath();
     }
-    return true;
+    context.setFillColor(glyph);
+    if (icon.pause) {
+        context.fillRect(gfx::Rect(14, 12, 4.5, 16));
+        context.fillRect(gfx::Rect(21.5, 12, 4.5, 16));
+    } else {
+        context.beginPath();
+        context.moveTo({16, 12});
+        context.lineTo({29, 20});
+        context.lineTo({16, 28});
+        context.closePath();
+        context.fillPath();
+    }
+    return writePNG(context, base::FileSystem::join(folder, icon.file + "@2x.png"));
+}
+
+// The names the players ask for, exactly (the light ones end in "_", as
+// does the dark play icon).
+std::vector<Icon> icons() {
+    return {
+        {"icon_play_", false, Icon::Light},           {"icon_pause_", true, Icon::Light},
+        {"icon_play_dark_", false, Icon::DarkRing},   {"icon_pause_dark", true, Icon::DarkRing},
+        {"icon_playFilled_dark", false, Icon::DarkDisc}, {"icon_pauseFilled_dark", true, Icon::DarkDisc},
+    };
 }
 
 std::vector<Logo> logos() {
@@ -123,6 +174,9 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
-    std::printf("%d logos written to %s\n", written, out.c_str());
+    int drawnIcons = 0;
+    for (const auto& icon : icons())
+        if (drawIcon(icon, out)) ++drawnIcons;
+    std::printf("%d logos and %d icons written to %s\n", written, drawnIcons, out.c_str());
     return 0;
 }
