@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -184,7 +185,7 @@ public:
         {
             std::lock_guard lock(mu_);
             incoming_.push_back(std::move(t));
-            ++count_;
+            count_->add(1);
         }
         curl_multi_wakeup(multi_);
     }
@@ -197,10 +198,7 @@ public:
         curl_multi_wakeup(multi_);
     }
 
-    std::size_t count() const {
-        std::lock_guard lock(mu_);
-        return count_;
-    }
+    std::size_t count() const { return count_->get(); }
 
 private:
     void run() {
@@ -234,13 +232,12 @@ private:
         }
         while (!active_.empty()) drop(active_.begin()->second);
         std::lock_guard lock(mu_);
-        count_ -= incoming_.size();
+        count_->remove(incoming_.size());
         incoming_.clear();
     }
 
     // Fails at once, before the transfer library sees the request.
     void failEarly(const std::shared_ptr<Transfer>& t, HttpError::Code code, std::string text) {
-        ended();
         post(t, HttpResult{std::nullopt, HttpError::make(code, std::move(text))});
     }
 
@@ -418,7 +415,6 @@ private:
             result.error = HttpError::make(HttpError::Unknown, "The server sent no answer.");
         }
         t->releaseCurl();
-        ended();
         post(t, std::move(result));
     }
 
@@ -444,7 +440,6 @@ private:
             HttpResult result;
             if (t->sawStatusLine) result.response = std::move(t->response);
             result.error = HttpError::make(HttpError::TimedOut, text, CURLE_OPERATION_TIMEDOUT);
-            ended();
             post(t, std::move(result));
         }
     }
@@ -465,15 +460,18 @@ private:
         return ms;
     }
 
+    // The transfer counts until its completion has run on the main loop, so
+    // that whoever sees no transfer left also finds every completion run.
     void post(const std::shared_ptr<Transfer>& t, HttpResult result) {
-        base::RunLoop::main().post([t, result = std::move(result)] { t->deliver(result); });
+        base::RunLoop::main().post([count = count_, t, result = std::move(result)] {
+            count->remove(1);
+            t->deliver(result);
+        });
     }
 
+    // A transfer that ends without a completion.
     void ended() {
-        {
-            std::lock_guard lock(mu_);
-            if (count_ > 0) --count_;
-        }
+        count_->remove(1);
         // Someone may be waiting for the transfers to end.
         base::RunLoop::main().wake();
     }
@@ -484,7 +482,25 @@ private:
     bool stopping_ = false;
     std::deque<std::shared_ptr<Transfer>> incoming_;
     std::deque<std::uint64_t> cancels_;
-    std::size_t count_ = 0;
+    // Shared with the completions posted to the main loop, which may run
+    // after the engine is gone.
+    struct TransferCount {
+        void add(std::size_t n) {
+            std::lock_guard lock(mu);
+            value += n;
+        }
+        void remove(std::size_t n) {
+            std::lock_guard lock(mu);
+            value -= std::min(n, value);
+        }
+        std::size_t get() const {
+            std::lock_guard lock(mu);
+            return value;
+        }
+        mutable std::mutex mu;
+        std::size_t value = 0;
+    };
+    std::shared_ptr<TransferCount> count_ = std::make_shared<TransferCount>();
     std::map<std::uint64_t, std::shared_ptr<Transfer>> active_;  // worker only
 };
 

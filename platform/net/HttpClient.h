@@ -30,7 +30,9 @@ public:
 
     HttpTask send(HttpRequest request, Completion completion, Progress progress = {});
 
-    // Transfers sent and not yet ended on the worker.
+    // Transfers sent whose completion has not run yet (a cancelled one
+    // counts until the worker lets go of it). Once none is left, every
+    // completion has run.
     std::size_t activeTransferCount() const;
 
 private:

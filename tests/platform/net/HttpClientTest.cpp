@@ -295,3 +295,24 @@ TEST_F(HttpClientTest, TheRequestOperationEndsInExactlyOneBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whoever waits for the transfers to end finds their completions already
+// posted to the main loop.
+TEST_F(HttpClientTest, OnceNoTransferIsActiveEveryCompletionIsOnTheMainLoop) {
+    server.answer("/ok", Answer::text("ok"));
+    server.answer("/missing", Answer::withStatus(404));
+    for (int round = 0; round < 20; ++round) {
+        int completions = 0;
+        auto a = net::HttpClient::shared()->send(net::HttpRequest(server.url("/ok")),
+                                                 [&](const net::HttpResult&) { ++completions; });
+        auto b = net::HttpClient::shared()->send(net::HttpRequest(server.url("/missing")),
+                                                 [&](const net::HttpResult&) { ++completions; });
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->activeTransferCount() == 0; }));
+        base::RunLoop::main().runPending();
+        EXPECT_EQ(completions, 2) << round;
+    }
+}
+
+}  // namespace
