@@ -26,6 +26,7 @@
 #include "services/HistoryManager.h"
 #include "services/ImageService.h"
 #include "services/MediaElementsManager.h"
+#include "services/PlayQueueManager.h"
 #include "services/SingleProgramManager.h"
 
 #include "analytics/MediaAnalyticsClient.h"
@@ -231,8 +232,19 @@ void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel, flo
     updateChannelIcon(channel);
 }
 
-// The now-playing aggregation comes with the play-queue manager.
-void PlayerContainer::restartPlayQueueManager() {}
+void PlayerContainer::restartPlayQueueManager() {
+    auto& queue = PlayQueueManager::shared();
+    playQueueRegistration_.reset();
+    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    playQueueRegistration_ = queue->listen([weak](const base::Notification& notification) {
+        if (auto self = weak.lock()) self->playerContainerPlayQueueUpdated(notification);
+    });
+    queue->playerStartedPlayingChannel(idText(currentChannel_ ? currentChannel_->channelId() : std::nullopt));
+}
+
+// The bar's labels and the streaming measurement follow the now-playing
+// item with the bar.
+void PlayerContainer::playerContainerPlayQueueUpdated(const base::Notification&) {}
 
 void PlayerContainer::updateChannelPlayDate(const std::string& channelId) {
     HistoryManager::updateChannelPlayDate(channelId);
@@ -349,6 +361,7 @@ void PlayerContainer::playMediaElement(const std::shared_ptr<MediaElementDO>& el
 
 void PlayerContainer::playMediaElementCommonSetup(const std::shared_ptr<MediaElementDO>& element) {
     if (!element) return;
+    PlayQueueManager::shared()->stopUpdates();
     channelStartIndex_ = 0;
     channelBarWidth_ = 0;
     fullscreenPlayerOffset_ = 0;
@@ -403,6 +416,7 @@ void PlayerContainer::updateMediaElementFromCast(const std::string& programId) {
 
 void PlayerContainer::playPodcast(const std::shared_ptr<PodcastPlaybackObject>& episode) {
     if (!episode) return;
+    PlayQueueManager::shared()->stopUpdates();
     playerStartOffset_ = HistoryManager::playedDurationForProgramId(episode->podcastEpisodeId());
     PlayerInterface::shared()->setCurrentMediaElementDO(episode->mockMediaElement());
     setCurrentChannel(nullptr);
@@ -444,6 +458,7 @@ void PlayerContainer::playDownloadedProgram(const std::shared_ptr<OfflineMediaOb
         log("Player error - playDownloadedProgram: the item has no media element");
         return;
     }
+    PlayQueueManager::shared()->stopUpdates();
     playerStartOffset_ = HistoryManager::playedDurationForProgramId(element->elementId());
     PlayerInterface::shared()->setCurrentMediaElementDO(element);
     setCurrentChannel(nullptr);

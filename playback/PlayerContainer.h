@@ -96,6 +96,8 @@ public:
     void updateMediaElementFromCast(const std::string& programId);
     // Restarts the now-playing aggregation on the loaded channel.
     void restartPlayQueueManager();
+    // The container's listener of "PLAY_QUEUE_TOKEN".
+    void playerContainerPlayQueueUpdated(const base::Notification& notification);
     void updateChannelPlayDate(const std::string& channelId);
 
     // "PLAY_PAUSE_NOTIFICATION" and "BUFFERING_NOTIFICATION", from any
@@ -272,6 +274,7 @@ private:
     std::weak_ptr<ui::ImageView> playPauseIcon_;
     std::weak_ptr<ui::Button> playPauseButton_;
     base::ObserverToken bufferingObserver_;
+    base::ObserverToken playQueueRegistration_;
     rx::Disposable programImageSubscription_;
     rx::Disposable programIconSubscription_;
     std::shared_ptr<base::Timer> updateAfterDurationTimer_;

@@ -10,8 +10,11 @@
 
 #include "core/IllustrationDO.h"
 #include "core/WebImageDO.h"
+#include "services/ChannelListManager.h"
 #include "services/HistoryManager.h"
 #include "services/ImageService.h"
+#include "services/LiveElementsPollingManager.h"
+#include "services/PlayQueueManager.h"
 
 #include "fixtures/SilentMp3.h"
 
@@ -242,6 +245,28 @@ TEST_F(PlayRequestsTest, AnOffsetIntoTheLiveBufferIsItsOwnStartEventAndSkipsTheP
     EXPECT_EQ(container->playerInterface(), facade);
     EXPECT_EQ(container->ccPlayer(), cast);
     ASSERT_TRUE(waitForAnswer("yox1"));
+}
+
+TEST_F(PlayRequestsTest, AChannelRequestRestartsTheNowPlayingAggregationUnderTheMarker) {
+    ChannelListManager::shared();
+    ASSERT_TRUE(runUntil([] { return !ChannelListManager::shared()->latestData().isAbsent(); }));
+    std::vector<std::optional<std::string>> markers;
+    auto listener = PlayQueueManager::listenPlain(
+        [&](const base::Notification&) { markers.push_back(container->lastChannelProgramID()); });
+    container->setLastChannelProgramID(std::string("PROG1"));
+    container->playChannel(channel("yox2"), 0);
+    ASSERT_FALSE(markers.empty()) << "the restart posts the item at once";
+    for (const auto& marker : markers) EXPECT_EQ(marker, PlayerContainer::kTNSSetupMarker);
+    EXPECT_FALSE(container->lastChannelProgramID());
+    auto& queue = PlayQueueManager::shared();
+    EXPECT_EQ(queue->currentChannelId(), "yox2");
+    EXPECT_EQ(LiveElementsPollingManager::shared()->channelId(), "yox2");
+    ASSERT_TRUE(waitForAnswer("yox2"));
+
+    // An on-demand item stops following the channel.
+    container->playPodcast(episode());
+    EXPECT_FALSE(LiveElementsPollingManager::shared()->automaticUpdateEnabled());
+    EXPECT_FALSE(queue->timer()->isValid());
 }
 
 TEST_F(PlayRequestsTest, AnotherItemPausesWhileTheNewOneLoadsButARestartOfTheChannelDoesNot) {
