@@ -631,9 +631,23 @@ void StreamPlayback::reload() {
             auto parsed = HLSPlaylist::parse(r.response->body, base);
             if (parsed.ok() && parsed.playlist->kind() == HLSPlaylist::Kind::Media) playlist = std::move(parsed.playlist);
         }
-        if (playlist) return self->playlistArrived(*playlist);
-        // Played on with what there is; asked again in half a target duration.
-        self->playlistReadAt_ = clock();
+        if (playlist) {
+            self->reloadFailingSince_ = -1;
+            return self->playlistArrived(*playlist);
+        }
+        // Played on with what there is; asked again in half a target
+        // duration, until it has failed for too long.
+        double now = clock();
+        if (self->reloadFailingSince_ < 0) self->reloadFailingSince_ = now;
+        if (now - self->reloadFailingSince_ >= kGiveUpSeconds) {
+            self->stop();
+            if (self->on_failure)
+                self->on_failure(r.error ? r.error
+                                         : MediaError::make(MediaError::MalformedPlaylist,
+                                                            "The live playlist cannot be read any more."));
+            return;
+        }
+        self->playlistReadAt_ = now;
         self->playlistChanged_ = false;
         if (self->startAfterReload_) {
             self->startAfterReload_ = false;

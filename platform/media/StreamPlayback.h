@@ -148,6 +148,7 @@ private:
     net::HttpTask reloadTask_;
     std::shared_ptr<base::Timer> reloadTimer_;
     bool startAfterReload_ = false;
+    double reloadFailingSince_ = -1;
     // Audio files.
     std::string fileURL_;
     std::string localPath_;

@@ -6,6 +6,7 @@
 
 #include "fixtures/SampleCatalogue.h"
 #include "fixtures/StreamVoices.h"
+#include "fixtures/ToneMp3.h"
 
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
@@ -13,15 +14,19 @@
 #include "base/RunLoop.h"
 
 #include "support/LocalContentService.h"
+#include "support/TestHttpServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 using media::Player;
 using media::PlayerItem;
 using media::Time;
+using radio::fixtures::ToneMp3;
 
 double wallClock() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -270,6 +275,81 @@ TEST_F(SoundRendererRealTimeTest, AnEpisodeFilePlaysToItsEndAndSaysSo) {
         EXPECT_LT(episode->loadedTimeRanges().at(0).start.seconds(), duration.seconds() - 1);
         EXPECT_GT(episode->loadedTimeRanges().at(0).start.seconds(), duration.seconds() - 2);
     }
+}
+
+// A live stream of one-second segments whose window moves with the wall
+// clock, on a server that records what it is asked for.
+class LivePlaylistFollowingTest : public radio::test::RadioTest {
+protected:
+    static constexpr int kFrames = 28;  // 1.008 s
+
+    void SetUp() override {
+        RadioTest::SetUp();
+        base::LaunchSettings::set("audio", "silent");
+        base::RunLoop::main().useRealClock();
+        server.answer("/live.m3u8", [this](const radio::test::TestHttpServer::Request&) {
+            long long last = newest();
+            std::string p = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" +
+                            std::to_string(last - 5) + "\n";
+            for (long long n = last - 5; n <= last; ++n) p += "#EXTINF:1.008,\ns" + std::to_string(n) + ".mp3\n";
+            return radio::test::TestHttpServer::Answer::text(p, "application/vnd.apple.mpegurl");
+        });
+        server.answerOthers([](const radio::test::TestHttpServer::Request& r) {
+            long long n = 0;
+            if (std::sscanf(r.path.c_str(), "/s%lld.mp3", &n) != 1)
+                return radio::test::TestHttpServer::Answer::withStatus(404);
+            ToneMp3::Voice voice{9, {}};
+            return radio::test::TestHttpServer::Answer::text(ToneMp3::segment(32, voice, n * kFrames, kFrames),
+                                                            "audio/mpeg");
+        });
+    }
+    void TearDown() override {
+        player.reset();
+        RadioTest::TearDown();
+    }
+
+    long long newest() const {
+        return static_cast<long long>(std::floor(wallClock() / (kFrames * ToneMp3::kFrameSeconds))) - 1;
+    }
+    std::vector<long long> segmentsAsked() const {
+        std::vector<long long> out;
+        for (const auto& r : server.requests()) {
+            long long n = 0;
+            if (std::sscanf(r.path.c_str(), "/s%lld.mp3", &n) == 1) out.push_back(n);
+        }
+        return out;
+    }
+
+    radio::test::TestHttpServer server;
+    std::shared_ptr<Player> player;
+};
+
+TEST_F(LivePlaylistFollowingTest, EachSegmentIsFetchedOnceInOrderAndThePlaylistReadAgainEachTargetDuration) {
+    auto asset = media::URLAsset::make(server.url("/live.m3u8"));
+    bool loaded = false;
+    asset->loadValuesAsynchronously({media::URLAsset::kPlayableKey}, [&] { loaded = true; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }, 5));
+    auto item = PlayerItem::make(asset);
+    auto stalls = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter()->addObserver(
+        this, PlayerItem::PlaybackStalledNotification, [stalls](const base::Notification&) { ++*stalls; }, item.get());
+    player = Player::make(item);
+    player->play();
+    double start = wallClock();
+    runUntil([] { return false; }, 5);
+    double seconds = wallClock() - start;
+    base::NotificationCenter::defaultCenter()->removeObserver(this);
+
+    auto asked = segmentsAsked();
+    ASSERT_GE(asked.size(), 6u);
+    for (std::size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(asked[i], asked[i - 1] + 1) << "no gaps, no repeats";
+    EXPECT_GE(asked.back(), newest() - 1) << "up to the newest segment";
+    // One reading a second, and half a second after one that had not changed yet.
+    auto readings = static_cast<double>(server.requestsFor("/live.m3u8").size());
+    EXPECT_GE(readings, seconds / 1.008);
+    EXPECT_LE(readings, 2 * seconds + 2);
+    EXPECT_EQ(*stalls, 0);
+    EXPECT_GT(player->currentTime().seconds(), item->seekableTimeRanges().at(0).end().seconds() - 1.5);
 }
 
 }  // namespace
