@@ -4,7 +4,6 @@
 #include "core/EpgDO.h"
 #include "core/RuntimeSettings.h"
 #include "services/APISupport.h"
-#include "uikit/YoxLogos.h"
 
 #include "net/URL.h"
 #include "search/SearchIndex.h"
@@ -27,6 +26,12 @@ JsonHttpRequest::Failure failingWithCustomError(JsonHttpRequest::Failure failure
 
 std::shared_ptr<EpgDO> guideWithoutEntries(const base::Value& channelDictionary) {
     return EpgDO::createFromDictionary(base::Dictionary{{"channel", channelDictionary}});
+}
+
+// Set once at start, before any fetch; never reset between tests.
+ChannelsAPIService::ChannelLogoSource& channelLogoSource() {
+    static ChannelsAPIService::ChannelLogoSource source;
+    return source;
 }
 
 }  // namespace
@@ -157,7 +162,8 @@ void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>&
         item.contentType = search::SearchableItem::kContentTypeAudio;
         item.title = channel->title().value_or("");
         item.keywords = {item.title, "radio"};
-        if (auto logo = YoxLogos::coreSpotlightLogoForChannelId(channelId)) item.thumbnailData = std::move(*logo);
+        if (const auto& logos = channelLogoSource())
+            if (auto logo = logos(channelId)) item.thumbnailData = std::move(*logo);
         items.push_back(std::move(item));
     }
     // The completion runs on the index's own queue: it keeps the index it
@@ -166,6 +172,8 @@ void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>&
     index->deleteAllItems(
         [index, items = std::move(items)](const base::ErrorPtr&) { index->indexItems(items); });
 }
+
+void ChannelsAPIService::setChannelLogoSource(ChannelLogoSource source) { channelLogoSource() = std::move(source); }
 
 base::ErrorPtr ChannelsAPIService::customError() {
     std::string domain = RuntimeSettings::urlStringForRadioWebView();

@@ -175,10 +175,10 @@ TEST_F(ApplicationTest, LinksShortcutsActivitiesAndRemoteControlEvents) {
     delegate->window->rootViewController()->view()->addSubview(field);
     field->becomeFirstResponder();
     app().sendRemoteControlEvent(EventSubtype::RemoteControlTogglePlayPause);
-    media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::NextTrack);  // as the media layer sends them
+    media::RemoteCommandCenter::shared()->send(base::RemoteControlEvent::NextTrack);  // as the media layer sends them
     EXPECT_EQ(delegate->log, (Log{"remote 100", "remote 103", "remote 104"}));
     app().endReceivingRemoteControlEvents();
-    EXPECT_FALSE(media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::Play));
+    EXPECT_FALSE(media::RemoteCommandCenter::shared()->send(base::RemoteControlEvent::Play));
 }
 
 }  // namespace
