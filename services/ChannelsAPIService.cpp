@@ -5,18 +5,13 @@
 #include "core/RuntimeSettings.h"
 #include "services/APISupport.h"
 
+#include "base/TextCase.h"
 #include "net/URL.h"
 #include "search/SearchIndex.h"
 
 namespace radio {
 
 namespace {
-
-std::string upperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 JsonHttpRequest::Failure failingWithCustomError(JsonHttpRequest::Failure failure) {
     return [failure = std::move(failure)](const base::ErrorPtr& error) {
@@ -121,10 +116,12 @@ Records<EpgDO> ChannelsAPIService::combine(const Records<ChannelDO>& channels, c
 std::shared_ptr<EpgDO> ChannelsAPIService::selectEpgDOforChannel(const std::shared_ptr<ChannelDO>& channel,
                                                                  const Records<EpgDO>& guides) {
     if (!channel) return nullptr;
-    std::string wanted = upperCased(channel->channelId().value_or(""));
+    // Upper-cased by Unicode rules, as the platform does it: ids that differ
+    // in the case of any letter, "ø" and "Ø" as well, match.
+    std::string wanted = base::TextCase::uppercased(channel->channelId().value_or(""));
     for (const auto& guide : guides) {
         auto guideChannel = guide->channel();
-        if (guideChannel && upperCased(guideChannel->channelId().value_or("")) == wanted) return guide;
+        if (guideChannel && base::TextCase::uppercased(guideChannel->channelId().value_or("")) == wanted) return guide;
     }
     return nullptr;
 }

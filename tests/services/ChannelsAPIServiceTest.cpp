@@ -88,10 +88,11 @@ protected:
         return out;
     }
 
-    static constexpr const char* kThreeChannels = R"([{"id":"p1","title":"P1","hasEpg":true},{"id":"p2","title":"P2"},)"
-                                                  R"({"id":"p3","title":"P3","hasEpg":true}])";
-    static constexpr const char* kTwoGuides = R"([{"channel":{"id":"P3"},"entries":[{"title":"a"},{"title":"b"}]},)"
-                                              R"({"channel":{"id":"P1"},"entries":[{"title":"c"}]}])";
+    static constexpr const char* kThreeChannels = R"([{"id":"yox1","title":"Yox 1","hasEpg":true},)"
+                                                  R"({"id":"yox2","title":"Yox 2"},)"
+                                                  R"({"id":"yox3","title":"Yox 3","hasEpg":true}])";
+    static constexpr const char* kTwoGuides = R"([{"channel":{"id":"YOX3"},"entries":[{"title":"a"},{"title":"b"}]},)"
+                                              R"({"channel":{"id":"YOX1"},"entries":[{"title":"c"}]}])";
 };
 
 TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateverTheirCase) {
@@ -108,6 +109,11 @@ TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateve
         {"a guide missing", three, {guide("A")}, {"A/1", "b/0"}},
         {"no flag counts as no guide", {channel("a", std::nullopt)}, {guide("a")}, {"a/0"}},
         {"every guide missing", {channel("a", true)}, {guide("z")}, {}},
+        {"a non-ASCII letter in another case", {channel("yox1_østlandet", true)}, {guide("YOX1_ØSTLANDET")},
+         {"YOX1_ØSTLANDET/1"}},
+        {"a letter beyond Latin-1 in another case", {channel("yox_čohkka", true)}, {guide("YOX_ČOHKKA")},
+         {"YOX_ČOHKKA/1"}},
+        {"another letter is no match", {channel("yox1_østlandet", true)}, {guide("YOX1_OSTLANDET")}, {}},
         {"only channels", {channel("a", true), channel("b", std::nullopt)}, {}, {"a/0/noEpg", "b/0/noEpg"}},
         {"only guides", {}, forCAndA, {"c/1", "A/1"}},
         {"neither", {}, {}, {}},
@@ -136,7 +142,7 @@ TEST_F(ChannelsAPIServiceTest, ReportsOnceAfterBothAnswersInEitherOrder) {
 
         auto outcome = fetchCombined();
         EXPECT_EQ(outcome->order, (Strings{"success", "finally"})) << guidesFirst;
-        EXPECT_EQ(describe(outcome->guides), (Strings{"P1/1", "p2/0", "P3/2"})) << guidesFirst;
+        EXPECT_EQ(describe(outcome->guides), (Strings{"YOX1/1", "yox2/0", "YOX3/2"})) << guidesFirst;
         for (const char* path : {kChannels, kGuides}) {
             auto seen = server.requestsFor(path);
             ASSERT_EQ(seen.size(), 1u) << path;
@@ -161,28 +167,28 @@ TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
     };
     const std::vector<Case> cases = {
         {"guides refused",
-         Answer::json(R"([{"id":"p1","hasEpg":true},{"id":"p2"}])"),
+         Answer::json(R"([{"id":"yox1","hasEpg":true},{"id":"yox2"}])"),
          Answer::withStatus(500),
-         {"p1/0/noEpg", "p2/0/noEpg"},
+         {"yox1/0/noEpg", "yox2/0/noEpg"},
          std::nullopt},
-        {"channels refused", Answer::withStatus(500), Answer::json(kTwoGuides), {"P3/2", "P1/1"}, std::nullopt},
+        {"channels refused", Answer::withStatus(500), Answer::json(kTwoGuides), {"YOX3/2", "YOX1/1"}, std::nullopt},
         {"guides not JSON",
          Answer::json(kThreeChannels),
          Answer::json("<html>"),
-         {"p1/0/noEpg", "p2/0/noEpg", "p3/0/noEpg"},
+         {"yox1/0/noEpg", "yox2/0/noEpg", "yox3/0/noEpg"},
          std::nullopt},
         {"both refused, channels last", delayed(Answer::withStatus(503)), Answer::withStatus(500), {}, 503},
         {"both refused, guides last", Answer::withStatus(503), delayed(Answer::withStatus(500)), {}, 500},
         {"both empty", Answer::json("[]"), Answer::json("[]"), {}, std::nullopt, true},
         {"channels empty, guides refused", Answer::json("[]"), Answer::withStatus(500), {}, std::nullopt, true},
         {"every guide-carrying channel without its guide",
-         Answer::json(R"([{"id":"p9","hasEpg":true}])"),
+         Answer::json(R"([{"id":"yox_jazz","hasEpg":true}])"),
          Answer::json(kTwoGuides),
          {},
          std::nullopt,
          true},
         {"objects where arrays belong",
-         Answer::json(R"({"id":"p1"})"),
+         Answer::json(R"({"id":"yox1"})"),
          Answer::json(R"({"channel":{}})"),
          {},
          std::nullopt,
