@@ -250,8 +250,14 @@ TEST_F(OvPropertyMappedObjectTest, InputErrorsNeverRaise) {
     ASSERT_NE(notDict, nullptr);
     EXPECT_FALSE(notDict->isFilled());
     EXPECT_EQ(notDict->toDictionary().size(), 0u);
-    EXPECT_TRUE(base::SystemConsole::contains(
-        "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n \"text\""));
+    // A text is written as it is, without quotes; other values in their
+    // described form.
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n text");
+    TestProgramDO::createFromDictionary(json(R"([1, "two"])"));
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n "
+              "[1, \"two\"]");
 
     for (auto v : {base::Value::dictionary(), base::Value("x"), base::Value()}) {
         auto arr = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(), v);
@@ -316,6 +322,9 @@ TEST_F(OvPropertyMappedObjectTest, MutableVariantRefusesItsInitialisers) {
     EXPECT_EQ(OvMutablePropertyMappedObject::initWithString(std::nullopt, true), nullptr);
     EXPECT_EQ(OvMutablePropertyMappedObject::initWithDictionary(base::Value(), true), nullptr);
     EXPECT_NE(OvMutablePropertyMappedObject::initWithDictionary(base::Value(3), true), nullptr);
+    EXPECT_NE(OvMutablePropertyMappedObject::initWithDictionary(base::Value("text"), true), nullptr);
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary \n text");
 
     auto p = TestProgramDO::createFromDictionary(json(R"({"sourceFile":"f","title":"t"})"));
     auto m = p->mutableCopy();
