@@ -99,11 +99,11 @@ TEST_F(DiscoverServicesTest, FailuresReachTheSubscriber) {
     EXPECT_EQ(net::HttpError::statusCode(page->error), 503);
 
     std::vector<Case> cases = {
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/array"), base::JsonDecoder::errorDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/array"), base::JsonDecoder::kErrorDomain,
          base::JsonDecoder::notAnObject, ""},
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/no-plugs"), base::JsonDecoder::errorDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/no-plugs"), base::JsonDecoder::kErrorDomain,
          base::JsonDecoder::missingField, "plugs"},
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/truncated"), net::HttpError::kDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/truncated"), net::HttpError::kErrorDomain,
          net::HttpError::NetworkConnectionLost, ""},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

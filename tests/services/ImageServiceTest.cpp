@@ -116,7 +116,7 @@ TEST_F(ImageServiceTest, FailedDownloadsPassTheirOwnError) {
         long code;
     };
     for (const auto& c : std::vector<Case>{
-             {"/missing.png", net::HttpError::kStatusDomain, 404},
+             {"/missing.png", net::HttpError::kStatusErrorDomain, 404},
              {"/page.html", net::ImageDownloader::kErrorDomain, net::ImageDownloader::UnacceptableContentType},
              {"/huge.png", gfx::Image::kErrorDomain, gfx::Image::TooLarge},
          }) {

@@ -105,11 +105,11 @@ TEST_F(PodcastAPIServiceRXTest, FailuresReachTheSubscriberWithoutAValue) {
         long code;
     };
     std::vector<Case> cases = {
-        {"/error-page", net::HttpError::kStatusDomain, 500},
-        {"/array", base::JsonDecoder::errorDomain, base::JsonDecoder::notAnObject},
-        {"/not-json", "NSCocoaErrorDomain", 3840},
-        {"/truncated", net::HttpError::kDomain, net::HttpError::NetworkConnectionLost},
-        {closed, net::HttpError::kDomain, net::HttpError::CannotConnectToHost},
+        {"/error-page", net::HttpError::kStatusErrorDomain, 500},
+        {"/array", base::JsonDecoder::kErrorDomain, base::JsonDecoder::notAnObject},
+        {"/not-json", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode},
+        {"/truncated", net::HttpError::kErrorDomain, net::HttpError::NetworkConnectionLost},
+        {closed, net::HttpError::kErrorDomain, net::HttpError::CannotConnectToHost},
     };
     for (const auto& c : cases) {
         auto heard = listenUntilHeard(PodcastAPIServiceRX::fetchPodcast(c.link));

@@ -446,7 +446,7 @@ TEST_F(ResourceServicesTest, LinksOtherThanHttpAreNeverRequested) {
         ASSERT_TRUE(runUntil([&] { return !calls->order.empty(); })) << link;
         EXPECT_EQ(calls->order, (std::vector<std::string>{"failure"})) << link;
         ASSERT_TRUE(calls->failureError) << link;
-        EXPECT_EQ(calls->failureError->domain(), net::HttpError::kDomain) << link;
+        EXPECT_EQ(calls->failureError->domain(), net::HttpError::kErrorDomain) << link;
     }
 }
 

@@ -157,7 +157,7 @@ TEST(JsonDecoder, RequiredFailuresNameTheFieldFromTheTop) {
         SCOPED_TRACE(c.text);
         auto drawing = JsonDecoder::decodeJSON<Drawing>(c.text);
         ASSERT_FALSE(drawing.ok());
-        EXPECT_EQ(drawing.error()->domain(), JsonDecoder::errorDomain);
+        EXPECT_EQ(drawing.error()->domain(), JsonDecoder::kErrorDomain);
         EXPECT_EQ(drawing.error()->code(), c.code);
         EXPECT_EQ(failedField(drawing.error()), c.field);
         EXPECT_NE(drawing.error()->description().find(c.field), std::string::npos) << drawing.error()->description();
@@ -186,7 +186,7 @@ TEST(JsonDecoder, ElementRuleDropsOrFailsBadElements) {
 TEST(JsonDecoder, AnswersThatAreNotObjectsFail) {
     auto notJson = JsonDecoder::decodeJSON<Point>("{\"x\": ");
     ASSERT_FALSE(notJson.ok());
-    EXPECT_NE(notJson.error()->domain(), JsonDecoder::errorDomain);  // the JSON reader's own error
+    EXPECT_NE(notJson.error()->domain(), JsonDecoder::kErrorDomain);  // the JSON reader's own error
 
     for (auto text : {"[{\"x\": 1}]", "\"x\"", "null"}) {
         SCOPED_TRACE(text);

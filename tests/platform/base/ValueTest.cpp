@@ -108,7 +108,7 @@ TEST(Value, JsonParseFailuresAreErrorValues) {
         EXPECT_FALSE(r.ok()) << bad;
         EXPECT_TRUE(r.value.isAbsent());
         ASSERT_NE(r.error, nullptr);
-        EXPECT_EQ(r.error->code(), 3840);
+        EXPECT_EQ(r.error->code(), base::Error::kUnreadableDataCode);
     }
 }
 

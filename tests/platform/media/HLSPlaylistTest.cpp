@@ -79,7 +79,7 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
         auto r = HLSPlaylist::parse(c.text, "http://h/p.m3u8");
         ASSERT_FALSE(r.ok()) << c.name;
         EXPECT_FALSE(r.playlist) << c.name;
-        EXPECT_EQ(r.error->domain(), media::MediaError::kDomain) << c.name;
+        EXPECT_EQ(r.error->domain(), media::MediaError::kErrorDomain) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
     }
 }

@@ -131,7 +131,7 @@ TEST_F(HttpClientTest, TransferFailuresBecomeErrorValues) {
     for (auto& c : cases) {
         auto outcome = sendAndWait(c.request);
         ASSERT_FALSE(outcome->result.ok()) << c.name;
-        EXPECT_EQ(outcome->result.error->domain(), net::HttpError::kDomain) << c.name;
+        EXPECT_EQ(outcome->result.error->domain(), net::HttpError::kErrorDomain) << c.name;
         EXPECT_EQ(outcome->result.error->code(), c.code) << c.name << ": " << outcome->result.error->description();
         EXPECT_FALSE(outcome->result.error->description().empty()) << c.name;
     }

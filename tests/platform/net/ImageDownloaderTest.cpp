@@ -95,14 +95,14 @@ TEST_F(ImageDownloaderTest, FailuresCarryTheirErrorAndNoImage) {
         long code;
     };
     const std::vector<Case> cases = {
-        {"missing", Answer::withStatus(404), net::HttpError::kStatusDomain, 404},
+        {"missing", Answer::withStatus(404), net::HttpError::kStatusErrorDomain, 404},
         {"text", Answer::text("hello"), net::ImageDownloader::kErrorDomain,
          net::ImageDownloader::UnacceptableContentType},
         {"garbage", Answer::text("not a png at all", "image/png"), gfx::Image::kErrorDomain, gfx::Image::UnknownFormat},
         {"huge", Answer::text(pngHeaderClaiming(8193, 10), "image/png"), gfx::Image::kErrorDomain,
          gfx::Image::TooLarge},
         {"heavy", Answer::text(std::string(gfx::Image::kMaxEncodedBytes + 1, 'x'), "image/png"),
-         net::HttpError::kDomain, net::HttpError::ResourceTooLarge},
+         net::HttpError::kErrorDomain, net::HttpError::ResourceTooLarge},
     };
     for (const auto& c : cases) {
         server.answer(std::string("/") + c.name, c.answer);

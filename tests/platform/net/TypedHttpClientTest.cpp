@@ -93,12 +93,12 @@ TEST_F(TypedHttpClientTest, EveryFailureIsAnErrorValue) {
         std::string field;  // the field a decoding error names
     };
     std::vector<Case> cases = {
-        {"/error-page", net::HttpError::kStatusDomain, 503, ""},
-        {"/array", base::JsonDecoder::errorDomain, base::JsonDecoder::notAnObject, ""},
-        {"/not-json", "NSCocoaErrorDomain", 3840, ""},
-        {"/empty", "NSCocoaErrorDomain", 3840, ""},
-        {"/no-text", base::JsonDecoder::errorDomain, base::JsonDecoder::mistypedField, "greeting.text"},
-        {"/unknown", net::HttpError::kStatusDomain, 404, ""},
+        {"/error-page", net::HttpError::kStatusErrorDomain, 503, ""},
+        {"/array", base::JsonDecoder::kErrorDomain, base::JsonDecoder::notAnObject, ""},
+        {"/not-json", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode, ""},
+        {"/empty", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode, ""},
+        {"/no-text", base::JsonDecoder::kErrorDomain, base::JsonDecoder::mistypedField, "greeting.text"},
+        {"/unknown", net::HttpError::kStatusErrorDomain, 404, ""},
     };
     for (const auto& c : cases) {
         auto outcome = getAndWait(c.path);
