@@ -22,13 +22,11 @@ const LogoTable& yoxSpotlightTable() {
             {"yox2", "24/yox2_logo.png"},
             {"yox3", "24/yox3_logo.png"},
             {"yoxsport", "24/sport_logo.png"},
-            {"yoxjazz", "24/jazz_logo.png"},
-            {"yoxklassisk", "24/klassisk_logo.png"},
+            {"yox_jazz", "24/jazz_logo.png"},
+            {"yox_klassisk", "24/klassisk_logo.png"},
             {"default", ""},
         };
-        for (const char* district :
-             {"ostlandet", "vest", "buskerud", "hedmark", "oppland", "ostfold", "rogaland", "sorlandet", "telemark",
-              "more", "nordland", "troms", "finnmark", "trondelag", "sogn"})
+        for (const char* district : {"ostlandet", "vestland", "trondelag", "nordland"})
             t[std::string("yox1_") + district] = "24/yox1_logo.png";
         return t;
     }();
@@ -40,8 +38,7 @@ const LogoTable& kaloSpotlightTable() {
     static const LogoTable table = [] {
         LogoTable t = {{"default", ""}};
         for (int i = 1; i <= 9; ++i) t["kalo" + std::to_string(i)] = "logo_kalo" + std::to_string(i) + "_.png";
-        for (const char* district : {"fyn", "bornholm", "esbjerg", "kbh", "midtvest", "nordjylland", "sjaelland", "syd",
-                                     "trekanten", "oestjylland"})
+        for (const char* district : {"fyn", "kbh", "nordjylland", "syd"})
             t[std::string("kalo_") + district] = "logo_kalo4_.png";
         return t;
     }();

@@ -145,10 +145,10 @@ base::Value json(const char* text) { return base::Value::parseJSON(text).value; 
 
 TEST_F(OvPropertyMappedObjectTest, MapsByNameAndAliasWithNestedRecordsAndArrays) {
     auto p = TestProgramDO::createFromDictionary(json(
-        R"({"id":"MDFP1","title":"Nyheter","description":"D","images":[{"url":"a"},{"url":"b"}],
+        R"({"id":"PROG1","title":"Nyheter","description":"D","images":[{"url":"a"},{"url":"b"}],
             "mainImage":{"url":"m"},"extra":{"k":1},"unmapped":true})"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->programId(), "MDFP1");
+    EXPECT_EQ(p->programId(), "PROG1");
     EXPECT_EQ(p->valueForProperty("programDescription"), base::Value("D"));
     auto images = OvPropertyMappedObject::recordsOf<TestImageDO>(p->images());
     ASSERT_EQ(images.size(), 2u);
@@ -284,14 +284,14 @@ TEST_F(OvPropertyMappedObjectTest, KeysWithDotsArePlainKeys) {
 }
 
 TEST_F(OvPropertyMappedObjectTest, JsonRoundTripThroughToJSONString) {
-    const char* text = R"({"id":"MDFP2","title":"Dagsnytt","images":[{"url":"u","width":300}],"mainImage":{"url":"m"}})";
+    const char* text = R"({"id":"PROG2","title":"Dagsnytt","images":[{"url":"u","width":300}],"mainImage":{"url":"m"}})";
     auto first = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), text).objectAs<TestProgramDO>();
     ASSERT_NE(first, nullptr);
     std::string out = first->toJSONString();
     auto second = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), out).objectAs<TestProgramDO>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->toDictionary(), first->toDictionary());
-    EXPECT_EQ(second->programId(), "MDFP2");
+    EXPECT_EQ(second->programId(), "PROG2");
     EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(second->images()).at(0)->url(), "u");
 
     auto list = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), "[{\"title\":\"a\"},{}]");

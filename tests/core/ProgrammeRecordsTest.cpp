@@ -44,7 +44,7 @@ std::vector<std::string> startPoints(const std::vector<std::shared_ptr<Point>>& 
 TEST_F(ProgrammeRecordsTest, DecodesAProgrammeAnswer) {
     auto p = ProgramDO::createFromDictionary(test::jsonAnswer("programme.json"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->programId(), "MDFP01004526");
+    EXPECT_EQ(p->programId(), "PROG01004526");
     EXPECT_EQ(p->programDescription(), "Ukas samtaler om vær, vind og det som skjedde.");
     EXPECT_EQ(p->seriesTitle(), "Ukeslutt");
     EXPECT_EQ(p->episodeNumber(), 48);
@@ -62,10 +62,10 @@ TEST_F(ProgrammeRecordsTest, DecodesAProgrammeAnswer) {
     EXPECT_EQ(p->categories().at(0)->categoryId(), "samfunn");
     EXPECT_EQ(p->category()->isRadioCategory(), true);
     EXPECT_EQ(p->legalAge()->legalAgeId(), "A");
-    EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->hlsUrl(), "http://127.0.0.1:8080/ondemand/MDFP01004526/master.m3u8");
+    EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->hlsUrl(), "http://127.0.0.1:8080/ondemand/PROG01004526/master.m3u8");
     EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->bitrates().size(), 2u);
     EXPECT_EQ(p->image()->imageInfo()->cropInfo()->y(), 12);
-    EXPECT_EQ(p->firstTimeTransmitted()->channelId(), "p1");
+    EXPECT_EQ(p->firstTimeTransmitted()->channelId(), "yox1");
     EXPECT_EQ(p->nextPlannedTransmissions().size(), 1u);
     EXPECT_EQ(p->lastTimeTransmitted(), nullptr);
 
@@ -267,20 +267,20 @@ TEST_F(ProgrammeRecordsTest, IllustrationChoosesImagesByWidth) {
 TEST_F(ProgrammeRecordsTest, DecodesAChannelMediaElement) {
     auto m = MediaElementDO::createFromDictionary(test::jsonAnswer("media-element-channel.json"));
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->elementId(), "p1");
-    EXPECT_EQ(m->elementDescription(), "Direkte fra P1");
+    EXPECT_EQ(m->elementId(), "yox1");
+    EXPECT_EQ(m->elementDescription(), "Direkte fra Yox 1");
     EXPECT_EQ(m->isLive(), true);
-    EXPECT_EQ(m->mediaUrl(), "http://127.0.0.1:8080/live/p1/master.m3u8");
+    EXPECT_EQ(m->mediaUrl(), "http://127.0.0.1:8080/live/yox1/master.m3u8");
     EXPECT_EQ(m->mediaAssets().at(0)->url(), m->mediaUrl());
-    EXPECT_EQ(m->image()->imageId(), "img-p1");
+    EXPECT_EQ(m->image()->imageId(), "img-yox1");
     EXPECT_EQ(m->image()->cropInfo(), nullptr);
-    EXPECT_EQ(m->images()->defaultSizedImage()->imageUrl(), "http://127.0.0.1:8080/images/channels/p1/600.png");
+    EXPECT_EQ(m->images()->defaultSizedImage()->imageUrl(), "http://127.0.0.1:8080/images/channels/yox1/600.png");
     EXPECT_EQ(m->bitrateInfo()->maxIndex(), 3);
-    EXPECT_EQ(m->scoresStatistics()->measurementStream(), "live/p1");
+    EXPECT_EQ(m->scoresStatistics()->measurementStream(), "live/yox1");
     EXPECT_EQ(m->mediaAnalytics()->deliveryType(), "Live");
-    EXPECT_EQ(m->convivialStatistics().at(0)->contentID(), "p1");
+    EXPECT_EQ(m->convivialStatistics().at(0)->contentID(), "yox1");
     EXPECT_EQ(m->convivialStatistics().at(0)->isLive(), true);
-    EXPECT_EQ(m->mediaAnalyticsBeacon(), "http://127.0.0.1:8080/beacon/p1");
+    EXPECT_EQ(m->mediaAnalyticsBeacon(), "http://127.0.0.1:8080/beacon/yox1");
     EXPECT_EQ(m->legalAge(), "A");  // a plain text here, unlike the programme's record
     EXPECT_EQ(m->downloadRights(), nullptr);
     // A missing list gives an empty array, a null one nil.
@@ -290,7 +290,7 @@ TEST_F(ProgrammeRecordsTest, DecodesAChannelMediaElement) {
     EXPECT_TRUE(nulled->valueForProperty("downloadables").isAbsent());
     // The live element has no short index points: one from its title.
     ASSERT_EQ(m->shortIndexPoints().size(), 1u);
-    EXPECT_EQ(m->shortIndexPoints()[0]->title(), "P1");
+    EXPECT_EQ(m->shortIndexPoints()[0]->title(), "Yox 1");
 }
 
 TEST_F(ProgrammeRecordsTest, DecodesAnOnDemandMediaElement) {
@@ -301,7 +301,7 @@ TEST_F(ProgrammeRecordsTest, DecodesAnOnDemandMediaElement) {
     EXPECT_EQ(m->duration(), "PT55M30S");
     ASSERT_EQ(m->downloadables().size(), 1u);
     auto asset = m->downloadables()[0]->audioDownloadable()->asset();
-    EXPECT_EQ(asset->url(), "http://127.0.0.1:8080/download/MDFP01004526.mp3");
+    EXPECT_EQ(asset->url(), "http://127.0.0.1:8080/download/PROG01004526.mp3");
     EXPECT_EQ(asset->mimeType(), "audio/mpeg");
     EXPECT_EQ(asset->bitrate(), 128);
     EXPECT_EQ(m->usageRights()->availableToNSDate(), base::Date(1798801200));

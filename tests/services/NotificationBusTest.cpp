@@ -91,10 +91,10 @@ TEST_F(NotificationBusTest, TokensNameOneSharedNamespace) {
              {EpisodesManager::tokenForSeries("S", "T"), "EPISODES_TOKEN_S_T"},
              {LiveelementsManager::tokenForChannelId("C"), "LIVEELEMENT_LIST_TOKENC"},
              {SingleProgramManager::tokenForProgramId("42"), "SINGLE_PROGRAM_TOKEN_42"},
-             {MediaElementsManager::tokenForProgramId("p1"), "MEDIA_ELEMENTS_TOKEN_p1"},
+             {MediaElementsManager::tokenForProgramId("yox1"), "MEDIA_ELEMENTS_TOKEN_yox1"},
              {SeriesManager::tokenForSeries("s1"), "SERIES_TOKEN_s1"},
              {IndexElementsByCategoryManager::tokenForCategory("jazz"), "INDEX_ELEMENTS_TOKEN_jazz"},
-             {IndexElementsByChannelManager::tokenForChannel("p1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_p1"},
+             {IndexElementsByChannelManager::tokenForChannel("yox1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_yox1"},
              {SearchManager::tokenForSearch(parameters), "SEARCH_TOKEN_jazz"},
              {SearchManager::tokenForAutocomplete(parameters), "AUTOCOMPLETE_TOKEN_jazz"},
          })
@@ -193,17 +193,17 @@ TEST_F(NotificationBusTest, OneTargetAskingTwiceForOneTokenHearsTheFirstAnswerTw
     // The notification centre delivers once per registration and removes
     // every registration of an observer for a name at once: the first
     // answer reaches the target twice, the second reaches it no more.
-    answerTwoRequestsInOrder("/mediaelement/p1");
-    BaseManager::addListener(&plain, plain.selector(), MediaElementsManager::tokenForProgramId("p1"));
+    answerTwoRequestsInOrder("/mediaelement/yox1");
+    BaseManager::addListener(&plain, plain.selector(), MediaElementsManager::tokenForProgramId("yox1"));
     auto target = std::make_shared<Listener>();
-    MediaElementsManager::fetchMediaElementById("p1", target, target->selector());
+    MediaElementsManager::fetchMediaElementById("yox1", target, target->selector());
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
-    MediaElementsManager::fetchMediaElementById("p1", target, target->selector());
+    MediaElementsManager::fetchMediaElementById("yox1", target, target->selector());
 
     ASSERT_TRUE(runUntil([&] { return plain.heard.size() == 2; }));
     ASSERT_EQ(target->heard.size(), 2u);
     for (const auto& n : target->heard) EXPECT_EQ(n.userInfo, plain.heard[0].userInfo);
-    EXPECT_EQ(registrations("MEDIA_ELEMENTS_TOKEN_p1"), 1u);
+    EXPECT_EQ(registrations("MEDIA_ELEMENTS_TOKEN_yox1"), 1u);
 }
 
 TEST_F(NotificationBusTest, ATargetGoneBeforeTheAnswerLeavesNoRegistration) {

@@ -143,27 +143,28 @@ protected:
              titlesAre({"C", "B", "A"})},
             {"now elements",
              [](auto c) {
-                 LiveelementsAPIService::fetchNowElementsForChannelId("p13", onSuccess(c), onFailure(c), onFinally(c));
+                 LiveelementsAPIService::fetchNowElementsForChannelId("yox3", onSuccess(c), onFailure(c), onFinally(c));
              },
              true,
-             "/channels/p13/liveelements/now",
+             "/channels/yox3/liveelements/now",
              {},
              titlesAre({"C", "B", "A"})},
             {"guide of a day",
              [march1](auto c) {
-                 EpgForChannelDayAPIService::fetchEpgForChannel("p1", march1, onSuccess(c), onFailure(c), onFinally(c));
+                 EpgForChannelDayAPIService::fetchEpgForChannel("yox1", march1, onSuccess(c), onFailure(c),
+                                                                onFinally(c));
              },
              true,
-             "/epg/p1",
+             "/epg/yox1",
              {{"date", "2017-03-01"}},
              two},
             {"guide of the service's day",
              [](auto c) {
-                 EpgForChannelDayAPIService::fetchEpgForChannel("p1", std::nullopt, onSuccess(c), onFailure(c),
+                 EpgForChannelDayAPIService::fetchEpgForChannel("yox1", std::nullopt, onSuccess(c), onFailure(c),
                                                                 onFinally(c));
              },
              true,
-             "/epg/p1",
+             "/epg/yox1",
              {},
              two},
             {"media elements as an array",
@@ -213,21 +214,23 @@ protected:
              oneRecordTitled("M1"),
              false},
             {"programme with index points",
-             [](auto c) { ProgramAPIService::fetchProgramId("p9", true, onSuccess(c), onFailure(c), onFinally(c)); },
+             [](auto c) { ProgramAPIService::fetchProgramId("PROG9", true, onSuccess(c), onFailure(c), onFinally(c)); },
              true,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "true"}},
              oneRecordTitled("T")},
             {"programme without index points",
-             [](auto c) { ProgramAPIService::fetchProgramId("p9", false, onSuccess(c), onFailure(c)); },
+             [](auto c) { ProgramAPIService::fetchProgramId("PROG9", false, onSuccess(c), onFailure(c)); },
              false,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "false"}},
              oneRecordTitled("T")},
             {"programme by a path",
-             [](auto c) { ProgramAPIService::fetchProgramWithPath("programs/p9", true, onSuccess(c), onFailure(c)); },
+             [](auto c) {
+                 ProgramAPIService::fetchProgramWithPath("programs/PROG9", true, onSuccess(c), onFailure(c));
+             },
              false,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "true"}},
              oneRecordTitled("T")},
             {"series with on-demand seasons only",
@@ -297,11 +300,11 @@ protected:
              two},
             {"index elements of a channel",
              [](auto c) {
-                 IndexElementsChannelAPIService::fetchIndexElementsForChannelId("p1", onSuccess(c), onFailure(c),
+                 IndexElementsChannelAPIService::fetchIndexElementsForChannelId("yox1", onSuccess(c), onFailure(c),
                                                                                 onFinally(c));
              },
              true,
-             "/medium/radio/channels/p1/indexelements",
+             "/medium/radio/channels/yox1/indexelements",
              {{"onlyOnDemandRights", "true"}},
              two},
             {"available letters",

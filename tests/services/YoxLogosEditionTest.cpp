@@ -14,7 +14,7 @@ class YoxLogosTest : public test::RadioTest {};
 TEST_F(YoxLogosTest, SearchIndexLogosComeFromTheEditionsTableByTheExactId) {
     const bool yox = RuntimeSettings::isYox();
     const std::string main = yox ? "yox1" : "kalo4";
-    const std::string district = yox ? "yox1_vest" : "kalo_fyn";
+    const std::string district = yox ? "yox1_vestland" : "kalo_fyn";
     const std::string other = yox ? "yoxsport" : "kalo2";
 
     auto logo = YoxLogos::coreSpotlightLogoForChannelId(main);

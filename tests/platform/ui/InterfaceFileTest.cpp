@@ -30,7 +30,7 @@ const char* kFile = R"({
      "properties": {"backgroundColor": "#ff000080", "accessibilityLabel": "Kanal"},
      "subviews": [
        {"class": "Label", "id": "title", "frame": [10, 10, 200, 20],
-        "properties": {"text": "P1", "numberOfLines": 2, "textAlignment": "center"}},
+        "properties": {"text": "Yox 1", "numberOfLines": 2, "textAlignment": "center"}},
        {"class": "Button", "id": "play", "frame": [250, 20, 40, 40], "properties": {"title": {"normal": "Spill", "selected": "Pause"}},
         "actions": [{"event": "touchUpInside", "target": "owner", "action": "didTap"}]}
      ]},
@@ -52,7 +52,7 @@ TEST_F(InterfaceFileTest, BuildsTheTreeAndConnectsTheOwner) {
     EXPECT_EQ(root->accessibilityLabel(), "Kanal");
     EXPECT_EQ(owner->root, root);
     ASSERT_TRUE(owner->title.lock());
-    EXPECT_EQ(owner->title.lock()->text(), "P1");
+    EXPECT_EQ(owner->title.lock()->text(), "Yox 1");
     EXPECT_EQ(owner->title.lock()->numberOfLines(), 2);
     auto button = std::dynamic_pointer_cast<Button>(root->subviews()[1]);
     ASSERT_TRUE(button);
