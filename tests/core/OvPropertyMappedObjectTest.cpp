@@ -6,6 +6,7 @@
 #include "base/SystemConsole.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -259,11 +260,11 @@ TEST_F(OvPropertyMappedObjectTest, InputErrorsNeverRaise) {
               "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n "
               "[1, \"two\"]");
 
-    for (auto v : {base::Value::dictionary(), base::Value("x"), base::Value()}) {
+    test::forEachRow({base::Value::dictionary(), base::Value("x"), base::Value()}, [&](const auto& v) {
         auto arr = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(), v);
         EXPECT_TRUE(arr.isArray());
         EXPECT_EQ(arr.size(), 0u);
-    }
+    });
     auto withNull = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(),
                                                                     json(R"([null,{"title":"t"}])"));
     ASSERT_EQ(withNull.size(), 2u);

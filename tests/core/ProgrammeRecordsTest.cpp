@@ -26,6 +26,7 @@
 
 #include "support/JsonAnswers.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -96,13 +97,9 @@ TEST_F(ProgrammeRecordsTest, LeadingPointOnlyWhenTheFirstPointStartsLaterThanOne
         const char* firstStart;
         bool leads;
     };
-    for (auto c : std::vector<Case>{{"PT2M", true},
-                                    {"PT2S", true},
-                                    {"PT1S", false},
-                                    {"PT0S", false},
-                                    {"PT0.5S", false},
-                                    {"PT2M#part2", false},
-                                    {nullptr, false}}) {
+    const std::vector<Case> cases = {{"PT2M", true},    {"PT2S", true},        {"PT1S", false}, {"PT0S", false},
+                                     {"PT0.5S", false}, {"PT2M#part2", false}, {nullptr, false}};
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.firstStart ? c.firstStart : "no start point");
         auto point = base::Value::dictionary();
         point.set("title", "Første");
@@ -124,7 +121,7 @@ TEST_F(ProgrammeRecordsTest, LeadingPointOnlyWhenTheFirstPointStartsLaterThanOne
         if (c.leads) {
             EXPECT_EQ(m->shortIndexPoints()[0]->startPoint(), "PT0M00S");
         }
-    }
+    });
 }
 
 TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
@@ -133,15 +130,16 @@ TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
         std::optional<std::string> programmeTitle;  // of the programme's single point
         std::string elementTitle;                   // of the media element's single point
     };
-    for (auto c : std::vector<Case>{
-             {R"({"title":"Dagsnytt","originalTitle":"Dagsnytt 18"})", "Dagsnytt", "Dagsnytt"},
-             {R"({"originalTitle":"Dagsnytt 18","indexPoints":null})", "Dagsnytt 18", "Fra start"},
-             // A null title is a title, of no value.
-             {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", std::nullopt,
-              "Fra start"},
-             // Neither title: the point simply has none, and nothing fails.
-             {R"({})", std::nullopt, "Fra start"},
-         }) {
+    const std::vector<Case> cases = {
+        {R"({"title":"Dagsnytt","originalTitle":"Dagsnytt 18"})", "Dagsnytt", "Dagsnytt"},
+        {R"({"originalTitle":"Dagsnytt 18","indexPoints":null})", "Dagsnytt 18", "Fra start"},
+        // A null title is a title, of no value.
+        {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", std::nullopt,
+         "Fra start"},
+        // Neither title: the point simply has none, and nothing fails.
+        {R"({})", std::nullopt, "Fra start"},
+    };
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.json);
         auto p = ProgramDO::createFromDictionary(json(c.json));
         auto points = p->indexPoints();
@@ -154,7 +152,7 @@ TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
         ASSERT_EQ(m->shortIndexPoints().size(), 1u);
         EXPECT_EQ(m->shortIndexPoints()[0]->startPoint(), "PT0M00S");
         EXPECT_EQ(m->shortIndexPoints()[0]->title(), c.elementTitle);
-    }
+    });
 }
 
 TEST_F(ProgrammeRecordsTest, RulesRewriteTheInputAndNeverAddASecondLeadingPoint) {
@@ -181,21 +179,21 @@ TEST_F(ProgrammeRecordsTest, IndexPointForOffsetIsTheLastPointStartingStrictlyBe
         long long offset;
         const char* title;
     };
-    for (auto c :
-         std::vector<Case>{{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}}) {
+    const std::vector<Case> cases = {{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}};
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.offset);
         auto ip = p->indexPointForOffset(c.offset);
         auto sp = m->indexPointForOffset(c.offset);
         if (!c.title) {
             EXPECT_EQ(ip, nullptr);
             EXPECT_EQ(sp, nullptr);
-            continue;
+            return;
         }
         ASSERT_NE(ip, nullptr);
         ASSERT_NE(sp, nullptr);
         EXPECT_EQ(ip->title(), c.title);
         EXPECT_EQ(sp->title(), c.title);
-    }
+    });
     // The leading "Fra start" point of the fixture answers from the first second on.
     auto fixture = ProgramDO::createFromDictionary(test::jsonAnswer("programme.json"));
     EXPECT_EQ(fixture->indexPointForOffset(1)->title(), "Fra start");

@@ -9,6 +9,7 @@
 #include "search/SearchIndex.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <atomic>
 
@@ -132,7 +133,7 @@ TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateve
 }
 
 TEST_F(ChannelsAPIServiceTest, ReportsOnceAfterBothAnswersInEitherOrder) {
-    for (bool guidesFirst : {true, false}) {
+    test::forEachRow({true, false}, [&](bool guidesFirst) {
         Answer channels = Answer::json(kThreeChannels);
         Answer guides = Answer::json(kTwoGuides);
         (guidesFirst ? channels : guides).delay = 0.3;
@@ -143,13 +144,13 @@ TEST_F(ChannelsAPIServiceTest, ReportsOnceAfterBothAnswersInEitherOrder) {
         auto outcome = fetchCombined();
         EXPECT_EQ(outcome->order, (Strings{"success", "finally"})) << guidesFirst;
         EXPECT_EQ(describe(outcome->guides), (Strings{"YOX1/1", "yox2/0", "YOX3/2"})) << guidesFirst;
-        for (const char* path : {kChannels, kGuides}) {
+        test::forEachRow({kChannels, kGuides}, [&](const char* path) {
             auto seen = server.requestsFor(path);
             ASSERT_EQ(seen.size(), 1u) << path;
             EXPECT_EQ(seen[0].params.size(), 1u) << path;
             EXPECT_EQ(seen[0].param("APIKey"), kKey) << path;
-        }
-    }
+        });
+    });
 }
 
 TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
@@ -194,14 +195,14 @@ TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
          std::nullopt,
          true},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.answer(kChannels, c.channels);
         server.answer(kGuides, c.guides);
         auto outcome = fetchCombined();
         if (!c.status && !c.customError) {
             EXPECT_EQ(outcome->order, (Strings{"success", "finally"})) << c.name;
             EXPECT_EQ(describe(outcome->guides), c.guidesExpected) << c.name;
-            continue;
+            return;
         }
         EXPECT_EQ(outcome->order, (Strings{"failure", "finally"})) << c.name;
         ASSERT_TRUE(outcome->error) << c.name;
@@ -213,7 +214,7 @@ TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
             EXPECT_EQ(outcome->error->code(), 1) << c.name;
             EXPECT_EQ(outcome->error->userInfo()["source"], base::Value("ChannelsAPIService")) << c.name;
         }
-    }
+    });
     drainSearchIndex();
 }
 
@@ -243,13 +244,13 @@ TEST_F(ChannelsAPIServiceTest, EverySuccessfulChannelAnswerRewritesTheSearchInde
     EXPECT_TRUE(items[2].thumbnailData.empty());
 
     // A refused or empty channel answer leaves the index as it is.
-    for (Answer refused : {Answer::withStatus(500), Answer::json("[]")}) {
+    test::forEachRow({Answer::withStatus(500), Answer::json("[]")}, [&](const Answer& refused) {
         server.answer(kChannels, refused);
         server.answer(kGuides, Answer::json(kTwoGuides));
         fetchCombined();
         drainSearchIndex();
         EXPECT_EQ(indexedIdentifiers(), refused.status == 200 ? Strings{} : rewritten);
-    }
+    });
 }
 
 }  // namespace

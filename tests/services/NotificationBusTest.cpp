@@ -22,6 +22,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -87,18 +88,18 @@ TEST_F(NotificationBusTest, TokensNameOneSharedNamespace) {
         std::string expected;
     };
     auto parameters = SearchManager::consturctSearchParametersWithQ("jazz", {}, {}, false, {}, false, {});
-    for (const auto& c : std::vector<Case>{
-             {EpisodesManager::tokenForSeries("S", "T"), "EPISODES_TOKEN_S_T"},
-             {LiveelementsManager::tokenForChannelId("C"), "LIVEELEMENT_LIST_TOKENC"},
-             {SingleProgramManager::tokenForProgramId("42"), "SINGLE_PROGRAM_TOKEN_42"},
-             {MediaElementsManager::tokenForProgramId("yox1"), "MEDIA_ELEMENTS_TOKEN_yox1"},
-             {SeriesManager::tokenForSeries("s1"), "SERIES_TOKEN_s1"},
-             {IndexElementsByCategoryManager::tokenForCategory("jazz"), "INDEX_ELEMENTS_TOKEN_jazz"},
-             {IndexElementsByChannelManager::tokenForChannel("yox1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_yox1"},
-             {SearchManager::tokenForSearch(parameters), "SEARCH_TOKEN_jazz"},
-             {SearchManager::tokenForAutocomplete(parameters), "AUTOCOMPLETE_TOKEN_jazz"},
-         })
-        EXPECT_EQ(c.token, c.expected);
+    const std::vector<Case> cases = {
+        {EpisodesManager::tokenForSeries("S", "T"), "EPISODES_TOKEN_S_T"},
+        {LiveelementsManager::tokenForChannelId("C"), "LIVEELEMENT_LIST_TOKENC"},
+        {SingleProgramManager::tokenForProgramId("42"), "SINGLE_PROGRAM_TOKEN_42"},
+        {MediaElementsManager::tokenForProgramId("yox1"), "MEDIA_ELEMENTS_TOKEN_yox1"},
+        {SeriesManager::tokenForSeries("s1"), "SERIES_TOKEN_s1"},
+        {IndexElementsByCategoryManager::tokenForCategory("jazz"), "INDEX_ELEMENTS_TOKEN_jazz"},
+        {IndexElementsByChannelManager::tokenForChannel("yox1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_yox1"},
+        {SearchManager::tokenForSearch(parameters), "SEARCH_TOKEN_jazz"},
+        {SearchManager::tokenForAutocomplete(parameters), "AUTOCOMPLETE_TOKEN_jazz"},
+    };
+    test::forEachRow(cases, [&](const Case& c) { EXPECT_EQ(c.token, c.expected); });
 
     // Any poster of a token reaches its listeners; the object is the poster.
     BaseManager::addListener(&plain, plain.selector(), "PLUGS_TOKEN");

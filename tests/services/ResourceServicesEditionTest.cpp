@@ -30,6 +30,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <functional>
 #include <map>
@@ -356,7 +357,7 @@ protected:
 };
 
 TEST_F(ResourceServicesTest, EveryServiceAsksForItsResourceAndMapsTheAnswer) {
-    for (const auto& row : rows()) {
+    test::forEachRow(rows(), [&](const auto& row) {
         server.clearRequests();
         auto calls = run(row);
         auto seen = server.requests();
@@ -375,7 +376,7 @@ TEST_F(ResourceServicesTest, EveryServiceAsksForItsResourceAndMapsTheAnswer) {
             EXPECT_TRUE(calls->finallyValue.isArray() || calls->finallyValue.isDictionary()) << row.name;
         }
         row.check(calls->result);
-    }
+    });
 }
 
 TEST_F(ResourceServicesTest, EveryServiceReportsARefusedRequestOnceAndThenFinally) {
@@ -428,7 +429,7 @@ TEST_F(ResourceServicesTest, IdsStayOneSegmentOfTheirEndpoint) {
          },
          "/medium/radio/categories/a%20b%2Fc/indexelements", "/medium/radio/categories/a b/c/indexelements"},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.clearRequests();
         auto calls = std::make_shared<Calls>();
         c.start(calls);
@@ -439,18 +440,20 @@ TEST_F(ResourceServicesTest, IdsStayOneSegmentOfTheirEndpoint) {
         EXPECT_EQ(seen[0].decodedPath, c.decodedPath) << c.name;
         EXPECT_EQ(seen[0].params.count("APIKey"), 1u) << c.name;
         EXPECT_EQ(seen[0].param("APIKey"), kKey) << c.name;
-    }
+    });
 }
 
 TEST_F(ResourceServicesTest, LinksOtherThanHttpAreNeverRequested) {
-    for (std::string link : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "not a link"}) {
+    const std::vector<std::string> links = {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)",
+                                            "not a link"};
+    test::forEachRow(links, [&](const std::string& link) {
         auto calls = std::make_shared<Calls>();
         MediaElementsAPIService::fetchMediaElementWithLink(link, onSuccess(calls), onFailure(calls));
         ASSERT_TRUE(runUntil([&] { return !calls->order.empty(); })) << link;
         EXPECT_EQ(calls->order, (std::vector<std::string>{"failure"})) << link;
         ASSERT_TRUE(calls->failureError) << link;
         EXPECT_EQ(calls->failureError->domain(), net::HttpError::kErrorDomain) << link;
-    }
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceStreamTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(StreamWrappersTest, EachWrapperSendsTheOneRecordAndNeverCompletes) {
          [&] { return ids(MediaElementAPIServiceRXWrapper::fetchMediaElementWithLink(server.url("/links/element?x=1"))); },
          "/links/element", "", "PROG01004526"},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.clearRequests();
         auto heard = c.run();
         EXPECT_EQ(heard->values, std::vector<std::string>{c.id}) << c.name;
@@ -94,7 +95,7 @@ TEST_F(StreamWrappersTest, EachWrapperSendsTheOneRecordAndNeverCompletes) {
         std::string expectedQueryPart = c.path == "/links/element" ? "x=1" : std::string("APIKey=") + kKey;
         EXPECT_NE(seen[0].query.find(expectedQueryPart), std::string::npos) << c.name;
         EXPECT_EQ(seen[0].param("APIKey").has_value(), c.path != "/links/element") << c.name;
-    }
+    });
 }
 
 TEST_F(StreamWrappersTest, FailuresAndMissingRecordsReachTheSubscriber) {

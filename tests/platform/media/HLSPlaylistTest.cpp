@@ -2,6 +2,7 @@
 #include "media/MediaError.h"
 
 #include "MediaSamples.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,13 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
         {"URI without EXTINF", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg0.aac\n", media::MediaError::MalformedPlaylist},
         {"no segments", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-ENDLIST\n", media::MediaError::EmptyPlaylist},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = HLSPlaylist::parse(c.text, "http://h/p.m3u8");
         ASSERT_FALSE(r.ok()) << c.name;
         EXPECT_FALSE(r.playlist) << c.name;
         EXPECT_EQ(r.error->domain(), media::MediaError::kErrorDomain) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
-    }
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/TestHttpServer.h"
 
 #include "MediaSamples.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -139,14 +140,14 @@ TEST_F(URLAssetTest, WhatCannotBeFetchedOrReadIsAKeyError) {
         {"ftp://127.0.0.1/a.mp3", media::MediaError::kErrorDomain, media::MediaError::UnsupportedURL},
         {"", media::MediaError::kErrorDomain, media::MediaError::UnsupportedURL},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto asset = load(c.url);
         auto error = keyError(asset);
         ASSERT_TRUE(error) << c.url;
         EXPECT_EQ(error->domain(), c.domain) << c.url << ": " << error->description();
         EXPECT_EQ(error->code(), c.code) << c.url << ": " << error->description();
         EXPECT_FALSE(asset->duration().isValid()) << c.url;
-    }
+    });
 
     auto asset = URLAsset::make(server.url("/missing.m3u8"));
     bool done = false;

@@ -6,6 +6,7 @@
 
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
+#include "support/TableRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -100,7 +101,7 @@ TEST_F(TypedHttpClientTest, EveryFailureIsAnErrorValue) {
         {"/no-text", base::JsonDecoder::kErrorDomain, base::JsonDecoder::mistypedField, "greeting.text"},
         {"/unknown", net::HttpError::kStatusErrorDomain, 404, ""},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto outcome = getAndWait(c.path);
         ASSERT_EQ(outcome->deliveries, 1) << c.path;
         const auto& error = outcome->result->record.error();
@@ -108,7 +109,7 @@ TEST_F(TypedHttpClientTest, EveryFailureIsAnErrorValue) {
         EXPECT_EQ(error->domain(), c.domain) << c.path;
         EXPECT_EQ(error->code(), c.code) << c.path;
         EXPECT_EQ(error->userInfo()["field"].stringValue(), c.field) << c.path;
-    }
+    });
 
     auto outcome = std::make_shared<Outcome>();
     net::TypedHttpClient::get<Greeting>(closedPort,

@@ -1,4 +1,5 @@
 #include "net/URL.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ TEST(URLTest, ReferencesResolveAsPlaylistsUseThem) {
         {"https://cdn.example/a.ts", "https://cdn.example/a.ts"},
         {"seg.ts?x=1", "http://127.0.0.1:8080/live/yox1/seg.ts?x=1"},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = base->resolving(c.reference);
         ASSERT_TRUE(r) << c.reference;
         EXPECT_EQ(r->absoluteString(), c.expected);
-    }
+    });
     EXPECT_EQ(base->scheme(), "http");
     EXPECT_EQ(base->host(), "127.0.0.1");
     EXPECT_EQ(base->query(), "b=0-100");

@@ -4,6 +4,7 @@
 #include "ui/TableViewCell.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace ui {
 namespace {
@@ -88,13 +89,13 @@ TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
         {R"({"objects": [{"class": "Button", "actions": [{"event": "touchUpInside", "target": "owner", "action": "explode"}]}]})",
          InterfaceFile::UnknownAction},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = InterfaceFile::loadText(c.json, owner.get(), "Broken");
         EXPECT_FALSE(r.ok()) << c.json;
         ASSERT_TRUE(r.error) << c.json;
         EXPECT_EQ(r.error->code(), c.code) << c.json << ": " << r.error->description();
         EXPECT_TRUE(r.topLevelObjects.empty());
-    }
+    });
     auto missing = InterfaceFile::load("NoSuchFile");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error->code(), InterfaceFile::NotFound);
