@@ -6,6 +6,7 @@
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
+#include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
 #include "net/Reachability.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<EmptyWindowDelegate>(); },
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
+                                    cast::CastConsoleCommands::install(host);
                                     host.on_network_state = [](const std::string& state) -> std::string {
                                         auto status = net::Reachability::statusNamed(state);
                                         if (!status) return "Usage: network wifi|cellular|none|unknown";
