@@ -2,6 +2,8 @@
 // under the console host. The application shell and its screens are not
 // built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
+#include "services/ServiceSeams.h"
+#include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
 #include "cast/CastConsoleCommands.h"
@@ -40,6 +42,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The layers that lower ones reach without including them, first.
+    radio::ServiceSeams::install();
+    radio::UIKitSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property

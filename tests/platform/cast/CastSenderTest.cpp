@@ -15,6 +15,7 @@
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <sstream>
 
@@ -150,7 +151,7 @@ TEST_F(CastSenderTest, FailedStartsTellBothListenersWhy) {
         {[] { CastSimulation::removeDevice("Stue"); }, CastError::DeviceUnavailable},
         {[this] { manager->endSession(); }, CastError::Cancelled},
     };
-    for (auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         CastSimulation::addDevice("Stue");
         recorder->calls.clear();
         CastSimulation::connect("Stue");
@@ -159,7 +160,7 @@ TEST_F(CastSenderTest, FailedStartsTellBothListenersWhy) {
         const std::string code = std::to_string(c.code);
         EXPECT_EQ(recorder->calls, (std::vector<std::string>{"willStart", "didFail " + code, "didFailCast " + code}));
         EXPECT_EQ(manager->currentSession(), nullptr);
-    }
+    });
     // A receiver application id the devices cannot launch.
     CastSimulation::addDevice("Stue");
     auto other = std::make_shared<SessionManager>("not-an-app");
