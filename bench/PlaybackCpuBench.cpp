@@ -72,7 +72,8 @@ void BM_LiveChannelPlayback(benchmark::State& state) {
         player->play();
         // Measured from the first sound on.
         double from = player->currentTime().seconds();
-        base::RunLoop::main().runUntil([&] { return player->currentTime().seconds() > from; }, 10);
+        for (int i = 0; i < 500 && player->currentTime().seconds() <= from; ++i)
+            base::RunLoop::main().runUntil([] { return false; }, 0.02);
         double cpu0 = processorSeconds(), wall0 = wallSeconds();
         runFor(playbackSeconds);
         cpu += processorSeconds() - cpu0;

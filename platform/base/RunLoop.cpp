@@ -41,6 +41,7 @@ struct RunLoop::State {
     std::condition_variable cv;
     std::deque<std::function<void()>> posted;
     bool stopped = false;
+    bool woken = false;
 
     std::atomic<bool> isVirtual{false};
     // Virtual time: the timers' clock; the wall clock is it plus the shift.
@@ -334,11 +335,9 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeou
             auto timerWake = current + std::chrono::duration_cast<Clock::duration>(untilTimer);
             if (timerWake < wake) wake = timerWake;
         }
-        // The predicate may also watch state that changes without a post.
-        auto slice = current + std::chrono::milliseconds(20);
-        if (slice < wake) wake = slice;
         std::unique_lock lock(state_->mu);
-        state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty(); });
+        state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty() || state_->woken; });
+        state_->woken = false;
     }
 }
 
@@ -362,6 +361,14 @@ void RunLoop::run() {
             state_->cv.wait(lock, wakeUp);
         }
     }
+}
+
+void RunLoop::wake() {
+    {
+        std::lock_guard lock(state_->mu);
+        state_->woken = true;
+    }
+    state_->cv.notify_all();
 }
 
 void RunLoop::stop() {

@@ -29,7 +29,7 @@ private:
 // timers run on a monotonic clock that a change of the wall clock leaves
 // alone.
 //
-// Thread-safe: post(), after(), now(), isMainThread(), stop(). Everything
+// Thread-safe: post(), after(), now(), isMainThread(), wake(), stop(). Everything
 // else is for the main thread only (checked in debug builds).
 class RunLoop {
 public:
@@ -62,7 +62,12 @@ public:
     void advance(double seconds);
     // Runs posted tasks and due timers until the predicate holds or the real
     // timeout (seconds) passes; for real I/O. Virtual time does not move.
+    // The loop sleeps between checks: it checks again when work is posted,
+    // a timer falls due or wake() is called, never on a poll.
     bool runUntil(const std::function<bool()>& predicate, double realTimeout);
+    // Thread-safe: has a waiting runUntil check its predicate again, for
+    // state that changes on another thread without posting to the loop.
+    void wake();
     // Runs what is due now: posted tasks and, on the real clock, due timers.
     void runPending();
     // Nothing posted and, on the real clock, no timer due now.

@@ -19,9 +19,12 @@ std::optional<AudioOutput::Renderer> named(const std::string& name) {
 }  // namespace
 
 AudioOutput::Renderer AudioOutput::renderer() {
-    if (auto chosen = base::LaunchSettings::get("audio"))
-        if (auto r = named(*chosen)) return *r;
-    if (base::RunLoop::main().isVirtual()) return Renderer::Model;
+    std::optional<Renderer> chosen;
+    if (auto setting = base::LaunchSettings::get("audio")) chosen = named(*setting);
+    if (chosen == Renderer::Model || (!chosen && base::RunLoop::main().isVirtual())) return Renderer::Model;
+    // Without GStreamer nothing can be rendered: the model plays.
+    if (!AudioPipeline::isAvailable()) return Renderer::Model;
+    if (chosen) return *chosen;
     return AudioPipeline::hasSoundDevice() ? Renderer::System : Renderer::Silent;
 }
 
@@ -38,7 +41,12 @@ std::string AudioOutput::rendererDescription() {
     Renderer r = renderer();
     auto chosen = base::LaunchSettings::get("audio");
     std::string line = "Audio: " + nameOf(r);
-    if (chosen && named(*chosen)) return line + " (as chosen with audio=" + *chosen + ")";
+    std::string missing;
+    auto asked = chosen ? named(*chosen) : std::nullopt;
+    bool wanted = asked ? *asked != Renderer::Model : !base::RunLoop::main().isVirtual();
+    if (r == Renderer::Model && wanted && !AudioPipeline::isAvailable(&missing))
+        return line + " (" + missing + ": nothing is heard)";
+    if (asked) return line + " (as chosen with audio=" + *chosen + ")";
     std::string why = r == Renderer::System ? "the default sound device"
                       : r == Renderer::Silent ? "no sound device here: decoded and timed, not heard"
                                               : "the model on the virtual clock";

@@ -55,17 +55,31 @@ private:
     bool running_ = false;
 };
 
+constexpr const char* kElements[] = {"appsrc",      "mpegaudioparse", "mpg123audiodec", "audioconvert",
+                                      "audioresample", "capsfilter",    "fakesink",       "autoaudiosink"};
+
 std::once_flag initOnce;
 bool initialised = false;
 std::string initError;
 
+// GStreamer and the elements of a pipeline, once for the process.
 bool initialise() {
     std::call_once(initOnce, [] {
         GError* error = nullptr;
         initialised = gst_init_check(nullptr, nullptr, &error);
         if (error) {
-            initError = error->message;
+            initError = std::string("GStreamer cannot start: ") + error->message;
             g_error_free(error);
+        }
+        if (!initialised) return;
+        for (const char* name : kElements) {
+            GstElementFactory* factory = gst_element_factory_find(name);
+            if (!factory) {
+                initialised = false;
+                initError = std::string("the GStreamer element \"") + name + "\" is missing";
+                return;
+            }
+            gst_object_unref(factory);
         }
     });
     return initialised;
@@ -182,7 +196,7 @@ std::shared_ptr<AudioPipeline> AudioPipeline::make(Sink sink, base::ErrorPtr* er
         if (error) *error = MediaError::make(MediaError::PlaybackFailed, text);
         return nullptr;
     };
-    if (!initialise()) return fail("GStreamer cannot start: " + initError);
+    if (!initialise()) return fail("The audio cannot be played: " + initError + ".");
     std::string missing;
     GstElement* source = element("appsrc", missing);
     GstElement* parse = element("mpegaudioparse", missing);
@@ -288,6 +302,12 @@ void AudioPipeline::ended() {
 
 void AudioPipeline::failed(const std::string& text) {
     if (on_error) on_error(MediaError::make(MediaError::PlaybackFailed, "The audio cannot be played: " + text));
+}
+
+bool AudioPipeline::isAvailable(std::string* why) {
+    bool ok = initialise();
+    if (!ok && why) *why = initError;
+    return ok;
 }
 
 bool AudioPipeline::hasSoundDevice() {

@@ -46,7 +46,10 @@ public:
     std::function<void()> on_end;
     std::function<void(base::ErrorPtr)> on_error;
 
-    // Whether GStreamer answers and a sound device is there (asked once).
+    // Starts GStreamer (once) and finds the elements a pipeline needs; the
+    // reason when it cannot.
+    static bool isAvailable(std::string* why = nullptr);
+    // Whether a sound device is there (asked once).
     static bool hasSoundDevice();
     // Pipelines made from now on hand their decoded audio to the observer
     // as well, on the main loop; none stops it.

@@ -418,11 +418,28 @@ void StreamPlayback::fetchMore() {
 
 void StreamPlayback::fetchSegment(const Segment& segment) {
     fetching_ = true;
+    std::weak_ptr<StreamPlayback> weak = weak_from_this();
+    auto generation = generation_;
+    if (auto path = localPathOf(segment.uri); !path.empty()) {
+        base::WorkQueue::global().async([weak, path, segment, generation] {
+            auto size = base::FileSystem::fileSize(path);
+            auto bytes = size && *size <= static_cast<long long>(kLargestBody) ? base::FileSystem::readFile(path)
+                                                                                 : std::nullopt;
+            base::RunLoop::main().post([weak, segment, generation, bytes = std::move(bytes)]() mutable {
+                auto self = weak.lock();
+                if (!self || generation != self->generation_) return;
+                self->fetching_ = false;
+                if (!bytes)
+                    return self->fetchFailed(
+                        MediaError::make(MediaError::UnreadableFile, "A segment file cannot be read."), true);
+                self->segmentArrived(segment, std::move(*bytes));
+            });
+        });
+        return;
+    }
     net::HttpRequest request(segment.uri);
     request.timeout = kRequestTimeout;
     request.maxBodyBytes = kLargestBody;
-    std::weak_ptr<StreamPlayback> weak = weak_from_this();
-    auto generation = generation_;
     fetchTask_ = net::HttpClient::shared()->send(request, [weak, segment, generation](const net::HttpResult& r) {
         auto self = weak.lock();
         if (!self || generation != self->generation_) return;

@@ -2,6 +2,7 @@
 
 #include "support/RadioTest.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,23 @@ TEST_F(RunLoopTest, WorkerThreadsPostBack) {
     worker.join();
     EXPECT_TRUE(onMain);
     EXPECT_DOUBLE_EQ(elapsed(), 0.0);  // real waiting leaves virtual time alone
+}
+
+TEST_F(RunLoopTest, AWaitingLoopChecksAgainOnlyWhenWorkArrivesOrItIsWoken) {
+    int checks = 0;
+    // Nothing posted, no timer: one check at the start and one at the end.
+    EXPECT_FALSE(base::RunLoop::main().runUntil([&] { return ++checks, false; }, 0.2));
+    EXPECT_LE(checks, 2);
+
+    std::atomic<bool> flag{false};
+    checks = 0;
+    std::thread worker([&] {
+        flag = true;  // state the predicate watches, changed without a post
+        base::RunLoop::main().wake();
+    });
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return ++checks, flag.load(); }, 5.0));
+    worker.join();
+    EXPECT_LE(checks, 3);
 }
 
 TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerDoesNotSpinForever) {

@@ -4,7 +4,9 @@
 #include "media/MediaSimulation.h"
 #include "media/Player.h"
 
+#include "fixtures/CatalogueTime.h"
 #include "fixtures/SampleCatalogue.h"
+#include "fixtures/Schedule.h"
 #include "fixtures/StreamVoices.h"
 #include "fixtures/ToneMp3.h"
 
@@ -14,6 +16,7 @@
 #include "base/RunLoop.h"
 
 #include "support/LocalContentService.h"
+#include "support/TableRows.h"
 #include "support/TestHttpServer.h"
 
 #include <atomic>
@@ -78,10 +81,22 @@ protected:
     // Runs the main loop for the wall seconds.
     void play(double seconds) { runUntil([] { return false; }, seconds); }
 
+    // Runs the main loop until the predicate holds, looking at it every 20 ms
+    // as well: the play head moves without anything posted to the loop.
+    bool watch(const std::function<bool()>& predicate, double seconds) {
+        double until = wallClock() + seconds;
+        while (!predicate()) {
+            double left = until - wallClock();
+            if (left <= 0) return false;
+            runUntil(predicate, std::min(left, 0.02));
+        }
+        return true;
+    }
+
     // Waits (at most the seconds) until the head has moved on from where it stood.
     bool untilMoving(const std::shared_ptr<Player>& p, double seconds = 5) {
         double from = p->currentTime().seconds();
-        return runUntil([&] { return p->currentTime().seconds() > from + 0.05; }, seconds);
+        return watch([&] { return p->currentTime().seconds() > from + 0.05; }, seconds);
     }
 
     std::shared_ptr<std::vector<double>> record(const char* name, const std::shared_ptr<PlayerItem>& sender) {
@@ -216,7 +231,7 @@ TEST_F(SoundRendererRealTimeTest, AConnectionDroppedMidSegmentStallsAndPlaysOnWh
     EXPECT_NEAR(p->currentTime().seconds(), nextStart, 0.1);
     EXPECT_TRUE(live->isPlaybackBufferEmpty());
     EXPECT_EQ(p->rate(), 1) << "a stall leaves the rate";
-    ASSERT_TRUE(runUntil([&] { return p->currentTime().seconds() > nextStart + 1; }, 8)) << "it plays on";
+    ASSERT_TRUE(watch([&] { return p->currentTime().seconds() > nextStart + 1; }, 8)) << "it plays on";
     EXPECT_EQ(stalls->size(), 1u);
     EXPECT_TRUE(failures->empty());
     EXPECT_EQ(live->status(), PlayerItem::Status::ReadyToPlay);
@@ -250,31 +265,57 @@ TEST_F(SoundRendererRealTimeTest, PauseResumeAndReplacingTheItem) {
     EXPECT_NEAR(p->currentTime().seconds(), left, 1) << "and plays on from there";
 }
 
-TEST_F(SoundRendererRealTimeTest, AnEpisodeFilePlaysToItsEndAndSaysSo) {
-    const auto& podcast = radio::fixtures::SampleCatalogue::forEdition(radio::fixtures::Edition::yox).podcasts().front();
+TEST_F(SoundRendererRealTimeTest, EpisodeFilesAndOnDemandProgrammesPlayToTheirEndAndSaySo) {
+    using namespace radio::fixtures;
+    const auto& catalogue = SampleCatalogue::forEdition(Edition::yox);
+    const auto& podcast = catalogue.podcasts().front();
     std::string path = "/podcast/audio/" + podcast.id + "/" + podcast.id + "_1.mp3";
     auto download = get(path);
     ASSERT_EQ(download.status, 200);
     std::string local = base::FileSystem::join(home(), "episode.mp3");
     ASSERT_TRUE(base::FileSystem::writeFileAtomically(local, download.body));
-    for (const std::string& source : {service->url(path), local}) {
+    // A programme of yesterday (by the service's clock) that may be heard on demand.
+    CatalogueTime time("Europe/Oslo");
+    Schedule schedule(catalogue, time);
+    base::Date today = service->now();
+    std::string programme;
+    for (const auto& b : schedule.between(catalogue.channels().front(), today.addingTimeInterval(-86400),
+                                          today.addingTimeInterval(-3600)))
+        if (programme.empty() && b.isAvailable(today)) programme = "/ondemand/" + b.programmeId + "/master.m3u8";
+    ASSERT_FALSE(programme.empty());
+    // And its playlist as a local file beside its last segment.
+    std::string media = programme.substr(0, programme.rfind('/')) + "/32/index.m3u8";
+    auto playlist = get(media);
+    ASSERT_EQ(playlist.status, 200);
+    auto parsed = media::HLSPlaylist::parse(playlist.body, service->url(media));
+    ASSERT_TRUE(parsed.ok());
+    const std::string& last = parsed.playlist->segments().back().uri;
+    auto segment = get(last);
+    ASSERT_EQ(segment.status, 200);
+    std::string localPlaylist = base::FileSystem::join(home(), "programme.m3u8");
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(localPlaylist, playlist.body));
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(
+        base::FileSystem::join(home(), base::FileSystem::lastPathComponent(last)), segment.body));
+
+    radio::test::forEachRow({service->url(path), local, service->url(programme), localPlaylist},
+                            [&](const std::string& source) {
         auto episode = item(source);
         auto ends = record(PlayerItem::DidPlayToEndTimeNotification, episode);
         auto p = player(episode);
         std::vector<float> rates;
         p->addObserver("rate", [&] { rates.push_back(p->rate()); });
         Time duration = episode->duration();
-        ASSERT_TRUE(duration.isNumeric()) << source;
-        // From near the end: fetched from there by byte range.
+        ASSERT_TRUE(duration.isNumeric());
+        // From near the end: fetched from there (by byte range from a file).
         p->seekToTime(duration - Time(3, 2), Time::zero(), Time::zero());
         p->play();
-        ASSERT_TRUE(runUntil([&] { return !ends->empty(); }, 6)) << source;
+        ASSERT_TRUE(runUntil([&] { return !ends->empty(); }, 6));
         EXPECT_EQ(ends->size(), 1u);
-        EXPECT_EQ(p->currentTime(), duration) << source;
-        EXPECT_EQ(rates, (std::vector<float>{1, 0})) << source;
+        EXPECT_EQ(p->currentTime(), duration);
+        EXPECT_EQ(rates, (std::vector<float>{1, 0}));
         EXPECT_LT(episode->loadedTimeRanges().at(0).start.seconds(), duration.seconds() - 1);
         EXPECT_GT(episode->loadedTimeRanges().at(0).start.seconds(), duration.seconds() - 2);
-    }
+    });
 }
 
 // A live stream of one-second segments whose window moves with the wall

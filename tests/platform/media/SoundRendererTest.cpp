@@ -10,6 +10,7 @@
 #include "base/RunLoop.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -21,25 +22,27 @@ class SoundRendererTest : public radio::test::RadioTest {};
 
 TEST_F(SoundRendererTest, TheLaunchSettingChoosesTheRendererAndTestsKeepTheModel) {
     struct Case {
-        const char* setting;  // nullptr: unset
+        const char* name;  // the setting; "" for none
         AudioOutput::Renderer renderer;
         const char* line;
-    } cases[] = {
-        {nullptr, AudioOutput::Renderer::Model, "Audio: model (the model on the virtual clock)"},
-        {"model", AudioOutput::Renderer::Model, "Audio: model (as chosen with audio=model)"},
-        {"silent", AudioOutput::Renderer::Silent, "Audio: silent (as chosen with audio=silent)"},
-        {"system", AudioOutput::Renderer::System, "Audio: system (as chosen with audio=system)"},
-        {"loud", AudioOutput::Renderer::Model,
-         "Audio: model (\"loud\" is not system, silent or model; the model on the virtual clock)"},
     };
-    for (const auto& c : cases) {
-        if (c.setting)
-            base::LaunchSettings::set("audio", c.setting);
-        else
-            base::LaunchSettings::unset("audio");
-        EXPECT_EQ(AudioOutput::renderer(), c.renderer) << (c.setting ? c.setting : "unset");
-        EXPECT_EQ(AudioOutput::rendererDescription(), c.line);
-    }
+    radio::test::forEachRow(
+        {
+            Case{"", AudioOutput::Renderer::Model, "Audio: model (the model on the virtual clock)"},
+            Case{"model", AudioOutput::Renderer::Model, "Audio: model (as chosen with audio=model)"},
+            Case{"silent", AudioOutput::Renderer::Silent, "Audio: silent (as chosen with audio=silent)"},
+            Case{"system", AudioOutput::Renderer::System, "Audio: system (as chosen with audio=system)"},
+            Case{"loud", AudioOutput::Renderer::Model,
+                 "Audio: model (\"loud\" is not system, silent or model; the model on the virtual clock)"},
+        },
+        [](const Case& c) {
+            if (*c.name)
+                base::LaunchSettings::set("audio", c.name);
+            else
+                base::LaunchSettings::unset("audio");
+            EXPECT_EQ(AudioOutput::renderer(), c.renderer);
+            EXPECT_EQ(AudioOutput::rendererDescription(), c.line);
+        });
 }
 
 TEST_F(SoundRendererTest, OnTheRealClockTheDefaultIsTheSoundDeviceOrElseSilent) {
