@@ -238,7 +238,6 @@ void StreamPlayback::seekTo(double landing) {
     stallPosted_ = false;
     endPosted_ = false;
     ended_ = false;
-    pausedDry_ = false;
     startAfterReload_ = false;
     head_ = landing;
     double end = source_ == Source::File ? duration_
@@ -324,13 +323,13 @@ void StreamPlayback::step() {
     if (play != playAsked_) {
         if (!play) {
             head_ = pos;
-            pausedDry_ = can;
-            if (can && ahead < kLate) rebuild(pos);  // its clock ran on past the media
+            // Held still after its media ran out, the pipeline's clock would
+            // run on: a fresh one plays on from the head.
+            if (can && ahead < kLate) rebuild(pos);
         }
         playAsked_ = play;
         if (pipeline_) pipeline_->setPlaying(play);
     }
-    if (play) pausedDry_ = false;
 
     float speed = playAsked_ && pipeline_ && pipeline_->isPlaying() ? 1.0f : 0.0f;
     if (speed != speed_) {

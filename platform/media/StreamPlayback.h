@@ -176,7 +176,6 @@ private:
     std::deque<Piece> pieces_;
     double head_ = 0;
     bool playAsked_ = false;
-    bool pausedDry_ = false;
     bool hasPlayed_ = false;
     bool bufferEmpty_ = true;
     bool stallPosted_ = false;
