@@ -182,7 +182,11 @@ private:
         double rowsHeight() const;
         double bottom() const { return top + header + rowsHeight() + footer; }
     };
-    struct Update;
+    struct Update {
+        enum Kind { InsertRow, DeleteRow, ReloadRow, InsertSection, DeleteSection, ReloadSection } kind;
+        IndexPath row;
+        long section = 0;
+    };
 
     void rebuildGeometry();
     void ensureGeometry();

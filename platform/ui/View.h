@@ -51,8 +51,6 @@ constexpr unsigned CurveLinear = 3 << 16;
 constexpr unsigned TransitionNone = 0 << 20;
 constexpr unsigned TransitionFlipFromLeft = 1 << 20;
 constexpr unsigned TransitionFlipFromRight = 2 << 20;
-constexpr unsigned TransitionCurlUp = 3 << 20;
-constexpr unsigned TransitionCurlDown = 4 << 20;
 constexpr unsigned TransitionCrossDissolve = 5 << 20;
 constexpr unsigned TransitionFlipFromTop = 6 << 20;
 constexpr unsigned TransitionFlipFromBottom = 7 << 20;
@@ -151,8 +149,6 @@ public:
     void setUserInteractionEnabled(bool e) { userInteraction_ = e; }
     bool isMultipleTouchEnabled() const { return multipleTouch_; }
     void setMultipleTouchEnabled(bool m) { multipleTouch_ = m; }
-    bool isExclusiveTouch() const { return exclusiveTouch_; }
-    void setExclusiveTouch(bool e) { exclusiveTouch_ = e; }
     // Draws the view's own content (in bounds coordinates).
     virtual void draw(gfx::ImageContext& context, const gfx::Rect& rect) {}
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
@@ -169,7 +165,6 @@ public:
     void removeFromSuperview();
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
-    void exchangeSubviews(std::size_t a, std::size_t b);
     bool isDescendantOf(const View* view) const;  // itself included
     std::shared_ptr<View> sharedFromThis() { return std::static_pointer_cast<View>(shared_from_this()); }
     Responder* nextResponder() const override;
@@ -274,9 +269,10 @@ public:
     static void animateWithSpring(double duration, double delay, double damping, double velocity, unsigned options,
                                   const std::function<void()>& animations,
                                   std::function<void(bool finished)> completion = {});
+    // A keyframe block: the changes made in the block run as one keyframe
+    // over the whole duration.
     static void animateKeyframes(double duration, double delay, unsigned options, const std::function<void()>& animations,
                                  std::function<void(bool finished)> completion = {});
-    static void addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& animations);
     // A transition of the view's content (cross-dissolve and flips).
     static void transition(View* view, double duration, unsigned options, const std::function<void()>& animations,
                            std::function<void(bool finished)> completion = {});
@@ -322,7 +318,6 @@ private:
     long tag_ = 0;
     bool userInteraction_ = true;
     bool multipleTouch_ = false;
-    bool exclusiveTouch_ = false;
     unsigned autoresizing_ = Autoresizing::None;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
