@@ -186,10 +186,12 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     return {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)};
 }
 
-gfx::Size Label::intrinsicContentSize() const {
+gfx::Size Label::intrinsicContentSize() const { return intrinsicContentSizeForWidth(bounds().width()); }
+
+gfx::Size Label::intrinsicContentSizeForWidth(double width) const {
     if (attributed_.empty()) return {0, 0};
-    const double width = lines_ != 1 ? (preferredWidth_ > 0 ? preferredWidth_ : bounds().width()) : 0;
-    return sizeThatFits({width, 0});
+    if (lines_ == 1) return sizeThatFits({0, 0});
+    return sizeThatFits({preferredWidth_ > 0 ? preferredWidth_ : width, 0});
 }
 
 void Label::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {

@@ -55,6 +55,10 @@ public:
     gfx::AttributedString effectiveText() const;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     gfx::Size intrinsicContentSize() const override;
+    // A label of several lines without a preferred width wraps at the width
+    // it is given.
+    bool intrinsicHeightFollowsWidth() const override { return lines_ != 1 && preferredWidth_ <= 0; }
+    gfx::Size intrinsicContentSizeForWidth(double width) const override;
     // The text's rectangle in the given bounds, for the given line limit.
     gfx::Rect textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const;
     void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;

@@ -6,6 +6,7 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/InterfaceValues.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/LayoutEngine.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -233,7 +234,11 @@ void View::setAlpha(double a) {
     layer_->setOpacity(std::clamp(a, 0.0, 1.0));
 }
 
-void View::setHidden(bool h) { layer_->setHidden(h); }
+void View::setHidden(bool h) {
+    if (h == isHidden()) return;
+    layer_->setHidden(h);
+    if (superview_) superview_->subviewDidChangeHidden(*this);
+}
 
 void View::setBackgroundColor(std::optional<gfx::Color> c) {
     noteAnimatedChange("backgroundColor");
@@ -432,8 +437,17 @@ void View::sizeToFit() {
 }
 
 void View::invalidateIntrinsicContentSize() {
-    for (View* v = superview_; v; v = v->superview_)
-        if (!v->constraints_.empty()) v->setNeedsLayout();
+    if (!translatesMask_ && superview_) LayoutEngine::setNeedsSolve(*this);
+}
+
+void View::setContentHuggingPriority(double priority, LayoutAxis axis) {
+    hugging_[int(axis)] = priority;
+    invalidateIntrinsicContentSize();
+}
+
+void View::setContentCompressionResistancePriority(double priority, LayoutAxis axis) {
+    compression_[int(axis)] = priority;
+    invalidateIntrinsicContentSize();
 }
 
 gfx::EdgeInsets View::safeAreaInsets() const {
@@ -448,8 +462,10 @@ gfx::EdgeInsets View::safeAreaInsets() const {
 }
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool t) {
+    if (t == translatesMask_) return;
     translatesMask_ = t;
-    if (superview_) superview_->setNeedsLayout();
+    setNeedsLayout();
+    if (superview_) LayoutEngine::setNeedsSolve(*superview_);
 }
 
 void View::addConstraint(const std::shared_ptr<LayoutConstraint>& c) {

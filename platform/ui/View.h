@@ -181,6 +181,7 @@ public:
     virtual void didMoveToWindow();
     virtual void didAddSubview(View* subview) {}
     virtual void willRemoveSubview(View* subview) {}
+    virtual void subviewDidChangeHidden(View& subview) {}
 
     // Layout.
     unsigned autoresizingMask() const { return autoresizing_; }
@@ -197,7 +198,19 @@ public:
     void sizeToFit();
     static constexpr double kNoIntrinsicMetric = -1;
     virtual gfx::Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+    // For views whose intrinsic height depends on the width they get (text
+    // that wraps): the intrinsic size at that width (0: as wide as it likes).
+    virtual bool intrinsicHeightFollowsWidth() const { return false; }
+    virtual gfx::Size intrinsicContentSizeForWidth(double width) const { return intrinsicContentSize(); }
+    // Asks the constraints that place this view to be solved again.
     void invalidateIntrinsicContentSize();
+    // How strongly constraints keep the view from growing beyond (hugging,
+    // 250 unless set) or shrinking below (compression resistance, 750) its
+    // intrinsic size along an axis.
+    double contentHuggingPriority(LayoutAxis axis) const { return hugging_[int(axis)]; }
+    void setContentHuggingPriority(double priority, LayoutAxis axis);
+    double contentCompressionResistancePriority(LayoutAxis axis) const { return compression_[int(axis)]; }
+    void setContentCompressionResistancePriority(double priority, LayoutAxis axis);
     gfx::EdgeInsets safeAreaInsets() const;
     gfx::EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(gfx::EdgeInsets m) { layoutMargins_ = m; }
@@ -294,7 +307,6 @@ protected:
 
 private:
     friend class LayoutConstraint;
-    friend class LayoutEngine;
     friend struct BlockAnimation;
     friend class ViewController;
     void sizeChanged(gfx::Size oldSize);
@@ -322,6 +334,8 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool translatesMask_ = true;
+    double hugging_[2] = {250, 250};
+    double compression_[2] = {750, 750};
     gfx::EdgeInsets layoutMargins_{8, 8, 8, 8};
     bool appearanceApplied_ = false;
     int noInteractionAnimations_ = 0;
