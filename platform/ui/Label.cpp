@@ -4,6 +4,7 @@
 #include "gfx/TextLayout.h"
 #include "ui/InterfaceValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -153,18 +154,67 @@ void Label::textChanged() {
     invalidateIntrinsicContentSize();
 }
 
-gfx::AttributedString Label::effectiveText() const {
+void Label::setAdjustsFontSizeToFitWidth(bool a) {
+    adjustsFont_ = a;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double s) {
+    minimumScale_ = std::clamp(s, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+gfx::AttributedString Label::effectiveText(double fontScale) const {
     gfx::TextAttributes base;
-    base.font = font_;
+    base.font = font_.withSize(font_.pointSize() * fontScale);
     base.foregroundColor = highlighted_ && highlightedColor_ ? *highlightedColor_ : textColor_;
     gfx::ParagraphStyle ps;
     ps.alignment = alignment_;
     ps.lineBreakMode = lineBreak_;
     base.paragraphStyle = ps;
     gfx::AttributedString out;
-    for (const auto& run : attributed_.runs())
-        out.append(attributed_.string().substr(run.location, run.length), base.merged(run.attributes));
+    for (const auto& run : attributed_.runs()) {
+        gfx::TextAttributes a = base.merged(run.attributes);
+        if (fontScale != 1 && run.attributes.font) a.font = run.attributes.font->withSize(run.attributes.font->pointSize() * fontScale);
+        out.append(attributed_.string().substr(run.location, run.length), a);
+    }
     return out;
+}
+
+gfx::TextLayout Label::layoutIn(double width, double fontScale) const {
+    gfx::TextLayout layout(effectiveText(fontScale), font_.withSize(font_.pointSize() * fontScale), textColor_);
+    layout.setMaximumNumberOfLines(lines_);
+    layout.setWidth(width);
+    layout.setLineBreakMode(lineBreak_);
+    return layout;
+}
+
+double Label::actualScaleFactor() const {
+    const double width = bounds().width();
+    if (!adjustsFont_ || attributed_.empty() || width <= 0 || !layoutIn(width, 1).isTruncated()) return 1;
+    // The largest scale at which nothing is left out, to a thousandth.
+    double fits = std::max(minimumScale_, 0.01), fails = 1;
+    if (layoutIn(width, fits).isTruncated()) return fits;
+    while (fails - fits > 0.001) {
+        const double mid = (fits + fails) / 2;
+        (layoutIn(width, mid).isTruncated() ? fails : fits) = mid;
+    }
+    return std::floor(fits * 1000) / 1000;
+}
+
+std::string Label::displayedText() const {
+    if (attributed_.empty()) return "";
+    return layoutIn(bounds().width(), actualScaleFactor()).displayedText();
+}
+
+int Label::displayedLineCount() const {
+    if (attributed_.empty()) return 0;
+    return layoutIn(bounds().width(), actualScaleFactor()).lineCount();
+}
+
+bool Label::isTruncated() const {
+    if (attributed_.empty()) return false;
+    return layoutIn(bounds().width(), actualScaleFactor()).isTruncated();
 }
 
 gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const {
@@ -196,10 +246,7 @@ gfx::Size Label::intrinsicContentSizeForWidth(double width) const {
 
 void Label::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {
     if (attributed_.empty()) return;
-    gfx::TextLayout layout(effectiveText(), font_, textColor_);
-    layout.setMaximumNumberOfLines(lines_);
-    layout.setWidth(rect.width());
-    layout.setLineBreakMode(lineBreak_);
+    const gfx::TextLayout layout = layoutIn(rect.width(), actualScaleFactor());
     const gfx::Size s = layout.size();
     // Vertically centred, as the platform's labels are.
     const gfx::Rect box(rect.x(), rect.y() + std::max(0.0, (rect.height() - s.height) / 2), rect.width(), s.height);

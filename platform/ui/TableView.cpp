@@ -236,8 +236,8 @@ void TableView::updateVisibleCells() {
     updatingCells_ = true;
     auto self = sharedFromThis();
     ensureGeometry();
-    const gfx::Rect visible = bounds();
-    const double top = visible.minY(), bottom = visible.maxY();
+    gfx::Rect visible = bounds();
+    double top = visible.minY(), bottom = visible.maxY();
     auto visibleRows = [&] {
         std::vector<IndexPath> out;
         for (long s = 0; s < long(sections_.size()); ++s) {
@@ -274,6 +274,10 @@ void TableView::updateVisibleCells() {
             y = sec.bottom();
         }
         setContentSize({visible.width(), y + (tableFooterView_ ? tableFooterView_->frame().height() : 0)});
+        // A shorter content may have moved the offset back.
+        visible = bounds();
+        top = visible.minY();
+        bottom = visible.maxY();
     }
 
     const auto rows = visibleRows();

@@ -83,6 +83,20 @@ TEST_F(TableViewTest, ReuseOnReloadAndScrolling) {
     EXPECT_EQ(table->indexPathForRowAtPoint({10, 530}), (IndexPath{0, 12}));
 }
 
+TEST_F(TableViewTest, AShorterListReloadedWhileScrolledShowsItsEnd) {
+    window->layoutIfNeeded();
+    table->setContentOffset({0, 3000});
+    rows = 10;
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 440 - 220);
+    EXPECT_EQ(visibleRows(), (std::vector<long>{5, 6, 7, 8, 9}));
+    rows = 2;
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(visibleRows(), (std::vector<long>{0, 1}));
+}
+
 TEST_F(TableViewTest, BatchUpdatesCheckTheRowCounts) {
     rows = 3;
     window->layoutIfNeeded();
