@@ -2,6 +2,7 @@
 
 #include "base/RunLoop.h"
 #include "base/SystemConsole.h"
+#include "ui/ScreenActivity.h"
 #include "ui/View.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ struct NavigationController::Transition {
     double percent = 0;
     std::optional<bool> outcome;  // decided when the finger leaves
     base::TaskHandle task;
+    ScreenActivity::Token moving = ScreenActivity::begin();
 };
 
 std::shared_ptr<NavigationController> NavigationController::withRootViewController(const std::shared_ptr<ViewController>& root) {

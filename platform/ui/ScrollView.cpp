@@ -1,6 +1,7 @@
 #include "ui/ScrollView.h"
 
 #include "ui/InterfaceValues.h"
+#include "ui/ScreenActivity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,7 @@ struct ScrollView::Motion {
     double duration = 0;   // animating: seconds
     bool decelerating = false;
     std::shared_ptr<base::Timer> timer;
+    ScreenActivity::Token moving = ScreenActivity::begin();
 };
 
 // ---- The pan recogniser

@@ -255,6 +255,9 @@ public:
     void setAccessibilityValue(std::optional<std::string> v) { accessibilityValue_ = std::move(v); }
     std::uint64_t accessibilityTraits() const { return accessibilityTraits_.value_or(defaultAccessibilityTraits()); }
     void setAccessibilityTraits(std::uint64_t t) { accessibilityTraits_ = t; }
+    // The traits set on this view, if any (accessibilityTraits falls back on
+    // its class's own).
+    const std::optional<std::uint64_t>& explicitAccessibilityTraits() const { return accessibilityTraits_; }
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
     void setAccessibilityIdentifier(std::string i) { accessibilityIdentifier_ = std::move(i); }
     bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }

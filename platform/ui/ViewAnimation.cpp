@@ -3,6 +3,7 @@
 #include "base/RunLoop.h"
 #include "ui/AnimationGroup.h"
 #include "ui/BasicAnimation.h"
+#include "ui/ScreenActivity.h"
 
 #include <algorithm>
 #include <set>
@@ -30,6 +31,7 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
     std::function<void(bool)> completion;
     bool done = false;
     base::TaskHandle task;
+    ScreenActivity::Token moving;
     std::set<std::pair<const Layer*, std::string>> animated;
     std::vector<std::weak_ptr<base::Object>> blocked;
 
@@ -37,6 +39,7 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
         if (done) return;
         done = true;
         task.cancel();
+        moving.reset();
         for (auto& w : blocked)
             if (auto o = w.lock()) --std::static_pointer_cast<View>(o)->noInteractionAnimations_;
         blocked.clear();
@@ -67,6 +70,7 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
     void start() {
         const bool animating = gAnimationsEnabled && gWithoutAnimation == 0;
         const double wait = animating ? delay + duration : 0;
+        if (wait > 0) moving = ScreenActivity::begin();
         auto self = shared_from_this();
         task = base::RunLoop::main().after(wait, [self] { self->finish(true); });
     }

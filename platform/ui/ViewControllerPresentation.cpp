@@ -4,6 +4,7 @@
 #include "base/RunLoop.h"
 #include "base/SystemConsole.h"
 #include "ui/AnimatedTransitioning.h"
+#include "ui/ScreenActivity.h"
 #include "ui/InteractiveTransitioning.h"
 #include "ui/TransitionContext.h"
 #include "ui/TransitionView.h"
@@ -38,6 +39,7 @@ struct ModalTransition {
     std::shared_ptr<TransitionContext> context;
     std::function<void()> completion;
     bool animated = false;
+    ScreenActivity::Token moving = ScreenActivity::begin();
 };
 
 namespace {

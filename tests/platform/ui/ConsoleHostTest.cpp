@@ -79,7 +79,7 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
     EXPECT_TRUE(host.hasQuit());
     EXPECT_EQ(delegate->rows->log, (std::vector<std::string>{"selected row 2", "OK"}));
     // The screen after each step; the alert stands above the rows.
-    auto rows = [](bool secondSelected) {
+    auto rows = [](bool secondSelected, const char* buttonMark = "") {
         return std::string(R"([0] Window 0,0 375x667
   [0.0] View 0,0 375x667 (NavigationController)
     [0.0.0] View 0,0 375x667 (RowsController)
@@ -94,7 +94,7 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
         [0.0.0.0.2] TableViewCell 0,88 375x44
           [0.0.0.0.2.0] View 0,0 375x44
             [0.0.0.0.2.0.0] Label 15,0 345x44 "Row 3"
-      [0.0.0.1] Button 20,220 120x44 "Show alert"
+      [0.0.0.1] Button 20,220 120x44 "Show alert")" + buttonMark + R"(
     [0.0.1] NavigationBar 0,20 375x44
       [0.0.1.0] Label 166.5,10 42x24 "Rows"
 )";
@@ -107,7 +107,9 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
         [0.1.0.0.2] Button 0,78 270x44 "OK"
         [0.1.0.0.3] Button 0,122 270x44 "Cancel"
 )";
-    EXPECT_EQ(out.str(), rows(false) + "> tap \"Row 2\"\n" + rows(true) + "> tap 'Show alert'\n" + rows(true) + alert +
+    // The alert's box stands over part of the button.
+    EXPECT_EQ(out.str(), rows(false) + "> tap \"Row 2\"\n" + rows(true) + "> tap 'Show alert'\n" +
+                             rows(true, " [partly covered by View 0.1.0.0]") + alert +
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
@@ -116,7 +118,7 @@ TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
     ConsoleHost host(out);
     auto delegate = std::make_shared<RowsDelegate>();
     host.launch(delegate);
-    host.addCommand("ping", "answers", [](ConsoleHost&, const ConsoleHost::Arguments& a) { return "pong " + a.at(1); });
+    host.addCommand({"ping", "<word>", "answers", [](ConsoleHost&, const ConsoleHost::Arguments& a) { return "pong " + a.at(1); }, {}});
     struct Case {
         const char* line;
         const char* message;  // empty: the step says nothing
@@ -131,7 +133,7 @@ TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
         {"type \"Row 1\" hello", "\"Row 1\" is not a text field"},
         {"remote play", "The application does not receive remote-control events"},
         {"open other://link", "The application did not take the link"},
-        {"wait soon", "Usage: wait <seconds>"},
+        {"wait soon", "Usage: wait <seconds> | wait until <text> [seconds] | wait idle [seconds]"},
         {"ping me", "pong me"},
         {"fly", "Unknown command \"fly\" (try help)"},
     };
