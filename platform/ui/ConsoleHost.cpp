@@ -130,7 +130,10 @@ std::string ConsoleHost::help(bool all) const {
     for (const auto& c : commands_) {
         if (!all && c.canAct && !c.canAct()) continue;
         const std::string usage = c.arguments.empty() ? c.name : c.name + " " + c.arguments;
-        h << "\n  " << std::left << std::setw(34) << usage << " " << c.summary;
+        constexpr std::size_t column = 34;
+        h << "\n  " << std::left << std::setw(int(column)) << usage;
+        if (usage.size() >= column) h << "\n  " << std::string(column, ' ');
+        h << " " << c.summary;
     }
     h << "\n<what>: an accessibility label, a text or a tree path such as 0.1.2";
     return h.str();

@@ -214,12 +214,10 @@ private:
             s.uncovered = {e.frame};
             return;
         }
-        if (!meets(e.frame, rootRect_)) {
-            s.hiddenBy = "off-screen";
-            return;
-        }
-        gfx::Rect visible = common(e.frame, rootRect_);
-        const char* partly = within(e.frame, rootRect_) ? nullptr : "partly off-screen";
+        // The nearest cause first: the clipping views around it, then the
+        // edges of the screen.
+        gfx::Rect visible = e.frame;
+        const char* partly = nullptr;
         for (const Clip& c : e.clips) {
             const bool scroll = dynamic_cast<ScrollView*>(c.view) != nullptr;
             if (!meets(e.frame, c.rect)) {
@@ -229,6 +227,12 @@ private:
             if (!partly && !within(e.frame, c.rect)) partly = scroll ? "partly outside its scroll view" : "partly clipped";
             visible = common(visible, c.rect);
         }
+        if (!meets(visible, rootRect_)) {
+            s.hiddenBy = "off-screen";
+            return;
+        }
+        if (!partly && !within(visible, rootRect_)) partly = "partly off-screen";
+        visible = common(visible, rootRect_);
         if (substantial(e.frame) && !substantial(visible)) {
             s.hiddenBy = "clipped";
             return;
