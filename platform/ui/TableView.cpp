@@ -61,6 +61,16 @@ void TableView::setRowHeight(double h) {
     setNeedsLayout();
 }
 
+void TableView::setSeparatorStyle(TableViewSeparatorStyle s) {
+    separatorStyle_ = s;
+    setNeedsLayout();
+}
+
+void TableView::setSeparatorColor(std::optional<gfx::Color> c) {
+    separatorColor_ = std::move(c);
+    setNeedsLayout();
+}
+
 void TableView::setBackgroundView(std::shared_ptr<View> v) {
     if (backgroundView_) backgroundView_->removeFromSuperview();
     backgroundView_ = std::move(v);
@@ -317,6 +327,12 @@ void TableView::updateVisibleCells() {
         cell->setSelected(selected_.count(ip) > 0);
         if (will_display_cell) will_display_cell(*this, *cell, ip);
     }
+
+    const std::optional<gfx::Color> separator =
+        separatorStyle_ == TableViewSeparatorStyle::None
+            ? std::nullopt
+            : std::optional<gfx::Color>(separatorColor_.value_or(gfx::Color(0.78, 0.78, 0.8, 1)));
+    for (auto& [ip, cell] : cells_) cell->setSeparator(separator);
 
     // Section headers and footers in view; plain headers stay at the top
     // until the end of their section pushes them away.

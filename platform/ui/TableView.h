@@ -66,9 +66,9 @@ public:
     double sectionFooterHeight() const { return sectionFooterHeight_; }
     void setSectionFooterHeight(double h) { sectionFooterHeight_ = h; }
     TableViewSeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(TableViewSeparatorStyle s) { separatorStyle_ = s; }
+    void setSeparatorStyle(TableViewSeparatorStyle s);
     std::optional<gfx::Color> separatorColor() const { return separatorColor_; }
-    void setSeparatorColor(std::optional<gfx::Color> c) { separatorColor_ = std::move(c); }
+    void setSeparatorColor(std::optional<gfx::Color> c);
     std::optional<gfx::Color> sectionIndexColor() const { return sectionIndexColor_; }
     void setSectionIndexColor(std::optional<gfx::Color> c) { sectionIndexColor_ = std::move(c); }
     std::optional<gfx::Color> sectionIndexBackgroundColor() const { return sectionIndexBackground_; }

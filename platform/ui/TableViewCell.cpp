@@ -1,5 +1,6 @@
 #include "ui/TableViewCell.h"
 
+#include "gfx/ImageContext.h"
 #include "ui/InterfaceValues.h"
 #include "ui/Label.h"
 
@@ -128,6 +129,20 @@ void TableViewCell::layoutSubviews() {
     } else if (detailTextLabel_) {
         detailTextLabel_->setFrame(gfx::Rect(inset, 0, c.width() - 2 * inset, c.height()));
     }
+}
+
+void TableViewCell::setSeparator(std::optional<gfx::Color> color) {
+    if (color == separator_) return;
+    separator_ = std::move(color);
+    setNeedsDisplay();
+}
+
+void TableViewCell::draw(gfx::ImageContext& ctx, const gfx::Rect&) {
+    if (!separator_) return;
+    const gfx::Rect b = bounds();
+    const double line = 1 / ctx.scale();
+    ctx.setFillColor(*separator_);
+    ctx.fillRect(gfx::Rect(kSeparatorInset, b.height() - line, std::max(0.0, b.width() - kSeparatorInset), line));
 }
 
 }  // namespace ui

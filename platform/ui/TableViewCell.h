@@ -23,6 +23,7 @@ class TableViewCell : public View {
 public:
     static constexpr double kAccessoryWidth = 20;
     static constexpr double kAccessoryMargin = 15;
+    static constexpr double kSeparatorInset = 15;
 
     TableViewCell();
     static std::shared_ptr<TableViewCell> withStyle(CellStyle style, std::string reuseIdentifier);
@@ -55,8 +56,13 @@ public:
 
     View& subviewContainer() override { return *contentView_; }
     void layoutSubviews() override;
+    // The separator line its table asks for, along the bottom.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 private:
+    friend class TableView;
+    void setSeparator(std::optional<gfx::Color> color);
+    std::optional<gfx::Color> separator_;
     void updateSelectionLook();
     std::shared_ptr<View> contentView_;
     std::string reuseIdentifier_;

@@ -106,7 +106,7 @@ bool hidesWhatIsBehind(View& v, double alpha) {
     if (alpha < 0.9) return false;
     if (auto c = v.backgroundColor(); c && c->alpha() >= 0.9) return true;
     if (v.layer()->contents()) return true;
-    if (dynamic_cast<NavigationBar*>(&v)) return true;
+    if (auto* bar = dynamic_cast<NavigationBar*>(&v)) return bar->hidesWhatIsBehind();
     if (auto* e = dynamic_cast<VisualEffectView*>(&v); e && e->effect() != BlurEffectStyle::None) return true;
     return false;
 }
