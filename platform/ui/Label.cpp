@@ -30,7 +30,7 @@ std::optional<gfx::LineBreakMode> lineBreakModeNamed(const std::string& n) {
 
 UI_DEFINE_VIEW_CLASS(Label, View,
     cls.property<Label>("text", [](Label& l, const base::Value& v) -> base::ErrorPtr {
-        auto s = v.string();
+        auto s = InterfaceValues::text(v);
         if (!s) return InterfaceValues::badValue("text", v);
         l.setText(*s);
         return nullptr;

@@ -127,6 +127,11 @@ std::shared_ptr<TableViewCell> TableView::makeCell(const std::string& identifier
     return cell;
 }
 
+void TableView::wrongCellClass(const TableViewCell& cell, const ViewClass& wanted, const std::string& identifier) {
+    base::SystemConsole::log("TableView: the cell for \"" + identifier + "\" is a " + cell.className() + ", not a " +
+                             wanted.name());
+}
+
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
     if (auto cell = reuse_.dequeue(identifier)) return cell;
     return makeCell(identifier);

@@ -101,6 +101,15 @@ public:
     // The same, for a registered identifier; an unregistered one is a
     // console line and none.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
+    // The same as the class asked for: a cell of another class under the
+    // identifier is a console line and none.
+    template <class T>
+    std::shared_ptr<T> dequeueReusableCell(const std::string& identifier, IndexPath indexPath) {
+        auto cell = dequeueReusableCell(identifier, indexPath);
+        auto typed = std::dynamic_pointer_cast<T>(cell);
+        if (cell && !typed) wrongCellClass(*cell, T::viewClass(), identifier);
+        return typed;
+    }
 
     void reloadData();
     long numberOfSections();
@@ -199,6 +208,7 @@ private:
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath ip);
     void recycleAll();
     std::shared_ptr<TableViewCell> makeCell(const std::string& identifier);
+    void wrongCellClass(const TableViewCell& cell, const ViewClass& wanted, const std::string& identifier);
     TableViewCell* cellUnder(const Touch& touch);
     base::ErrorPtr invalidUpdate(const std::string& text);
     void placeSectionIndex();

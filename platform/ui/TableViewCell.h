@@ -42,10 +42,12 @@ public:
     void setBackgroundView(std::shared_ptr<View> v);
     const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(std::shared_ptr<View> v);
-    // The labels of the platform's cell styles, made on first use in the
-    // content view.
+    // The labels and the image view of the platform's cell styles, made on
+    // first use in the content view. The image stands at the left, the
+    // labels after it.
     const std::shared_ptr<Label>& textLabel();
     const std::shared_ptr<Label>& detailTextLabel();
+    const std::shared_ptr<ImageView>& imageView();
 
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);
@@ -74,6 +76,7 @@ private:
     std::shared_ptr<View> selectedBackgroundView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
+    std::shared_ptr<ImageView> imageView_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

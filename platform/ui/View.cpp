@@ -54,7 +54,7 @@ ViewClass::PropertySetter numberProperty(const char* name, F set) {
 template <class F>
 ViewClass::PropertySetter stringProperty(const char* name, F set) {
     return [name, set](View& v, const base::Value& value) -> base::ErrorPtr {
-        auto s = value.string();
+        auto s = InterfaceValues::text(value);
         if (!s) return InterfaceValues::badValue(name, value);
         set(v, *s);
         return nullptr;
