@@ -470,8 +470,12 @@ private:
     }
 
     void ended() {
-        std::lock_guard lock(mu_);
-        if (count_ > 0) --count_;
+        {
+            std::lock_guard lock(mu_);
+            if (count_ > 0) --count_;
+        }
+        // Someone may be waiting for the transfers to end.
+        base::RunLoop::main().wake();
     }
 
     CURLM* multi_ = nullptr;
