@@ -212,6 +212,7 @@ void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const La
 }
 
 bool ConsoleHost::execute(const std::string& line) {
+    BASE_ASSERT_MAIN_THREAD();
     const Arguments args = split(line);
     if (args.empty() || args[0][0] == '#') return true;
     if (echo_) out_ << "> " << line << "\n";

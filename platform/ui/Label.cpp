@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
 #include "ui/InterfaceValues.h"
@@ -88,11 +89,13 @@ UI_DEFINE_VIEW_CLASS(Label, View,
 Label::Label() : font_(gfx::Font::systemFont(17)) { setUserInteractionEnabled(false); }
 
 void Label::setText(const std::string& text) {
+    BASE_ASSERT_MAIN_THREAD();
     attributed_ = gfx::AttributedString(text);
     textChanged();
 }
 
 void Label::setAttributedText(const gfx::AttributedString& text) {
+    BASE_ASSERT_MAIN_THREAD();
     attributed_ = text;
     textChanged();
 }

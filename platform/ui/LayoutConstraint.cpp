@@ -1,5 +1,6 @@
 #include "ui/LayoutConstraint.h"
 
+#include "base/RunLoop.h"
 #include "base/SystemConsole.h"
 #include "ui/LayoutEngine.h"
 #include "ui/View.h"
@@ -94,6 +95,7 @@ void LayoutConstraint::setPriority(double p) {
 }
 
 void LayoutConstraint::setActive(bool active) {
+    BASE_ASSERT_MAIN_THREAD();
     if (active == isActive()) return;
     if (!active) {
         if (holder_) holder_->removeConstraint(shared_from_this());

@@ -1,5 +1,6 @@
 #include "ui/LayoutEngine.h"
 
+#include "base/RunLoop.h"
 #include "base/SystemConsole.h"
 #include "ui/ConstraintSolver.h"
 #include "ui/LayoutConstraint.h"
@@ -261,6 +262,7 @@ View& LayoutEngine::systemRoot(View& view) {
 void LayoutEngine::setNeedsSolve(View& view) { systemRoot(view).setNeedsLayout(); }
 
 void LayoutEngine::solve(View& root) {
+    BASE_ASSERT_MAIN_THREAD();
     // A view placed by constraints is solved with the system above it.
     if (&systemRoot(root) != &root) return;
     System(root).run();

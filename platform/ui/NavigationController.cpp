@@ -129,6 +129,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller) return;
     completeRunningTransition();
     if (contains(stack_, controller.get())) {
@@ -168,6 +169,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     completeRunningTransition();
     std::vector<std::shared_ptr<ViewController>> unique;
     for (auto& c : controllers)

@@ -1,5 +1,6 @@
 #include "ui/ScreenDriver.h"
 
+#include "base/RunLoop.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ScrollView.h"
 #include "ui/TextField.h"
@@ -80,6 +81,7 @@ struct Target {
 };
 
 Target target(const std::string& what) {
+    BASE_ASSERT_MAIN_THREAD();
     Target t;
     t.window = screenWindow();
     if (!t.window) {
@@ -101,6 +103,7 @@ bool aScrollViewDrags(const Touch& touch) {
 }  // namespace
 
 ViewTree::Found ScreenDriver::find(const std::string& what) {
+    BASE_ASSERT_MAIN_THREAD();
     ViewTree::Found found;
     Window* w = screenWindow();
     if (!w) {

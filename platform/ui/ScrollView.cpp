@@ -1,5 +1,6 @@
 #include "ui/ScrollView.h"
 
+#include "base/RunLoop.h"
 #include "ui/InterfaceValues.h"
 #include "ui/ScreenActivity.h"
 
@@ -153,6 +154,7 @@ void ScrollView::setScrollEnabled(bool e) {
 void ScrollView::setDecelerationRate(double r) { decelerationRate_ = std::clamp(r, 0.5, 0.9999); }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     stopMotion();
     if (animated && !(offset == contentOffset())) {
         startMotion(offset, 0, false);

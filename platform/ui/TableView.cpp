@@ -1,6 +1,7 @@
 #include "ui/TableView.h"
 
 #include "base/Bundle.h"
+#include "base/RunLoop.h"
 #include "base/SystemConsole.h"
 #include "ui/InterfaceValues.h"
 #include "ui/Label.h"
@@ -414,6 +415,7 @@ void TableView::contentOffsetDidChange() { updateVisibleCells(); }
 // ---- Queries
 
 void TableView::reloadData() {
+    BASE_ASSERT_MAIN_THREAD();
     auto self = sharedFromThis();
     recycleAll();
     selected_.clear();

@@ -1,5 +1,6 @@
 #include "ui/View.h"
 
+#include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "ui/Accessibility.h"
 #include "ui/Appearance.h"
@@ -146,6 +147,7 @@ void View::initWithFrame(const gfx::Rect& frame) { setFrame(frame); }
 base::ErrorPtr View::initWithCoder() { return nullptr; }
 
 void View::setFrame(const gfx::Rect& f) {
+    BASE_ASSERT_MAIN_THREAD();
     const gfx::Size old = bounds().size;
     noteAnimatedChange("position");
     if (!(old == f.standardized().size)) noteAnimatedChange("bounds");
@@ -159,6 +161,7 @@ void View::setFrame(const gfx::Rect& f) {
 }
 
 void View::setBounds(const gfx::Rect& b) {
+    BASE_ASSERT_MAIN_THREAD();
     const gfx::Size old = bounds().size;
     noteAnimatedChange("bounds");
     layer_->setBounds(b.standardized());
@@ -166,6 +169,7 @@ void View::setBounds(const gfx::Rect& b) {
 }
 
 void View::setCenter(gfx::Point c) {
+    BASE_ASSERT_MAIN_THREAD();
     noteAnimatedChange("position");
     layer_->setPosition(c);
 }
@@ -230,11 +234,13 @@ gfx::Rect View::convertRectFrom(const gfx::Rect& r, const View* from) const {
 }
 
 void View::setAlpha(double a) {
+    BASE_ASSERT_MAIN_THREAD();
     noteAnimatedChange("opacity");
     layer_->setOpacity(std::clamp(a, 0.0, 1.0));
 }
 
 void View::setHidden(bool h) {
+    BASE_ASSERT_MAIN_THREAD();
     if (h == isHidden()) return;
     layer_->setHidden(h);
     if (superview_) superview_->subviewDidChangeHidden(*this);
@@ -289,6 +295,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::attach(const std::shared_ptr<View>& view0, std::size_t index) {
+    BASE_ASSERT_MAIN_THREAD();
     auto view = view0;  // keeps it alive while it moves
     Window* oldWindow = view->window();
     if (view->superview_ == this) {
@@ -352,6 +359,7 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sib
 }
 
 void View::removeFromSuperview() {
+    BASE_ASSERT_MAIN_THREAD();
     View* old = superview_;
     if (!old) return;
     auto it = std::find_if(old->subviews_.begin(), old->subviews_.end(), [&](auto& v) { return v.get() == this; });
@@ -403,11 +411,13 @@ bool View::isDescendantOf(const View* view) const {
 }
 
 void View::setNeedsLayout() {
+    BASE_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     Window::scheduleLayoutPass();
 }
 
 void View::layoutIfNeeded() {
+    BASE_ASSERT_MAIN_THREAD();
     View* top = this;
     for (View* v = superview_; v; v = v->superview_)
         if (v->needsLayout_) top = v;

@@ -81,7 +81,9 @@ constexpr std::uint64_t Header = 1 << 16;
 // A view of the retained tree: geometry (kept in its layer), looks,
 // subviews in order, layout (autoresizing, constraints, layoutSubviews),
 // gestures, accessibility and the animation blocks. Views are made with
-// make<T>() so that their set-up hooks run on a whole object.
+// make<T>() so that their set-up hooks run on a whole object. Views and
+// everything of the view layer are main loop only; debug builds stop when
+// a view changes from another thread.
 class View : public Responder, public LayerDelegate {
 public:
     static ViewClass& viewClass();

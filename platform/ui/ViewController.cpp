@@ -1,6 +1,7 @@
 #include "ui/ViewController.h"
 
 #include "base/Bundle.h"
+#include "base/RunLoop.h"
 #include "base/SystemConsole.h"
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
@@ -48,6 +49,7 @@ std::optional<std::string> ViewController::nibName() const {
 }
 
 const std::shared_ptr<View>& ViewController::view() {
+    BASE_ASSERT_MAIN_THREAD();
     loadViewIfNeeded();
     return view_;
 }

@@ -115,6 +115,7 @@ ViewController* ViewController::topmostPresentedController() {
 
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                            std::function<void()> completion) {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller) return;
     const ModalPresentationStyle style = controller->presentationStyle_;
     ViewController* p = presentationContext(style);
@@ -246,6 +247,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+    BASE_ASSERT_MAIN_THREAD();
     ViewController* presenter = nullptr;
     for (ViewController* c = this; c && !presenter; c = c->parent_)
         if (c->presented_) presenter = c;

@@ -50,6 +50,7 @@ Window::~Window() {
 std::shared_ptr<Window> Window::makeWithScreenBounds() { return View::make<Window>(Screen::main()->bounds()); }
 
 void Window::makeKeyAndVisible() {
+    BASE_ASSERT_MAIN_THREAD();
     makeKeyWindow();
     setHidden(false);
     const bool wasVisible = visible_;
@@ -110,6 +111,7 @@ std::shared_ptr<Window::Tracking> Window::trackingFor(const Touch* touch) const 
 }
 
 void Window::touchBegan(const std::shared_ptr<Touch>& touch) {
+    BASE_ASSERT_MAIN_THREAD();
     touch->window = this;
     touch->phase = TouchPhase::Began;
     touch->previousLocation = touch->location;
