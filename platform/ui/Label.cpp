@@ -189,6 +189,16 @@ gfx::TextLayout Label::layoutIn(double width, double fontScale) const {
     layout.setMaximumNumberOfLines(lines_);
     layout.setWidth(width);
     layout.setLineBreakMode(lineBreak_);
+    // Only the lines that fit the label's height show (at least one), the
+    // last of them shortened, as the platform draws a label too short for
+    // its text.
+    const double height = bounds().height();
+    if (height > 0 && layout.size().height > height + 0.5) {
+        int fit = 0;
+        for (const auto& line : layout.lines())
+            if (line.frame.maxY() <= height + 0.5) ++fit;
+        layout.setMaximumNumberOfLines(std::max(1, fit));
+    }
     return layout;
 }
 

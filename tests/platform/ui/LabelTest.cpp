@@ -52,12 +52,18 @@ TEST_F(LabelTest, SaysWhatItShowsWhenTruncated) {
     EXPECT_EQ(title->displayedLineCount(), 1);
 
     title->setNumberOfLines(2);
-    title->setFrame(gfx::Rect(0, 0, 120, 42));
+    const double twoLines = title->sizeThatFits({120, 0}).height;
+    title->setFrame(gfx::Rect(0, 0, 120, twoLines));
     EXPECT_TRUE(title->isTruncated());
     EXPECT_EQ(title->displayedLineCount(), 2);
     EXPECT_NE(title->displayedText().find("hele"), std::string::npos) << title->displayedText();
 
     title->setNumberOfLines(0);
+    EXPECT_TRUE(title->isTruncated()) << "as many lines as its height holds";
+    EXPECT_EQ(title->displayedLineCount(), 2);
+    title->setFrame(gfx::Rect(0, 0, 120, twoLines - 2));
+    EXPECT_EQ(title->displayedLineCount(), 1) << "a line that does not wholly fit does not show";
+    title->setFrame(gfx::Rect(0, 0, 120, title->sizeThatFits({120, 0}).height));
     EXPECT_FALSE(title->isTruncated()) << "as many lines as it needs";
     EXPECT_EQ(title->displayedText(), title->text());
     EXPECT_GE(title->displayedLineCount(), 3);
