@@ -182,6 +182,13 @@ TEST_F(TableUnderABarTest, ScrollingMovesTheWholeDistanceAndPathsFollowPositions
     EXPECT_EQ(table->contentOffset().y, start + 600);
     EXPECT_TRUE(radio::test::scroll("Row 20", 0, 100));
     EXPECT_EQ(table->contentOffset().y, start + 500);
+    // A drag lets go while it moves: the whole distance, then it coasts on.
+    EXPECT_TRUE(radio::test::drag("Row 20", 0, -200));
+    EXPECT_EQ(table->contentOffset().y, start + 700);
+    EXPECT_TRUE(table->isDecelerating());
+    advance(5);
+    EXPECT_GT(table->contentOffset().y, start + 700);
+    table->setContentOffset({0, start + 500});
     // Whatever cell shows a row, the rows' paths run down the screen.
     auto cells = ViewTree::visibleChildren(*table);
     ASSERT_GE(cells.size(), 2u);
