@@ -2,8 +2,11 @@
 // under the console host. The application shell and its screens are not
 // built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
+#include "services/ServiceSeams.h"
+#include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
+#include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
@@ -40,6 +43,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The layers that lower ones reach without including them, first.
+    radio::ServiceSeams::install();
+    radio::UIKitSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<EmptyWindowDelegate>(); },
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
+                                    cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
                                         return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
                                     });

@@ -11,6 +11,7 @@
 #include "base/RunLoop.h"
 #include "gfx/Image.h"
 #include "support/RadioTest.h"
+#include "cast/CastConsoleCommands.h"
 #include "web/WebConsoleCommands.h"
 
 #include <sstream>
@@ -259,6 +260,7 @@ TEST_F(ConsoleHostTest, HelpListsWhatCanActNowAndTheReadmeListsEveryCommand) {
     std::ostringstream out;
     ConsoleHost host(out);
     web::WebConsoleCommands::install(host);
+    cast::CastConsoleCommands::install(host);
     host.launch(std::make_shared<RowsDelegate>());
     auto listed = [&](const std::string& command) { return host.help().find("\n  " + command + " ") != std::string::npos; };
     EXPECT_TRUE(listed("tap"));
