@@ -15,9 +15,11 @@ namespace ui {
 UI_DEFINE_VIEW_CLASS(Window, View)
 
 namespace {
+// Never destroyed: windows held by shared objects go when the process ends,
+// after the statics of this file.
 std::vector<Window*>& allWindows() {
-    static std::vector<Window*> list;
-    return list;
+    static auto* list = new std::vector<Window*>();
+    return *list;
 }
 Window* gKey = nullptr;
 base::TaskHandle gLayoutPass;
