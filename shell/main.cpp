@@ -10,6 +10,7 @@
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
 #include "media/AudioOutput.h"
+#include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
+                                    host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
+                                        return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
+                                    });
+                                    host.addBusyCheck("network transfers",
+                                                      [] { return net::HttpClient::shared()->activeTransferCount() > 0; });
                                     host.on_network_state = [](const std::string& state) -> std::string {
                                         auto status = net::Reachability::statusNamed(state);
                                         if (!status) return "Usage: network wifi|cellular|none|unknown";

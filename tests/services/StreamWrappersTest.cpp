@@ -153,7 +153,7 @@ TEST_F(StreamWrappersTest, ACallbackAnswerBecomesOneValueOrOneError) {
 
 TEST_F(StreamWrappersTest, SeriesAndProgrammeArriveAsOnePair) {
     Answer slowSeries = Answer::json(answer("series.json"));
-    slowSeries.delay = 0.2;
+    slowSeries.delay = 1.0;  // long enough for a loaded machine to ask for the programme first
     server.answer("/series/slow", slowSeries);
     server.answer("/programs/broken", Answer::withStatus(500));
 
