@@ -8,7 +8,6 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 

@@ -19,7 +19,6 @@
 #include "support/TableRows.h"
 #include "support/TestHttpServer.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
