@@ -7,7 +7,7 @@
 #include "playback/RadioPlayerTimer.h"
 #include "shell/SettingsViewController.h"
 
-#include "fixtures/SilentMp3.h"
+#include "fixtures/ToneMp3.h"
 
 #include "ui/Application.h"
 
@@ -23,6 +23,7 @@
 #include "base/UserDefaults.h"
 
 #include "support/LocalContentService.h"
+#include "support/TableRows.h"
 
 #include <cmath>
 #include <fstream>
@@ -74,8 +75,8 @@ protected:
     // A local audio file of about the given length.
     net::URL localAudio(double seconds) {
         std::string path = base::FileSystem::join(home(), "episode.mp3");
-        long long frames = fixtures::SilentMp3::framesFor(seconds);
-        std::ofstream(path, std::ios::binary) << fixtures::SilentMp3::fileBytes(32, frames, 0, 1 << 24);
+        long long frames = fixtures::ToneMp3::framesFor(seconds);
+        std::ofstream(path, std::ios::binary) << fixtures::ToneMp3::fileBytes(32, {}, frames, 0, 1 << 24);
         return *net::URL::fileURLWithPath(path);
     }
 
@@ -117,7 +118,7 @@ TEST_F(RadioPlayerControllerTest, TheStreamQualityIsAppendedToStreamedURLsOnly) 
         // As it stands, after the query: the service refuses the second "?".
         {1, query, false, query + "?b=0-100", 0},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.expected);
         auto& defaults = base::UserDefaults::standard();
         if (c.quality)
@@ -126,13 +127,13 @@ TEST_F(RadioPlayerControllerTest, TheStreamQualityIsAppendedToStreamedURLsOnly) 
             defaults->removeObjectForKey(SettingsViewController::kStreamQualityKey);
         if (!c.local && c.variants == 0) {
             EXPECT_EQ(controller->urlWithSelectedBitrate(url(c.given)).absoluteString(), c.expected);
-            continue;
+            return;
         }
         ASSERT_TRUE(prepare(url(c.given), 0, false, c.local));
         EXPECT_EQ(controller->currentURL()->absoluteString(), c.expected);
         EXPECT_EQ(controller->currentPlayerItem()->asset()->url(), c.expected);
         EXPECT_EQ(controller->currentPlayerItem()->asset()->variants().size(), c.variants);
-    }
+    });
 }
 
 TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInTheForegroundWithoutCasting) {
@@ -151,7 +152,7 @@ TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInT
         {"no start", false, ui::ApplicationState::Active, false, false},
     };
     auto& app = ui::Application::shared();
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.what);
         app->enterForeground();
         app->becomeActive();
@@ -169,7 +170,7 @@ TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInT
         ASSERT_TRUE(runUntil([&] { return controller->currentPlayerItem() != before; }));
         EXPECT_EQ(calls, c.called ? 1 : 0);
         controller->pause();
-    }
+    });
     ChromecastPlayer::shared()->setPlaybackMode(1);
     EXPECT_TRUE(prepare(live(), 0, true)) << "no callback given";
 }
@@ -362,7 +363,7 @@ TEST_F(RadioPlayerControllerTest, TheEndOfAnItemStopsThePlayer) {
     EXPECT_EQ(rate(), 0.0f);
     EXPECT_EQ(lines("RadioPlayerController playerItemDidReachEnd"), 1u);
     EXPECT_GE(playPauses.size(), 2u);
-    EXPECT_NEAR(controller->availableOnDemandDuration(), 3, fixtures::SilentMp3::kFrameSeconds);
+    EXPECT_NEAR(controller->availableOnDemandDuration(), 3, fixtures::ToneMp3::kFrameSeconds);
 }
 
 TEST_F(RadioPlayerControllerTest, AStallOrAFailureIsHandedToTheContainerAndTheTimeKeeper) {
