@@ -1,8 +1,7 @@
 #include "services/LiveElementsPollingManager.h"
 
 #include "services/LiveelementsAPIService.h"
-
-#include "playback/PlayerInterface.h"
+#include "services/PlaybackSources.h"
 
 #include "core/LiveElementDO.h"
 #include "core/YoxFormat.h"
@@ -168,7 +167,7 @@ void LiveElementsPollingManager::scheduleUpdate() {
     auto& step = rampStep();
     long multiplier = 1;
     if (inBackground() || nilDataReceived_) {
-        multiplier = PlayerInterface::shared()->isPlaying() ? 12 : 36;
+        multiplier = PlaybackSources::current().isPlaying() ? 12 : 36;
         step += 2;
         logRate("scheduleUpdate background polling rate at %lds", static_cast<long>(std::min<std::int64_t>(step, 5)) * multiplier);
     }
@@ -180,7 +179,7 @@ void LiveElementsPollingManager::scheduleDelayedUpdate() {
     if (timer_) timer_->invalidate();
     long multiplier = 1;
     if (inBackground() || nilDataReceived_) {
-        const bool playing = PlayerInterface::shared()->isPlaying();
+        const bool playing = PlaybackSources::current().isPlaying();
         multiplier = playing ? 4 : 12;
         logRate("scheduleDelayedUpdate background polling rate at %lds", playing ? 60 : 180);
     }

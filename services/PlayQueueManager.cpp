@@ -2,12 +2,7 @@
 
 #include "services/ChannelListManager.h"
 #include "services/LiveElementsPollingManager.h"
-
-#include "pages/players/ChannelScrubBarView.h"
-#include "pages/players/WaveformGenerator.h"
-#include "pages/players/WaveformLayerGenerator.h"
-#include "playback/PlayerContainer.h"
-#include "playback/PlayerInterface.h"
+#include "services/PlaybackSources.h"
 
 #include "core/ChannelDO.h"
 #include "core/EpgDO.h"
@@ -159,7 +154,7 @@ void PlayQueueManager::scheduleUpdate() {
 // ---- What is on air
 
 base::Date PlayQueueManager::now() const {
-    return YoxTools::liveStreamNow().addingTimeInterval(-PlayerContainer::shared()->intervalBehindLive());
+    return YoxTools::liveStreamNow().addingTimeInterval(-PlaybackSources::current().intervalBehindLive());
 }
 
 std::shared_ptr<EpgDO> PlayQueueManager::currentChannelData() const {
@@ -263,25 +258,25 @@ std::int32_t PlayQueueManager::secondsSinceUpdatedWaveForms() const {
 }
 
 void PlayQueueManager::updateWaveFormsForLiveBuffer() {
+    const auto& playback = PlaybackSources::current();
     if (applicationState() != ui::ApplicationState::Active) return;
-    auto bar = ChannelScrubBarView::exposeInstance(nullptr);
-    if (!bar) return;
+    if (!playback.liveScrubBarExists()) return;
 
     if (waveFormsForLiveBuffer_.empty()) {
         if (!latestLiveElementsData_.isAbsent()) {
-            waveFormsForLiveBuffer_ = WaveformLayerGenerator::waveFormsForLiveElements(availableLiveElements());
+            waveFormsForLiveBuffer_ = playback.waveFormsForLiveElements(availableLiveElements());
             // Dated at the live stream's now, so the first shift counts the
             // minute more that the live stream lies behind.
             lastUpdatedWaveFormsDate_ = YoxTools::liveStreamNow();
         }
     } else {
-        const std::int64_t n = WaveformLayerGenerator::numberOfWaveformsForDuration(secondsSinceUpdatedWaveForms());
+        const std::int64_t n = playback.numberOfWaveformsForDuration(secondsSinceUpdatedWaveForms());
         if (n >= 1) {
             const auto parts = static_cast<std::int64_t>(waveFormsForLiveBuffer_.size());
             const std::int64_t k = parts < 20 ? n : std::min(n, parts - 20);
             auto element = currentLiveElement();
-            const auto run = element && element->isMusic() ? WaveformGenerator::musicAmplitudes(k + 20, randomSeed())
-                                                          : WaveformGenerator::speechAmplitudes(k + 20, randomSeed());
+            const auto run = element && element->isMusic() ? playback.musicAmplitudes(k + 20, randomSeed())
+                                                          : playback.speechAmplitudes(k + 20, randomSeed());
             // The run may come back shorter (the generators cap it by the
             // live bar's span): then nothing is shifted.
             if (k >= 1 && static_cast<std::int64_t>(run.size()) >= k + 20) {
@@ -293,7 +288,7 @@ void PlayQueueManager::updateWaveFormsForLiveBuffer() {
             lastUpdatedWaveFormsDate_ = base::Date::now();
         }
     }
-    if (PlayerInterface::shared()->currentChannel()) bar->updateScrubBar();
+    if (playback.isChannelLoaded()) playback.updateLiveScrubBar();
 }
 
 }  // namespace radio

@@ -2,6 +2,7 @@
 // under the console host. The application shell and its screens are not
 // built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
+#include "playback/PlaybackSeams.h"
 #include "services/ServiceSeams.h"
 #include "uikit/UIKitSeams.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     // The layers that lower ones reach without including them, first.
     radio::ServiceSeams::install();
     radio::UIKitSeams::install();
+    radio::PlaybackSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property

@@ -16,7 +16,7 @@
 #include "services/LiveElementsPollingManager.h"
 #include "services/PlayQueueManager.h"
 
-#include "fixtures/SilentMp3.h"
+#include "fixtures/ToneMp3.h"
 
 #include "net/ImageDownloader.h"
 #include "ui/ImageView.h"
@@ -467,8 +467,8 @@ TEST_F(PlayRequestsTest, APodcastWhoseLinkIsNoURLLeavesThePlayerAsItIs) {
 TEST_F(PlayRequestsTest, ADownloadedItemPlaysItsFileWithItsCover) {
     startedUp();
     const std::string audio = base::FileSystem::join(home(), "episode.mp3");
-    std::ofstream(audio, std::ios::binary) << fixtures::SilentMp3::fileBytes(32, fixtures::SilentMp3::framesFor(30),
-                                                                             0, 1 << 24);
+    std::ofstream(audio, std::ios::binary) << fixtures::ToneMp3::fileBytes(32, {}, fixtures::ToneMp3::framesFor(30), 0,
+                                                                           1 << 24);
     const std::string cover = base::FileSystem::join(home(), "cover.png");
     auto png = gfx::Image::filled(8, 8, gfx::Pixel{200, 10, 10, 255})->pngData();
     std::ofstream(cover, std::ios::binary) << std::string(png.begin(), png.end());
