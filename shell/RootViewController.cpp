@@ -116,6 +116,7 @@ RootViewController::~RootViewController() {
     if (auto pan = panView()) {
         pan->did_scroll = nullptr;
         pan->did_end_decelerating = nullptr;
+        pan->did_end_dragging = nullptr;
     }
     if (navigationController_) {
         navigationController_->will_show = nullptr;
@@ -192,6 +193,10 @@ void RootViewController::setupPanView() {
     };
     pan->did_end_decelerating = [weak](ui::ScrollView&) {
         if (auto self = weak.lock()) self->updatePanState();
+    };
+    // A drag let go where it settles needs no deceleration to end.
+    pan->did_end_dragging = [weak](ui::ScrollView&, bool willDecelerate) {
+        if (auto self = weak.lock(); self && !willDecelerate) self->updatePanState();
     };
     const auto menuWidth = menu() ? menu()->frame().width() : pan->frame().width();
     pan->setContentSize({2 * menuWidth, 1});
@@ -311,8 +316,14 @@ void RootViewController::updatePanState() {
     auto pan = panView();
     if (!pan || !panRecognizerContainer_) return;
     const auto& recognizer = pan->panGestureRecognizer();
-    panRecognizerContainer_->removeGestureRecognizer(recognizer.get());
-    view()->removeGestureRecognizer(recognizer.get());
+    // A recogniser taken off its view forgets the finger it follows; while a
+    // drag runs it stays, and moves once the finger has lifted.
+    const bool dragging =
+        recognizer->state() == ui::GestureState::Began || recognizer->state() == ui::GestureState::Changed;
+    if (!dragging) {
+        panRecognizerContainer_->removeGestureRecognizer(recognizer.get());
+        view()->removeGestureRecognizer(recognizer.get());
+    }
     if (!navigationController_) return;
     if (navigationController_->viewControllers().size() >= 2 || isShowingSearch()) {
         panRecognizerContainer_->setUserInteractionEnabled(false);
@@ -320,8 +331,10 @@ void RootViewController::updatePanState() {
     }
     panRecognizerContainer_->setUserInteractionEnabled(true);
     const bool open = isMenuOpen();
-    if (open) view()->addGestureRecognizer(recognizer);
-    else panRecognizerContainer_->addGestureRecognizer(recognizer);
+    if (!dragging) {
+        if (open) view()->addGestureRecognizer(recognizer);
+        else panRecognizerContainer_->addGestureRecognizer(recognizer);
+    }
     if (auto visible = navigationController_->visibleViewController(); visible && visible->isViewLoaded())
         visible->view()->setUserInteractionEnabled(!open);
 }
@@ -758,12 +771,13 @@ void RootViewController::prepareForFullExitFullScreen() {
         fullScreenCover_->removeFromSuperview();
         fullScreenCover_.reset();
     }
-    // Until the root's view is built the bar is not in it.
-    if (!isViewLoaded()) return;
     const auto& bar = PlayerContainer::shared();
-    gfx::Rect frame = bar->frame();
-    frame.origin.y = view()->frame().height() - frame.height();
-    bar->setFrame(frame);
+    // The bar is placed in the root's view once that is built.
+    if (isViewLoaded()) {
+        gfx::Rect frame = bar->frame();
+        frame.origin.y = view()->frame().height() - frame.height();
+        bar->setFrame(frame);
+    }
     bar->setAlpha(1.0);
 }
 
