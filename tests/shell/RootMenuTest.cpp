@@ -2,6 +2,7 @@
 
 #include "pages/programs/AllProgramsTableViewController.h"
 #include "shell/AboutViewController.h"
+#include "shell/AccessibilityButton.h"
 #include "shell/ListHeaderView.h"
 #include "shell/MenuButtonView.h"
 #include "shell/SettingsViewController.h"
@@ -309,6 +310,63 @@ TEST_F(RootMenuTest, WithVoiceOverTheMenuShieldsTheScreenAndMovesTheFocus) {
     ASSERT_EQ(ui::Accessibility::posted().size(), 1u);
     EXPECT_EQ(ui::Accessibility::posted()[0].element.lock(), root().settingsButton());
     EXPECT_TRUE(stackRoot()->view()->accessibilityElementsHidden());
+}
+
+TEST_F(RootMenuTest, FocusLeavingTheMiniPlayerReturnsToTheBurgerOverTheFrontPage) {
+    auto element = ui::View::make<AccessibilityButton>(gfx::Rect(0, 0, 60, 60));
+    PlayerContainer::shared()->addSubview(element);
+    auto other = ui::View::make(gfx::Rect(0, 0, 10, 10));
+    auto front = std::static_pointer_cast<FrontPageViewController>(stackRoot());
+    auto frontView = std::static_pointer_cast<ui::ScrollView>(front->view());
+    front->pagingScrollView()->setContentSize({1200, 1000});
+    front->pagingScrollView()->setContentOffset({375, 40});
+
+    auto loseFocus = [&] {
+        ui::Accessibility::setFocusedElement(element);
+        ui::Accessibility::clearPosted();
+        ui::Accessibility::setFocusedElement(other);
+    };
+    PlayerContainer::shared()->setFullscreenOpening(true);
+    loseFocus();
+    advance(0.04);
+    EXPECT_TRUE(PlayerContainer::shared()->fullscreenOpening());
+    advance(0.01);
+    EXPECT_FALSE(PlayerContainer::shared()->fullscreenOpening());
+    EXPECT_TRUE(ui::Accessibility::posted().empty()) << "the bar is opening its player: the focus stays";
+    EXPECT_EQ(front->pagingScrollView()->contentOffset(), (gfx::Point{375, 0}));
+    EXPECT_EQ(frontView->contentOffset(), (gfx::Point{0, -64}));
+
+    loseFocus();
+    advance(0.05);
+    ASSERT_EQ(ui::Accessibility::posted().size(), 1u);
+    EXPECT_EQ(ui::Accessibility::posted()[0].element.lock(), root().burgerButton());
+
+    // Over another root only the bar's flag changes.
+    root().settings(nullptr);
+    advance(2);
+    PlayerContainer::shared()->setFullscreenOpening(true);
+    loseFocus();
+    advance(0.05);
+    EXPECT_TRUE(ui::Accessibility::posted().empty());
+    EXPECT_FALSE(PlayerContainer::shared()->fullscreenOpening());
+}
+
+TEST_F(RootMenuTest, ReadyForDisplayTurnsOnWhenTheRootIsFirstShown) {
+    auto other = ui::ViewController::make<RootViewController>(std::string("RootViewController"));
+    std::vector<bool> seen;
+    auto subscription = other->readyForDisplayProperty().values().subscribe([&](bool ready) { seen.push_back(ready); });
+    other->loadViewIfNeeded();
+    EXPECT_EQ(seen, (std::vector<bool>{false}));
+    auto second = ui::Window::makeWithScreenBounds();
+    second->setRootViewController(other);
+    second->makeKeyAndVisible();
+    advance(1);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    second->setRootViewController(nullptr);
+    second->setRootViewController(other);
+    advance(1);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true})) << "for good";
+    subscription.dispose();
 }
 
 TEST_F(RootMenuTest, MenuItemsAndListHeadersFromTheirInterfaceFiles) {
