@@ -4,12 +4,15 @@
 // root controller with its side menu.
 #include "core/RuntimeSettings.h"
 #include "playback/PlayerContainer.h"
+#include "services/ServiceSeams.h"
 #include "shell/RootViewController.h"
+#include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
 #include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
@@ -43,6 +46,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The layers that lower ones reach without including them, first.
+    radio::ServiceSeams::install();
+    radio::UIKitSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property
@@ -62,6 +68,11 @@ int main(int argc, char** argv) {
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
+                                    host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
+                                        return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
+                                    });
+                                    host.addBusyCheck("network transfers",
+                                                      [] { return net::HttpClient::shared()->activeTransferCount() > 0; });
                                     host.on_network_state = [](const std::string& state) -> std::string {
                                         auto status = net::Reachability::statusNamed(state);
                                         if (!status) return "Usage: network wifi|cellular|none|unknown";

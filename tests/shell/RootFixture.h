@@ -9,13 +9,13 @@
 
 #include "analytics/WebAnalytics.h"
 #include "ui/Animation.h"
-#include "ui/ConsoleHost.h"
 #include "ui/Layer.h"
 #include "ui/ScrollView.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 
 #include <algorithm>
 #include <string>
@@ -58,13 +58,6 @@ protected:
     template <class T>
     static bool rootIs() {
         return nav().viewControllers().size() == 1 && &stackRoot()->isa() == &T::controllerClass();
-    }
-
-    // The views a person finds by their words, as the console does.
-    static ui::View* find(const std::string& what) { return ui::ConsoleHost::findOnScreen(what); }
-    static bool tap(const std::string& what) {
-        auto* view = find(what);
-        return view && ui::TouchDriver::tap(*view);
     }
 
     // Screen views and events recorded, as "screen Name" and "Category/Action/Label".

@@ -67,6 +67,7 @@ TEST_F(RootMenuTest, AtStartTheMenuIsClosedOverTheFrontPageAlone) {
     EXPECT_EQ(version->alpha(), 0.4);
     EXPECT_EQ(version->frame().x(), 25);
     EXPECT_EQ(version->frame().y(), 5 * 52 + 20);
+    EXPECT_EQ(test::screen().find("truncated"), std::string::npos) << test::screen();
     EXPECT_FALSE(root().fpButton()->title()->isAccessibilityElement() &&
                  !root().fpButton()->title()->accessibilityElementsHidden());
     EXPECT_EQ(root().fpButton()->btn()->accessibilityLabel(), std::optional<std::string>("Forside"));
@@ -150,11 +151,11 @@ TEST_F(RootMenuTest, APushedScreenOrSearchKeepsTheMenuFromBeingDraggedButTheBurg
 }
 
 TEST_F(RootMenuTest, TheBurgerAndTheNavigationBarSwipesOpenAndClose) {
-    ASSERT_TRUE(tap("Meny"));
+    ASSERT_TRUE(test::tap("Meny"));
     advance(0.3);
     EXPECT_TRUE(root().isMenuOpen());
     EXPECT_TRUE(base::SystemConsole::contains("Toggle menu"));
-    ASSERT_TRUE(tap("Meny"));
+    ASSERT_TRUE(test::tap("Meny"));
     advance(0.3);
     EXPECT_FALSE(root().isMenuOpen());
 
@@ -186,7 +187,7 @@ TEST_F(RootMenuTest, EachMenuChoiceReplacesTheStackWithOneNewScreen) {
         nav().pushViewController(ui::ViewController::make(), false);  // a detail screen goes as well
         advance(1);
         openMenu();
-        ASSERT_TRUE(tap(c.item));
+        ASSERT_TRUE(test::tap(c.item));
         EXPECT_EQ(highlighted(), c.item);
 
         // The content below the navigation bar turns dark grey within 0.2 s,
@@ -225,11 +226,11 @@ TEST_F(RootMenuTest, ChoosingTheScreenAlreadyShownRefreshesItInsteadOfReplacingI
     for (const char* item : {"Forside", "Innstillinger", "Alle programmer", "Om appen"}) {
         SCOPED_TRACE(item);
         openMenu();
-        ASSERT_TRUE(tap(item));
+        ASSERT_TRUE(test::tap(item));
         advance(2);
         auto shown = stackRoot();
         openMenu();
-        ASSERT_TRUE(tap(item));
+        ASSERT_TRUE(test::tap(item));
         EXPECT_EQ(root().transitionView() ? root().transitionView()->superview() : nullptr, nullptr);
         advance(2);
         EXPECT_EQ(stackRoot(), shown);
@@ -248,7 +249,7 @@ TEST_F(RootMenuTest, PopToFrontpageReturnsTheShownFrontPageToItsFirstPage) {
     paging->setContentSize({3 * 375 + 1, 100});
     paging->setContentOffset({750, 0});
     openMenu();
-    ASSERT_TRUE(tap("Forside"));  // a nil sender keeps the page
+    ASSERT_TRUE(test::tap("Forside"));  // a nil sender keeps the page
     advance(1);
     EXPECT_EQ(paging->contentOffset().x, 750);
     root().popToFrontpage();
@@ -259,7 +260,7 @@ TEST_F(RootMenuTest, PopToFrontpageReturnsTheShownFrontPageToItsFirstPage) {
 
 TEST_F(RootMenuTest, FeedbackOpensTheLinkLeavesTheMenuOpenAndIsHighlighted) {
     openMenu();
-    ASSERT_TRUE(tap("Gi tilbakemelding"));
+    ASSERT_TRUE(test::tap("Gi tilbakemelding"));
     advance(1);
     EXPECT_EQ(ui::Application::shared()->openedURLs(), (std::vector<std::string>{RuntimeSettings::feedbackLink()}));
     EXPECT_TRUE(root().isMenuOpen());

@@ -157,7 +157,7 @@ TEST_F(RootNavigationTest, SearchFromAFullScreenPlayerBecomesTheOnlyScreen) {
 
 TEST_F(RootNavigationTest, TheFrontPagesSearchButtonOpensSearchOverASnapshot) {
     auto previous = stackRoot();
-    ASSERT_TRUE(tap("Søk"));
+    ASSERT_TRUE(test::tap("Søk"));
     advance(0.1);
     ASSERT_TRUE(test::RootFixture::rootIs<SearchViewController>());
     EXPECT_EQ(std::static_pointer_cast<SearchViewController>(stackRoot())->previousVC(), previous);
