@@ -259,7 +259,11 @@ void RootViewController::createNavigationController() {
     navView->setFrame(gfx::Rect(menuRight, 0, root.width(), root.height() - root.y()));
     navView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     addChildViewController(navigationController_);
-    if (auto scroll = scrollView()) scroll->addSubview(navView);
+    if (auto scroll = scrollView()) {
+        scroll->addSubview(navView);
+        // The menu and the content beside it; the offset comes from panView.
+        scroll->setContentSize({menuRight + root.width(), root.height()});
+    }
     navigationController_->didMoveToParentViewController(this);
 
     auto& bar = navigationController_->navigationBar();

@@ -67,7 +67,7 @@ TEST_F(RootMenuTest, AtStartTheMenuIsClosedOverTheFrontPageAlone) {
     EXPECT_EQ(version->alpha(), 0.4);
     EXPECT_EQ(version->frame().x(), 25);
     EXPECT_EQ(version->frame().y(), 5 * 52 + 20);
-    EXPECT_EQ(test::screen().find("truncated"), std::string::npos) << test::screen();
+    EXPECT_EQ(root().scrollView()->contentSize(), (gfx::Size{270 + 375, 667}));
     EXPECT_FALSE(root().fpButton()->title()->isAccessibilityElement() &&
                  !root().fpButton()->title()->accessibilityElementsHidden());
     EXPECT_EQ(root().fpButton()->btn()->accessibilityLabel(), std::optional<std::string>("Forside"));
