@@ -142,6 +142,8 @@ TEST_F(ScreenNameTest, TheStackRootNamesTheScreenThroughTheTable) {
         {SearchViewController::initWithOverlay(nullptr), "Search"},
         {ui::ViewController::make<SystemLogVC>(), "SystemLogVC"},  // not in the table: unchanged
         {ui::ViewController::make(std::string("RadioGuideTableViewController")), "Radio guide"},
+        {ui::ViewController::make(std::string("SeriesViewController")), "Series page"},
+        {ui::ViewController::make(std::string("SelectAPIVC")), "Debug settings"},
         {ui::ViewController::make(), "iPad"},  // no interface file
     };
     for (auto& c : cases) {
