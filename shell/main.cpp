@@ -2,11 +2,14 @@
 // under the console host. The application shell and its screens are not
 // built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
+#include "services/ServiceSeams.h"
+#include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
 #include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "net/URL.h"
 #include "ui/Application.h"
@@ -41,6 +44,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The layers that lower ones reach without including them, first.
+    radio::ServiceSeams::install();
+    radio::UIKitSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property
@@ -63,6 +69,11 @@ int main(int argc, char** argv) {
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
+                                    host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
+                                        return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
+                                    });
+                                    host.addBusyCheck("network transfers",
+                                                      [] { return net::HttpClient::shared()->activeTransferCount() > 0; });
                                     host.on_network_state = [](const std::string& state) -> std::string {
                                         auto status = net::Reachability::statusNamed(state);
                                         if (!status) return "Usage: network wifi|cellular|none|unknown";

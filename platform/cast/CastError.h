@@ -6,7 +6,7 @@ namespace cast {
 
 // The errors of sessions, in the domain "CastError".
 struct CastError {
-    static constexpr const char* kDomain = "CastError";
+    static constexpr const char* kErrorDomain = "CastError";
     enum Code : long {
         DeviceUnavailable = 1,
         ReceiverApplicationNotFound = 2,
@@ -15,7 +15,7 @@ struct CastError {
         Cancelled = 5,
     };
     static base::ErrorPtr make(Code code, std::string description) {
-        return base::Error::make(kDomain, code, std::move(description));
+        return base::Error::make(kErrorDomain, code, std::move(description));
     }
 };
 

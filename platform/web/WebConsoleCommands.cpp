@@ -6,8 +6,8 @@
 #include "web/WebSite.h"
 #include "web/WebView.h"
 
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,9 +29,7 @@ WebView* frontWebView() {
 }
 
 base::Value valueOf(const std::string& text) {
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && !*end) return base::Value(d);
+    if (auto d = ui::ConsoleHost::parseNumber(text)) return base::Value(*d);
     if (text == "true" || text == "false") return base::Value(text == "true");
     return base::Value(text);
 }
@@ -84,8 +82,13 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
         if (previous) previous(page);
         for (auto& [script, value] : *answers) page.setAnswer(script, value);
     };
-    host.addCommand("page", "[scripts | links | go | link | play | pause | seek | answer | add | fail | offline]: the web page on the screen",
-                    [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
+    host.addBusyCheck("web pages loading", [] {
+        WebView* view = frontWebView();
+        return view && view->isLoading();
+    });
+    host.addCommand({"page", "[scripts | links | go <url> | link <text or url> | play | pause | seek <seconds> | answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
+                     "the web page on the screen and its player, and the pages of the site",
+                     [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
         const std::string what = args.size() > 1 ? args[1] : "";
         auto site = WebSite::shared();
         if (what == "add" && args.size() >= 3) {
@@ -93,7 +96,9 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return "";
         }
         if (what == "fail" && args.size() >= 4) {
-            site->addFailure(args[2], WebSite::error(std::strtol(args[3].c_str(), nullptr, 10)));
+            auto code = ui::ConsoleHost::parseNumber(args[3]);
+            if (!code || *code != std::floor(*code) || std::fabs(*code) > 1e9) return usage();
+            site->addFailure(args[2], WebSite::error(long(*code)));
             return "";
         }
         if (what == "offline" && args.size() >= 3) {
@@ -123,9 +128,9 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return "";
         }
         if (what == "seek" && args.size() >= 3) {
-            char* end = nullptr;
-            const double to = std::strtod(args[2].c_str(), &end);
-            if (end == args[2].c_str() || *end || !(to >= 0 && to < 1e9)) return "Usage: page seek <seconds>";
+            auto seconds = ui::ConsoleHost::parseNumber(args[2]);
+            if (!seconds || *seconds < 0 || *seconds > 1e9) return "Usage: page seek <seconds>";
+            const double to = *seconds;
             if (!page->seekPlayer(to)) return "No player on the page";
             return "";
         }
@@ -144,7 +149,8 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return "Link to " + target;
         }
         return usage();
-    });
+    },
+                     {}});
 }
 
 }  // namespace web

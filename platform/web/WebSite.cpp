@@ -83,7 +83,7 @@ net::HttpTask WebSite::load(const std::string& text, std::function<void(Content)
     return net::HttpClient::shared()->send(request, [completion](const net::HttpResult& result) {
         Content page;
         const base::ErrorPtr& e = result.error;
-        if (result.response && (!e || e->domain() == net::HttpError::kStatusDomain)) {
+        if (result.response && (!e || net::HttpError::statusCode(e))) {
             // A page of any status is a page, as a browser shows it.
             page.html = result.response->body;
         } else {

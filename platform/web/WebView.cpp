@@ -149,7 +149,7 @@ void WebView::evaluateJavaScript(const std::string& script, std::function<void(b
         base::Value result;
         base::ErrorPtr error;
         if (!hadPage || !page) {
-            error = base::Error::make(PageScript::kErrorDomain, 1, "A JavaScript exception occurred: no page");
+            error = base::Error::make(kErrorDomain, kScriptExceptionCode, "A JavaScript exception occurred: no page");
         } else {
             ScriptResult run = page->evaluate(script);
             if (run.value) result = *run.value;

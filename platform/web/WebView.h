@@ -30,6 +30,10 @@ namespace web {
 class WebView : public ui::View {
     UI_VIEW_CLASS(WebView)
 public:
+    // The errors of evaluating a page script (the page's own are PageScript's).
+    static constexpr const char* kErrorDomain = PageScript::kErrorDomain;
+    static constexpr long kScriptExceptionCode = 1;
+
     WebView();
     ~WebView() override;
 

@@ -12,6 +12,7 @@
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(ChromecastHelperTest, ALoadAutoplaysWithOrWithoutAPosition) {
 }
 
 TEST_F(ChromecastHelperTest, MediaInformationOfLiveAndOnDemandItems) {
-    for (bool live : {true, false}) {
+    test::forEachRow({true, false}, [&](bool live) {
         auto media = helper->mediaInformationForChannelWithChannel("yox1", live);
         EXPECT_EQ(media->contentID(), "yox1");
         EXPECT_EQ(media->streamType(), live ? cast::MediaStreamType::Live : cast::MediaStreamType::Buffered);
@@ -140,7 +141,7 @@ TEST_F(ChromecastHelperTest, MediaInformationOfLiveAndOnDemandItems) {
         EXPECT_EQ(media->metadata()->string(cast::MediaMetadata::kTitleKey), "Yox");
         EXPECT_EQ(media->metadata()->string(cast::MediaMetadata::kSubtitleKey), "Radio");
         EXPECT_TRUE(media->metadata()->images().empty());
-    }
+    });
 }
 
 TEST_F(ChromecastHelperTest, ASeekReachesTheReceiverOnlyForTheItemItHolds) {

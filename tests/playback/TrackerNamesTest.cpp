@@ -1,5 +1,6 @@
 #include "playback/TrackerActions.h"
 #include "playback/TrackerCategories.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,8 @@ const Name actions[] = {
 };
 
 TEST(TrackerNamesTest, EveryCategoryAndActionHasItsExactText) {
-    for (const auto& c : categories) EXPECT_EQ(c.text(), c.expected);
-    for (const auto& a : actions) EXPECT_EQ(a.text(), a.expected);
+    test::forEachRow(categories, [&](const auto& c) { EXPECT_EQ(c.text(), c.expected); });
+    test::forEachRow(actions, [&](const auto& a) { EXPECT_EQ(a.text(), a.expected); });
     EXPECT_EQ(std::size(categories), 22u);
     EXPECT_EQ(std::size(actions), 75u);
 }

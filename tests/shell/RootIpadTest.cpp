@@ -20,6 +20,7 @@
 #include "web/WebView.h"
 
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 
 namespace radio {
 namespace {
@@ -60,6 +61,14 @@ protected:
         window->setRootViewController(shell);
         window->makeKeyAndVisible();
         advance(0.5);
+        // With a device on the network the cast introduction comes up once;
+        // the person closes it.
+        auto* top = ui::ViewController::topmostPresentedController();
+        introductionShown = dynamic_cast<cast::IntroductionOverlayViewController*>(top) != nullptr;
+        if (introductionShown) {
+            top->dismissViewControllerAnimated(false);
+            advance(1);
+        }
     }
 
     void TearDown() override {
@@ -95,6 +104,7 @@ protected:
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<RootIpad> shell;
+    bool introductionShown = false;
 };
 
 TEST_F(RootIpadTest, TheBarThePageAndTheCastControlsStandWhereTheyShould) {
@@ -128,24 +138,26 @@ TEST_F(RootIpadTest, TheBarThePageAndTheCastControlsStandWhereTheyShould) {
 }
 
 TEST_F(RootIpadTest, TheBarsButtonsWalkTheHistoryAndOpenTheSiteOutside) {
+    const std::string bar = test::textOnScreen();
+    for (const char* title : {"Tilbake", "Frem", "Forsiden", "Åpne i nettleseren"})
+        EXPECT_NE(bar.find(title), std::string::npos) << title << " in\n" << bar;
     EXPECT_FALSE(shell->bwdBtn()->isEnabled());
     EXPECT_FALSE(shell->fwdBtn()->isEnabled());
     load(kProgramme);
     EXPECT_TRUE(shell->bwdBtn()->isEnabled());
     EXPECT_FALSE(shell->fwdBtn()->isEnabled());
-    shell->bwdBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test::tap("Forrige side"));
     advance(0.1);
     EXPECT_EQ(webView()->url(), std::optional<std::string>(kFront));
     EXPECT_TRUE(shell->fwdBtn()->isEnabled());
-    shell->fwdBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test::tap("Neste side"));
     advance(0.1);
     EXPECT_EQ(webView()->url(), std::optional<std::string>(kProgramme));
 
-    shell->home();
+    ASSERT_TRUE(test::tap("Til forsiden"));
     advance(0.1);
     EXPECT_EQ(webView()->url(), std::optional<std::string>(kFront));
-    ui::Control sender;
-    shell->open(sender);
+    ASSERT_TRUE(test::tap("Åpne radiosiden i nettleseren"));
     EXPECT_EQ(ui::Application::shared()->openedURLs(), std::vector<std::string>{kFront});
     EXPECT_EQ(webView()->url(), std::optional<std::string>(kFront)) << "the page stays";
 }
@@ -401,14 +413,9 @@ TEST_F(RootIpadTest, TheMiniControlsShowAndHideWithTheReceiversMedia) {
 }
 
 TEST_F(RootIpadTest, TheCastIntroductionShowsOnceWhenDevicesAreFound) {
-    // The shell appeared in SetUp with a device on the network.
-    auto* top = ui::ViewController::topmostPresentedController();
-    ASSERT_TRUE(top);
-    EXPECT_TRUE(dynamic_cast<cast::IntroductionOverlayViewController*>(top));
+    EXPECT_TRUE(introductionShown) << "the shell appeared with a device on the network";
     const auto all = events();
     EXPECT_EQ(std::count(all.begin(), all.end(), "GUI/Chromecast-introduction/Displayed"), 1) << testing::PrintToString(all);
-    top->dismissViewControllerAnimated(false);
-    advance(1);
     shell->viewDidAppear(false);
     advance(1);
     EXPECT_EQ(ui::ViewController::topmostPresentedController(), shell.get()) << "once ever";

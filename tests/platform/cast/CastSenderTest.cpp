@@ -15,6 +15,8 @@
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/Screen.h"
+#include "support/TableRows.h"
 
 #include <sstream>
 
@@ -150,7 +152,7 @@ TEST_F(CastSenderTest, FailedStartsTellBothListenersWhy) {
         {[] { CastSimulation::removeDevice("Stue"); }, CastError::DeviceUnavailable},
         {[this] { manager->endSession(); }, CastError::Cancelled},
     };
-    for (auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         CastSimulation::addDevice("Stue");
         recorder->calls.clear();
         CastSimulation::connect("Stue");
@@ -159,7 +161,7 @@ TEST_F(CastSenderTest, FailedStartsTellBothListenersWhy) {
         const std::string code = std::to_string(c.code);
         EXPECT_EQ(recorder->calls, (std::vector<std::string>{"willStart", "didFail " + code, "didFailCast " + code}));
         EXPECT_EQ(manager->currentSession(), nullptr);
-    }
+    });
     // A receiver application id the devices cannot launch.
     CastSimulation::addDevice("Stue");
     auto other = std::make_shared<SessionManager>("not-an-app");
@@ -300,9 +302,7 @@ TEST_F(CastSenderTest, ExpandedControlsAreShownOrAskedForAndCloseWithTheSession)
     advance(1);
     EXPECT_EQ(ui::ViewController::topmostPresentedController(), controls.get());
     EXPECT_FALSE(context->presentDefaultExpandedMediaControls());  // shown already
-    auto forward = ui::ConsoleHost::findOnScreen("Forward 30 seconds");
-    ASSERT_NE(forward, nullptr);
-    dynamic_cast<ui::Control*>(forward)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(radio::test::tap("Forward 30 seconds"));
     EXPECT_EQ(receiver()->commands().back().name, "seek");
     EXPECT_DOUBLE_EQ(*receiver()->commands().back().position, 31);  // 1 s into the item
     manager->endSession();
@@ -326,11 +326,10 @@ TEST_F(CastSenderTest, TheIntroductionOverlayShowsOnceWithACastButtonOnScreen) {
     window->rootViewController()->view()->addSubview(ui::View::make<CastButton>(gfx::Rect(0, 0, 24, 24)));
     EXPECT_TRUE(context->presentCastInstructionsViewControllerOnce());
     advance(1);
-    EXPECT_NE(ui::ConsoleHost::findOnScreen(IntroductionOverlayViewController::kText), nullptr);
-    dynamic_cast<ui::Control*>(ui::ConsoleHost::findOnScreen("Got it"))
-        ->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(radio::test::isOnScreen(IntroductionOverlayViewController::kText));
+    ASSERT_TRUE(radio::test::tap("Got it"));
     advance(1);
-    EXPECT_EQ(ui::ConsoleHost::findOnScreen(IntroductionOverlayViewController::kText), nullptr);
+    EXPECT_FALSE(radio::test::isOnScreen(IntroductionOverlayViewController::kText));
     EXPECT_FALSE(context->presentCastInstructionsViewControllerOnce());
     EXPECT_TRUE(base::UserDefaults::standard()->boolForKey(CastContext::kIntroductionShownKey));
 }

@@ -2,6 +2,7 @@
 #include "media/MediaError.h"
 
 #include "MediaSamples.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@ TEST(HLSPlaylistTest, AMasterPlaylistListsItsVariantsWithResolvedAddresses) {
     auto text = media_samples::masterPlaylist({{192000, "high/index.m3u8"},
                                                {64000, "https://cdn.example/low.m3u8"},
                                                {128000, "/mid/index.m3u8"}});
-    auto r = HLSPlaylist::parse(text, "http://127.0.0.1:9/live/p1/master.m3u8?b=0-100");
+    auto r = HLSPlaylist::parse(text, "http://127.0.0.1:9/live/yox1/master.m3u8?b=0-100");
     ASSERT_TRUE(r.ok()) << r.error->description();
     EXPECT_EQ(r.playlist->kind(), HLSPlaylist::Kind::Master);
     ASSERT_EQ(r.playlist->variants().size(), 3u);
-    EXPECT_EQ(r.playlist->variants()[0].uri, "http://127.0.0.1:9/live/p1/high/index.m3u8");
+    EXPECT_EQ(r.playlist->variants()[0].uri, "http://127.0.0.1:9/live/yox1/high/index.m3u8");
     EXPECT_EQ(r.playlist->variants()[0].codecs, "mp4a.40.2,mp4a.40.5");
     auto byBandwidth = r.playlist->variantsByBandwidth();
     EXPECT_EQ(byBandwidth[0].bandwidth, 64000);
@@ -75,13 +76,13 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
         {"URI without EXTINF", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg0.aac\n", media::MediaError::MalformedPlaylist},
         {"no segments", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-ENDLIST\n", media::MediaError::EmptyPlaylist},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = HLSPlaylist::parse(c.text, "http://h/p.m3u8");
         ASSERT_FALSE(r.ok()) << c.name;
         EXPECT_FALSE(r.playlist) << c.name;
-        EXPECT_EQ(r.error->domain(), media::MediaError::kDomain) << c.name;
+        EXPECT_EQ(r.error->domain(), media::MediaError::kErrorDomain) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
-    }
+    });
 }
 
 }  // namespace
