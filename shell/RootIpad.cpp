@@ -82,6 +82,17 @@ std::string lower(std::string s) {
 
 bool beginsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
+// The scheme an address names, in lower case; "" when it names none.
+std::string schemeOf(const std::string& address) {
+    const auto colon = address.find(':');
+    if (colon == std::string::npos || colon == 0) return "";
+    for (std::size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(address[i]);
+        if (!std::isalnum(c) && !(i > 0 && (c == '+' || c == '-' || c == '.'))) return "";
+    }
+    return lower(address.substr(0, colon));
+}
+
 std::string replacingEvery(std::string text, const std::string& what, const std::string& with) {
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
@@ -291,8 +302,7 @@ void RootIpad::open(ui::Control&) { ui::Application::shared()->openURL(RuntimeSe
 
 web::NavigationActionPolicy RootIpad::decidePolicyForNavigationAction(const web::NavigationAction& action) {
     const std::string& address = action.request.url;
-    auto url = net::URL::parse(address);
-    if (url && url->scheme() == kEventScheme) {
+    if (schemeOf(address) == kEventScheme) {
         // Only the site's own pages speak for the page player.
         const auto current = webView_->url();
         if (current && isInDomain(*current)) handleEventWithURL(address);

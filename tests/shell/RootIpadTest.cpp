@@ -174,6 +174,7 @@ TEST_F(RootIpadTest, TheNavigationPolicy) {
     const Case cases[] = {
         {"event://play", P::Cancel, "", "", false},
         {"event://stop", P::Cancel, "", "", false},
+        {"event:play", P::Cancel, "", "", false},
         {"https://radio.yox.example/program/X/y#t=5m", P::Allow, "", "", true},
         {"https://yox.example/", P::Allow, "", "", true},
         {"http://www.radio.yox.example/a", P::Allow, "", "", true},
@@ -400,10 +401,11 @@ TEST_F(RootIpadTest, TheMiniControlsShowAndHideWithTheReceiversMedia) {
 
     // The expanded controls came over the shell; back from them, the page still ends there.
     auto& expanded = cast::CastContext::sharedInstance()->defaultExpandedMediaControlsViewController();
-    if (expanded->presentingViewController()) {
-        expanded->dismissViewControllerAnimated(false);
-        advance(1);
-    }
+    ASSERT_TRUE(expanded->presentingViewController());
+    advance(1);  // they are in place
+    ASSERT_TRUE(test::tap("Close"));
+    advance(1);
+    ASSERT_FALSE(expanded->presentingViewController());
     EXPECT_EQ(webView()->frame().maxY(), 1180 - height);
 
     cast::CastContext::sharedInstance()->sessionManager()->endSession();
