@@ -212,7 +212,14 @@ private:
         return expression();
     }
 
-    NodePtr expression() { return assignment(); }
+    NodePtr expression() {
+        // Nesting beyond this is no script of ours: refused rather than
+        // recursed into.
+        if (++depth_ > kMaxDepth) return fail();
+        auto e = assignment();
+        --depth_;
+        return e;
+    }
 
     NodePtr assignment() {
         auto target = additive();
@@ -233,6 +240,13 @@ private:
     }
 
     NodePtr unary() {
+        if (++depth_ > kMaxDepth) return fail();
+        auto e = unaryOperand();
+        --depth_;
+        return e;
+    }
+
+    NodePtr unaryOperand() {
         if (take("-")) return node(Node::Kind::Negate, {unary()});
         if (take("!")) return node(Node::Kind::Not, {unary()});
         if (take("+")) return node(Node::Kind::Subtract, {unary(), node(Node::Kind::Number)});
@@ -315,10 +329,12 @@ private:
         return fail();
     }
 
+    static constexpr int kMaxDepth = 200;
     std::vector<Token> t_;
     std::size_t i_ = 0;
     bool ok_ = true;
     bool previousWasBlock_ = false;
+    int depth_ = 0;
 };
 
 }  // namespace
@@ -381,6 +397,10 @@ public:
     }
 
     void call(const ScriptFunction& f, const std::vector<Val>& args) {
+        if (scopes_.size() > kMaxCallDepth) {
+            if (error_.empty()) error_ = "RangeError: Maximum call stack size exceeded.";
+            return;
+        }
         const Node& fn = *f.function;
         scopes_.emplace_back();
         for (std::size_t i = 0; i < fn.params.size(); ++i) scopes_.back()[fn.params[i]] = i < args.size() ? args[i] : Val();
@@ -745,6 +765,7 @@ private:
     }
 
 public:
+    static constexpr std::size_t kMaxCallDepth = 100;
     // The tree the functions made now point into, kept alive by them.
     std::weak_ptr<const Node> shared_;
 

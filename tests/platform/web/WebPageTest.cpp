@@ -122,6 +122,13 @@ TEST_F(WebPageTest, ErrorsAndWhatTheModelDoesNotKnow) {
         EXPECT_FALSE(r.error) << script;
     }
     EXPECT_EQ(asked, std::vector<std::string>{"event://play"}) << "statements before the unknown one ran";
+
+    // Neither deep nesting nor endless calls take the process down.
+    EXPECT_FALSE(run(std::string(100000, '(') + "1" + std::string(100000, ')')).value);
+    EXPECT_FALSE(run(std::string(100000, '-') + "1").value);
+    auto endless = run("var f = function () { f(); }; f();");
+    ASSERT_TRUE(endless.error);
+    EXPECT_NE(endless.error->description().find("RangeError"), std::string::npos);
 }
 
 TEST_F(WebPageTest, MediaEventsReachCapturingListenersOfTheirAncestorsOnTheRunLoop) {
