@@ -224,6 +224,7 @@ private:
     NodePtr assignment() {
         auto target = additive();
         if (!take("=")) return target;
+        if (++depth_ > kMaxDepth) return fail();
         if (target->kind != Node::Kind::Name && target->kind != Node::Kind::Member && target->kind != Node::Kind::Index)
             return fail();
         return node(Node::Kind::Assign, {target, assignment()});
@@ -781,7 +782,9 @@ private:
 
 ScriptResult PageScript::run(WebPage& page, const std::string& source) {
     auto tokens = tokenize(source);
-    if (!tokens) return {std::nullopt, nullptr, false};
+    // Running walks the tree by recursion, so a script is kept short: ours
+    // are a line or two.
+    if (!tokens || tokens->size() > kMaxTokens) return {std::nullopt, nullptr, false};
     NodePtr program = Parser(std::move(*tokens)).program();
     if (!program) return {std::nullopt, nullptr, false};
     Runner runner(page);

@@ -39,6 +39,8 @@ class PageScript {
 public:
     static constexpr const char* kErrorDomain = "WKErrorDomain";
     static constexpr long kJavaScriptExceptionOccurred = 4;
+    // A longer script is beyond the model.
+    static constexpr std::size_t kMaxTokens = 4096;
 
     static ScriptResult run(WebPage& page, const std::string& source);
     // Calls a listener with an event of the type aimed at the target

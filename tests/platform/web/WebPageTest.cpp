@@ -126,6 +126,12 @@ TEST_F(WebPageTest, ErrorsAndWhatTheModelDoesNotKnow) {
     // Neither deep nesting nor endless calls take the process down.
     EXPECT_FALSE(run(std::string(100000, '(') + "1" + std::string(100000, ')')).value);
     EXPECT_FALSE(run(std::string(100000, '-') + "1").value);
+    std::string sum = "1";
+    for (int i = 0; i < 100000; ++i) sum += "+1";
+    EXPECT_FALSE(run(sum).value);
+    std::string chain;
+    for (int i = 0; i < 1000; ++i) chain += "a=";
+    EXPECT_FALSE(run(chain + "1").value);
     auto endless = run("var f = function () { f(); }; f();");
     ASSERT_TRUE(endless.error);
     EXPECT_NE(endless.error->description().find("RangeError"), std::string::npos);
