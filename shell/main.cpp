@@ -9,6 +9,7 @@
 #include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "media/AudioOutput.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "net/URL.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     std::printf("Radio, %s edition, version %s (%s)\n", edition, version.c_str(), build.c_str());
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
+    std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
