@@ -19,14 +19,13 @@ class FullscreenPlayerChannelViewController : public ui::ViewController {
 public:
     static std::shared_ptr<FullscreenPlayerChannelViewController> initWithChannel(std::shared_ptr<ChannelDO> channel);
 
-    // The channel shown; another one switches the player to it.
-    const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
-    void setChannel(std::shared_ptr<ChannelDO> channel) { channel_ = std::move(channel); }
-
     // Drops the scrub bar and its waveform image from the screen.
     void clearScrubBar();
     // Lays the player out again; the waveform is drawn anew.
     void updateDisplayElements();
+    // The channel the player shows; setting one switches the open player to it.
+    const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
+    void setChannel(std::shared_ptr<ChannelDO> channel) { channel_ = std::move(channel); }
 
     const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
     void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }

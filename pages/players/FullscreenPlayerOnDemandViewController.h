@@ -28,11 +28,7 @@ public:
     static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithPodcast(
         std::shared_ptr<PodcastPlaybackObject> episode, bool delayedDisplay);
 
-    // The item shown: an element, and for a downloaded item or a podcast
-    // episode that item as well.
-    const std::shared_ptr<MediaElementDO>& mediaElement() const { return mediaElement_; }
-    // Another element replaces the one shown (the cast receiver changed it).
-    void setMediaElement(std::shared_ptr<MediaElementDO> element) { mediaElement_ = std::move(element); }
+    // For a downloaded item or a podcast episode, that item beside its element.
     const std::shared_ptr<OfflineMediaObject>& offlineMediaObject() const { return offlineMediaObject_; }
     const std::shared_ptr<PodcastPlaybackObject>& podcast() const { return podcast_; }
 
@@ -40,6 +36,9 @@ public:
     void clearScrubBar();
     // Lays the player out again and shows what a delayed display held back.
     void updateDisplayElements();
+    // The media element the player shows; setting one switches the open player to it.
+    const std::shared_ptr<MediaElementDO>& mediaElement() const { return mediaElement_; }
+    void setMediaElement(std::shared_ptr<MediaElementDO> element) { mediaElement_ = std::move(element); }
 
     const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
     void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }

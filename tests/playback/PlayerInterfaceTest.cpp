@@ -77,9 +77,10 @@ TEST_F(PlayerInterfaceTest, PlayPauseAndSeeksGoToTheLocalPlayerOrTheReceiver) {
     EXPECT_EQ(receiverCommands().back(), "seek " + std::to_string(static_cast<int>(receiverAt - 15)))
         << receiverAt;
     const auto sent = events();
+    const std::string screen = RootViewController::shared()->nameOfVisibleViewcontroller();
     EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()),
-              (std::vector<std::string>{"iPad/Chromecast-persistent-controls-play/Play",
-                                        "iPad/Chromecast-persistent-controls-play/Pause"}));
+              (std::vector<std::string>{screen + "/Chromecast-persistent-controls-play/Play",
+                                        screen + "/Chromecast-persistent-controls-play/Pause"}));
 }
 
 TEST_F(PlayerInterfaceTest, TheFirstPlayOfASessionWithoutTheSendersMediaHandsTheItemOver) {
@@ -100,12 +101,14 @@ TEST_F(PlayerInterfaceTest, OnDemandWhileConnectedCastsFirstThenCallsBackOnceThe
     auto programme = element(kProgramme);
     container->updatePlayProgress();
     container->setCurrentChannel(channel("yox2"));
+    const std::string play = RootViewController::shared()->nameOfVisibleViewcontroller() +
+                             "/Chromecast-persistent-controls-play/Play";
     int callbacks = 0;
     std::size_t playEventsAtCallback = 99;
     std::vector<std::string> commandsAtCallback;
     facade->playOnDemandWithMediaElement(programme, [&] {
         ++callbacks;
-        playEventsAtCallback = count(events(), "iPad/Chromecast-persistent-controls-play/Play");
+        playEventsAtCallback = count(events(), play);
         commandsAtCallback = receiverCommands();
     });
     EXPECT_EQ(callbacks, 1);
@@ -114,7 +117,7 @@ TEST_F(PlayerInterfaceTest, OnDemandWhileConnectedCastsFirstThenCallsBackOnceThe
     EXPECT_EQ(std::count_if(commandsAtCallback.begin(), commandsAtCallback.end(),
                             [](const std::string& c) { return c.rfind("load ", 0) == 0; }),
               1);
-    EXPECT_EQ(count(events(), "iPad/Chromecast-persistent-controls-play/Play"), 1u);
+    EXPECT_EQ(count(events(), play), 1u);
     EXPECT_EQ(receiverCommands().back().rfind("play", 0), 0u) << receiverCommands().back();
 
     // What the facade now holds, and the local player holding the item silently.
@@ -352,6 +355,7 @@ TEST_F(PlayerInterfaceTest, TheSharedObjectsThatHoldEachOtherAreFreedByTheReset)
     facade.reset();
     container.reset();
     cast.reset();
+    window.reset();  // the root controller's view holds the bar
     base::Shared::resetAll();
     EXPECT_TRUE(weakFacade.expired());
     EXPECT_TRUE(weakContainer.expired());

@@ -1,8 +1,9 @@
 // Draws the channel logos of the bundle with our own gfx layer: a ring with
 // the channel's mark beside its name, in white (for dark and coloured
 // backgrounds) or in near-black (for light ones), at twice the point size.
-// Also the players' play and pause icons: a white glyph, a dark glyph in a
-// dark ring, and a white glyph on a dark disc.
+// Also the editions' radio logos of the side menu, the navigation bar's
+// menu and search icons, and the players' play and pause icons (a white
+// glyph, a dark glyph in a dark ring, and a white glyph on a dark disc).
 
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
@@ -33,8 +34,8 @@ gfx::Font font(double size) {
     return gfx::Font::boldSystemFont(size);
 }
 
-bool writePNG(gfx::ImageContext& context, const std::string& path) {
-    base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
+bool write(gfx::ImageContext& context, const std::string& folder, const std::string& file) {
+    const std::string path = base::FileSystem::join(folder, file + "@2x.png");
     const base::Data png = context.image()->pngData();
     if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -69,53 +70,75 @@ bool draw(const Logo& logo, const std::string& folder) {
     gfx::TextLayout(name, *attributes.font, ink)
         .draw(context, gfx::Rect(1 + ring + h * 0.2, (h - nameSize.height) / 2, nameSize.width, nameSize.height));
 
-    return writePNG(context, base::FileSystem::join(folder, logo.file + "@2x.png"));
+    const std::string path = base::FileSystem::join(folder, logo.file + "@2x.png");
+    base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
+    return write(context, folder, logo.file);
 }
 
-struct Icon {
-    std::string file;  // with "@2x.png" added
-    bool pause;        // else play
-    enum Style { Light, DarkRing, DarkDisc } style;
-};
-
-// 40 points square; the glyph sits in the middle 16 points.
-bool drawIcon(const Icon& icon, const std::string& folder) {
-    const double size = 40;
-    gfx::ImageContext context({size, size}, false, 2);
-    gfx::Color glyph = icon.style == Icon::DarkRing ? kDark : kWhite;
-    if (icon.style == Icon::DarkDisc) {
+// The navigation bar's icons, 22 points square in near-black: three bars
+// for the menu, a magnifying glass for search.
+int drawIcons(const std::string& folder) {
+    int written = 0;
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
         context.setFillColor(kDark);
-        context.fillEllipse(gfx::Rect(1, 1, size - 2, size - 2));
-    } else if (icon.style == Icon::DarkRing) {
+        for (double y : {5.0, 10.0, 15.0}) context.fillRect(gfx::Rect(2, y, 18, 2));
+        if (write(context, folder, "icon_menu_bar_")) ++written;
+    }
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
         context.setStrokeColor(kDark);
         context.setLineWidth(2);
         context.beginPath();
-        context.addEllipse(gfx::Rect(2, 2, size - 4, size - 4));
+        context.addEllipse(gfx::Rect(3, 3, 12, 12));
         context.strokePath();
-    }
-    context.setFillColor(glyph);
-    if (icon.pause) {
-        context.fillRect(gfx::Rect(14, 12, 4.5, 16));
-        context.fillRect(gfx::Rect(21.5, 12, 4.5, 16));
-    } else {
         context.beginPath();
-        context.moveTo({16, 12});
-        context.lineTo({29, 20});
-        context.lineTo({16, 28});
-        context.closePath();
-        context.fillPath();
+        context.moveTo({13.5, 13.5});
+        context.lineTo({19.5, 19.5});
+        context.strokePath();
+        if (write(context, folder, "icon_search2_")) ++written;
     }
-    return writePNG(context, base::FileSystem::join(folder, icon.file + "@2x.png"));
-}
-
-// The names the players ask for, exactly (the light ones end in "_", as
-// does the dark play icon).
-std::vector<Icon> icons() {
-    return {
-        {"icon_play_", false, Icon::Light},           {"icon_pause_", true, Icon::Light},
-        {"icon_play_dark_", false, Icon::DarkRing},   {"icon_pause_dark", true, Icon::DarkRing},
-        {"icon_playFilled_dark", false, Icon::DarkDisc}, {"icon_pauseFilled_dark", true, Icon::DarkDisc},
+    // The play and pause icons, 40 points square, under the names the
+    // players ask for exactly (the light ones end in "_", as does the dark
+    // play icon).
+    struct PlayPause {
+        const char* file;
+        bool pause;
+        enum Style { Light, DarkRing, DarkDisc } style;
     };
+    const PlayPause playPause[] = {
+        {"icon_play_", false, PlayPause::Light},           {"icon_pause_", true, PlayPause::Light},
+        {"icon_play_dark_", false, PlayPause::DarkRing},   {"icon_pause_dark", true, PlayPause::DarkRing},
+        {"icon_playFilled_dark", false, PlayPause::DarkDisc}, {"icon_pauseFilled_dark", true, PlayPause::DarkDisc},
+    };
+    for (const auto& icon : playPause) {
+        const double size = 40;
+        gfx::ImageContext context({size, size}, false, 2);
+        if (icon.style == PlayPause::DarkDisc) {
+            context.setFillColor(kDark);
+            context.fillEllipse(gfx::Rect(1, 1, size - 2, size - 2));
+        } else if (icon.style == PlayPause::DarkRing) {
+            context.setStrokeColor(kDark);
+            context.setLineWidth(2);
+            context.beginPath();
+            context.addEllipse(gfx::Rect(2, 2, size - 4, size - 4));
+            context.strokePath();
+        }
+        context.setFillColor(icon.style == PlayPause::DarkRing ? kDark : kWhite);
+        if (icon.pause) {
+            context.fillRect(gfx::Rect(14, 12, 4.5, 16));
+            context.fillRect(gfx::Rect(21.5, 12, 4.5, 16));
+        } else {
+            context.beginPath();
+            context.moveTo({16, 12});
+            context.lineTo({29, 20});
+            context.lineTo({16, 28});
+            context.closePath();
+            context.fillPath();
+        }
+        if (write(context, folder, icon.file)) ++written;
+    }
+    return written;
 }
 
 std::vector<Logo> logos() {
@@ -159,6 +182,9 @@ std::vector<Logo> logos() {
         out.push_back({std::string("logo_") + d.stem + "_white_", d.mark, d.name, 24, false});
         out.push_back({std::string("logo_") + d.stem + "_black_", d.mark, d.name, 24, true});
     }
+    // The radio logos at the top of the side menu.
+    out.push_back({"yox_logo_topbar", "R", "YOX RADIO", 30, false});
+    out.push_back({"kalo_logo_topbar", "R", "KALO RADIO", 30, false});
     return out;
 }
 
@@ -174,9 +200,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
-    int drawnIcons = 0;
-    for (const auto& icon : icons())
-        if (drawIcon(icon, out)) ++drawnIcons;
-    std::printf("%d logos and %d icons written to %s\n", written, drawnIcons, out.c_str());
+    const int icons = drawIcons(out);
+    std::printf("%d logos and %d icons written to %s\n", written, icons, out.c_str());
     return 0;
 }

@@ -2,7 +2,8 @@
 
 namespace radio {
 
-// A front-page page that fetches its content again when asked.
+// A page that can fetch and redraw what it shows when asked: the root of
+// the navigation stack and the front page's own pages.
 class RefreshablePage {
 public:
     virtual ~RefreshablePage() = default;
