@@ -8,6 +8,8 @@ RADIO_PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev fonts-open-sans
 )
+# scripts/fuzz only: clang with its libFuzzer and sanitizer runtimes.
+RADIO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 radio_ensure_packages() {
   local missing=()
