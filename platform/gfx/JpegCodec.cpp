@@ -170,20 +170,25 @@ std::optional<Image::PixelSize> jpegSize(const std::uint8_t* b, std::size_t n) {
     if (!isJpeg(b, n)) return std::nullopt;
     std::size_t at = 2;
     while (at + 4 <= n) {
-        if (b[at] != 0xff) return std::nullopt;
-        const std::uint8_t marker = b[at + 1];
-        if (marker == 0xff) {  // fill byte
-            ++at;
+        // As the decoder does, skip what stands between segments: stray
+        // bytes, fill bytes and stuffed zeros.
+        if (b[at] != 0xff || b[at + 1] == 0xff || b[at + 1] == 0x00) {
+            at += b[at] == 0xff && b[at + 1] == 0x00 ? 2 : 1;
             continue;
         }
+        const std::uint8_t marker = b[at + 1];
         if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length of their own
             at += 2;
             continue;
         }
         if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // the end, or a scan before any frame
         const std::size_t length = (std::size_t(b[at + 2]) << 8) | b[at + 3];
-        if (length < 2) return std::nullopt;
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (length < 2) {  // the decoder reads such a segment as empty
+            if (frame) return std::nullopt;
+            at += 4;
+            continue;
+        }
         if (frame) {
             if (at + 9 > n || length < 7) return std::nullopt;
             const std::uint32_t height = (std::uint32_t(b[at + 5]) << 8) | b[at + 6];

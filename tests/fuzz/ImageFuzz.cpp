@@ -13,6 +13,10 @@ RADIO_FUZZ_TARGET(image) {
                        "a decoded image is within the pixel budget");
     RADIO_FUZZ_REQUIRE(image.pixels().size() == std::size_t(image.pixelWidth()) * image.pixelHeight(),
                        "every pixel is there");
+    // The image downloader budgets decodes by the header's size.
     RADIO_FUZZ_REQUIRE(claimed.has_value(), "a decoded image had a readable header");
+    RADIO_FUZZ_REQUIRE(claimed->width == std::uint32_t(image.pixelWidth()) &&
+                           claimed->height == std::uint32_t(image.pixelHeight()),
+                       "the header told the decoded size");
     return 0;
 }
