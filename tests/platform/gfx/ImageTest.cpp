@@ -127,6 +127,9 @@ TEST_F(ImageTest, EveryKindOfPngAndJpegDecodesToStraightRgba) {
     } cases[] = {
         {"image/small.png", 4, 3},         {"image/grey16.png", 2, 2},        {"image/small.jpg", 8, 8},
         {"image/progressive.jpg", 16, 8}, {"image/grey.jpg", 8, 4},          {"image/cmyk.jpg", 8, 8},
+        // Damage the decoder reads past, and so must the header reader that
+        // the image downloader budgets decodes by.
+        {"image/jpeg-stray-bytes-before-frame.jpg", 8, 4}, {"image/jpeg-empty-adobe-segment.jpg", 8, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
