@@ -26,6 +26,10 @@ void BaseManager::addListener(const void* observer, Selector selector, const std
     base::NotificationCenter::defaultCenter()->addObserver(observer, uniqueKeyFrom(token), std::move(selector));
 }
 
+base::ObserverToken BaseManager::listen(const std::string& token, Selector selector) {
+    return base::NotificationCenter::defaultCenter()->observe(uniqueKeyFrom(token), std::move(selector));
+}
+
 void BaseManager::removeListener(const void* observer, const std::string& token) {
     base::NotificationCenter::defaultCenter()->removeObserver(observer, uniqueKeyFrom(token));
 }

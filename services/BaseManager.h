@@ -26,6 +26,9 @@ public:
 
     static std::string uniqueKeyFrom(const std::string& token);
     static void addListener(const void* observer, Selector selector, const std::string& token);
+    // The self-releasing form: the listener hears the token for as long as
+    // the returned registration lives (hold it as a member).
+    [[nodiscard]] static base::ObserverToken listen(const std::string& token, Selector selector);
     // Every registration of the observer for the token; nothing when none.
     static void removeListener(const void* observer, const std::string& token);
     // The sender is the notification's object: the posting manager.

@@ -10,6 +10,8 @@ void CategoriesManager::addListener(const void* observer, Selector selector) {
     BaseManager::addListener(observer, std::move(selector), kToken);
 }
 
+base::ObserverToken CategoriesManager::listen(Selector selector) { return BaseManager::listen(kToken, std::move(selector)); }
+
 void CategoriesManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
 void CategoriesManager::fetchAvailablleCategories() {

@@ -96,8 +96,22 @@ void ChannelListManager::addPlainListener(const void* observer, Selector selecto
 
 void ChannelListManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
+base::ObserverToken ChannelListManager::listenPlain(Selector selector) {
+    return BaseManager::listen(kToken, std::move(selector));
+}
+
 void ChannelListManager::addListener(const void* observer, Selector selector) {
     BaseManager::addListener(observer, std::move(selector), kToken);
+    listenerAdded();
+}
+
+base::ObserverToken ChannelListManager::listen(Selector selector) {
+    auto registration = BaseManager::listen(kToken, std::move(selector));
+    listenerAdded();
+    return registration;
+}
+
+void ChannelListManager::listenerAdded() {
     scheduleUpdate();
     if (!latestData_.isAbsent())
         forceListenersToUpdate();
@@ -146,10 +160,7 @@ void ChannelListManager::update() {
 
 void ChannelListManager::scheduleUpdate() {
     if (timer_) timer_->invalidate();
-    std::weak_ptr<ChannelListManager> weakSelf = std::static_pointer_cast<ChannelListManager>(shared_from_this());
-    timer_ = base::Timer::scheduled(kUpdateInterval, false, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->update();
-    });
+    timer_ = base::Timer::singleShot(kUpdateInterval, weak_from_this(), [this] { update(); });
 }
 
 bool ChannelListManager::shouldUpdate() const {

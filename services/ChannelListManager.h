@@ -46,9 +46,11 @@ public:
     // (The instance's addListener has the same arguments, so this one
     // carries its own name.)
     static void addPlainListener(const void* observer, Selector selector);
+    [[nodiscard]] static base::ObserverToken listenPlain(Selector selector);
     // Removes the observer's registration for the token.
     static void removeListener(const void* observer);
     using BaseManager::addListener;
+    using BaseManager::listen;
 
     ChannelListManager() = default;
     ~ChannelListManager() override;
@@ -57,6 +59,8 @@ public:
     // Registers, re-arms the timer, then posts the stored list to every
     // listener at once, or fetches when there is none.
     void addListener(const void* observer, Selector selector);
+    // The same, for as long as the returned registration lives.
+    [[nodiscard]] base::ObserverToken listen(Selector selector);
 
     // The last list received (an array of EpgDO records), or absent.
     const base::Value& latestData() const { return latestData_; }
@@ -93,6 +97,8 @@ public:
     const std::shared_ptr<base::Timer>& timer() const { return timer_; }
 
 private:
+    // Re-arms the timer, then posts the stored list or fetches one.
+    void listenerAdded();
     base::Value latestData_;
     std::shared_ptr<base::Timer> timer_;
     bool automaticUpdateEnabled_ = false;

@@ -46,6 +46,8 @@ void ConnectionManager::addListener(const void* observer, Selector selector) {
     BaseManager::addListener(observer, std::move(selector), kToken);
 }
 
+base::ObserverToken ConnectionManager::listen(Selector selector) { return BaseManager::listen(kToken, std::move(selector)); }
+
 void ConnectionManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
 void ConnectionManager::start() {

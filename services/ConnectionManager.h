@@ -33,8 +33,10 @@ public:
     static long cellularClassForTechnology(const std::optional<std::string>& technology);
 
     using BaseManager::addListener;
+    using BaseManager::listen;
     using BaseManager::removeListener;
     static void addListener(const void* observer, Selector selector);
+    [[nodiscard]] static base::ObserverToken listen(Selector selector);
     static void removeListener(const void* observer);
 
     std::string className() const override { return "ConnectionManager"; }

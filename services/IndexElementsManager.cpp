@@ -10,6 +10,8 @@ void IndexElementsManager::addListener(const void* observer, Selector selector) 
     BaseManager::addListener(observer, std::move(selector), kToken);
 }
 
+base::ObserverToken IndexElementsManager::listen(Selector selector) { return BaseManager::listen(kToken, std::move(selector)); }
+
 void IndexElementsManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
 void IndexElementsManager::fetchIndexElements() {

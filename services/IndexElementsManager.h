@@ -12,8 +12,10 @@ public:
     static constexpr const char* kToken = "INDEXELEMENTS_TOKEN";
 
     using BaseManager::addListener;
+    using BaseManager::listen;
     using BaseManager::removeListener;
     static void addListener(const void* observer, Selector selector);
+    [[nodiscard]] static base::ObserverToken listen(Selector selector);
     static void removeListener(const void* observer);
 
     static void fetchIndexElements();

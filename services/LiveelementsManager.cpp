@@ -29,6 +29,10 @@ void LiveelementsManager::addListenerForChannelId(const std::string& channelId, 
     addListener(observer, std::move(selector), tokenForChannelId(channelId));
 }
 
+base::ObserverToken LiveelementsManager::listenForChannelId(const std::string& channelId, Selector selector) {
+    return listen(tokenForChannelId(channelId), std::move(selector));
+}
+
 void LiveelementsManager::removeListenerForChannelId(const std::string& channelId, const void* observer) {
     removeListener(observer, tokenForChannelId(channelId));
 }

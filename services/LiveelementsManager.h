@@ -17,6 +17,7 @@ public:
     static std::string tokenForChannelId(const std::string& channelId);
     static void fetchLiveelementsForChannelId(const std::string& channelId);
     static void addListenerForChannelId(const std::string& channelId, const void* observer, Selector selector);
+    [[nodiscard]] static base::ObserverToken listenForChannelId(const std::string& channelId, Selector selector);
     static void removeListenerForChannelId(const std::string& channelId, const void* observer);
 };
 

@@ -10,6 +10,8 @@ void PlugsManager::addListener(const void* observer, Selector selector) {
     BaseManager::addListener(observer, std::move(selector), kToken);
 }
 
+base::ObserverToken PlugsManager::listen(Selector selector) { return BaseManager::listen(kToken, std::move(selector)); }
+
 void PlugsManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
 void PlugsManager::fetchPlugs() {

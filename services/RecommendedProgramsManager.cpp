@@ -10,6 +10,8 @@ void RecommendedProgramsManager::addListener(const void* observer, Selector sele
     BaseManager::addListener(observer, std::move(selector), kToken);
 }
 
+base::ObserverToken RecommendedProgramsManager::listen(Selector selector) { return BaseManager::listen(kToken, std::move(selector)); }
+
 void RecommendedProgramsManager::removeListener(const void* observer) { BaseManager::removeListener(observer, kToken); }
 
 void RecommendedProgramsManager::fetchRecommendedPrograms() {

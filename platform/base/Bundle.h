@@ -13,6 +13,7 @@ namespace base {
 // The application's resource folder: resources by name and type, the info
 // property list, and localisation tables ("<lang>.lproj/<table>.strings").
 // A forced language folder, when set, is where every localised lookup goes.
+// Main thread only: workers are handed what they need from it.
 class Bundle {
 public:
     // Found from the launch setting "bundle", else "../resources" or

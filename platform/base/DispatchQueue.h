@@ -7,7 +7,7 @@
 namespace base {
 
 // A queue to submit work to: the main queue (the main run loop) or one of
-// the global worker queues.
+// the global worker queues. Thread-safe.
 class DispatchQueue {
 public:
     static DispatchQueue& main();

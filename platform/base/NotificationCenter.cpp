@@ -1,8 +1,10 @@
 #include "base/NotificationCenter.h"
 
+#include "base/RunLoop.h"
 #include "base/Shared.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace base {
 
@@ -11,33 +13,79 @@ const std::shared_ptr<NotificationCenter>& NotificationCenter::defaultCenter() {
     return slot.get();
 }
 
+ObserverToken::ObserverToken(ObserverToken&& other) noexcept
+    : center_(std::move(other.center_)), id_(std::exchange(other.id_, 0)) {}
+
+ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept {
+    if (this != &other) {
+        reset();
+        center_ = std::move(other.center_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+ObserverToken::~ObserverToken() { reset(); }
+
+void ObserverToken::reset() {
+    if (id_ == 0) return;
+    if (auto center = center_.lock()) center->removeEntry(id_);
+    id_ = 0;
+    center_.reset();
+}
+
+bool ObserverToken::isActive() const {
+    auto center = center_.lock();
+    return id_ != 0 && center && center->hasEntry(id_);
+}
+
 void NotificationCenter::addObserver(const void* observer, const std::string& name, Callback callback,
                                      const Object* sender) {
+    addEntry(observer, name, std::move(callback), sender);
+}
+
+std::uint64_t NotificationCenter::addEntry(const void* observer, const std::string& name, Callback callback,
+                                           const Object* sender) {
+    BASE_ASSERT_MAIN_THREAD();
     auto e = std::make_shared<Entry>();
     e->id = nextId_++;
     e->observer = observer;
     e->name = name;
     e->sender = sender;
     e->callback = std::move(callback);
+    auto id = e->id;
     entries_.push_back(std::move(e));
+    return id;
 }
 
-std::uintptr_t NotificationCenter::addObserverForName(const std::string& name, Callback callback,
-                                                      const Object* sender) {
-    // Tokens are odd numbers, so they never equal an object's (aligned,
-    // even) address; they are identities only and never dereferenced.
-    std::uintptr_t token = (nextToken_++ << 1) | 1;
-    addObserver(reinterpret_cast<const void*>(token), name, std::move(callback), sender);
-    return token;
+ObserverToken NotificationCenter::observe(const std::string& name, Callback callback, const Object* sender) {
+    // Token registrations have no observer identity: only the token ends them.
+    auto id = addEntry(nullptr, name, std::move(callback), sender);
+    return ObserverToken(weak_from_this(), id);
+}
+
+void NotificationCenter::removeEntry(std::uint64_t id) {
+    BASE_ASSERT_MAIN_THREAD();
+    for (auto& e : entries_)
+        if (e->id == id) e->alive = false;
+    compact();
+}
+
+bool NotificationCenter::hasEntry(std::uint64_t id) const {
+    return std::any_of(entries_.begin(), entries_.end(), [id](auto& e) { return e->id == id && e->alive; });
 }
 
 void NotificationCenter::removeObserver(const void* observer) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (observer == nullptr) return;
     for (auto& e : entries_)
         if (e->observer == observer) e->alive = false;
     compact();
 }
 
 void NotificationCenter::removeObserver(const void* observer, const std::string& name, const Object* sender) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (observer == nullptr) return;
     for (auto& e : entries_)
         if (e->observer == observer && e->name == name && (sender == nullptr || e->sender == sender)) e->alive = false;
     compact();
@@ -54,6 +102,7 @@ void NotificationCenter::post(const std::string& name, std::shared_ptr<Object> o
 }
 
 void NotificationCenter::post(const Notification& n) {
+    BASE_ASSERT_MAIN_THREAD();
     // Registrations made during delivery do not hear this post.
     std::vector<std::shared_ptr<Entry>> targets;
     for (auto& e : entries_)

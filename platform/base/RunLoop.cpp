@@ -1,6 +1,14 @@
 #include "base/RunLoop.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace base {
 
@@ -9,52 +17,140 @@ double systemSeconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 Date Date::now() { return Date(RunLoop::main().now()); }
 
+void assertMainThread(const char* function) {
+    if (RunLoop::isMainThread()) return;
+    std::fprintf(stderr, "%s must be called on the main thread\n", function);
+    std::abort();
+}
+
+struct RunLoop::State {
+    using Key = std::pair<double, std::uint64_t>;
+    std::map<Key, std::shared_ptr<Timer>> timers;
+    std::uint64_t nextSeq = 1;
+    std::uint64_t epoch = 1;
+
+    mutable std::mutex mu;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> posted;
+    bool stopped = false;
+    bool woken = false;
+
+    std::atomic<bool> isVirtual{false};
+    // Virtual time: the timers' clock; the wall clock is it plus the shift.
+    double virtualNow = 0;
+    std::atomic<double> wallShift{0};
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+};
+
 // ---- Timer
 
-std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, std::function<void(Timer&)> onTimeout) {
-    // As on the platform, a repeating timer never runs more often than every 0.1 ms.
+Timer::Timer(double interval, bool repeats) : interval_(interval), repeats_(repeats) {}
+
+std::shared_ptr<Timer> Timer::make(double interval, bool repeats, std::function<void()> onTimeout) {
+    // As on the platform, a repeating timer never runs more often than every
+    // 0.1 ms; a negative or non-finite delay counts as none.
+    if (!(interval >= 0)) interval = 0;
+    if (interval > 1e12) interval = 1e12;
     double floor = repeats ? 0.0001 : 0.0;
     auto t = std::shared_ptr<Timer>(new Timer(interval < floor ? floor : interval, repeats));
     t->on_timeout = std::move(onTimeout);
+    return t;
+}
+
+namespace {
+std::shared_ptr<Timer> planned(std::shared_ptr<Timer> t) {
+    // Timers belong to the main loop: one made elsewhere is planned from there.
     if (RunLoop::isMainThread()) {
-        RunLoop::main().schedule(t, RunLoop::main().now() + t->interval_);
+        t->restart();
     } else {
-        // Timers belong to the main loop: plan it from there.
         RunLoop::main().post([t] {
-            if (t->valid_) RunLoop::main().schedule(t, RunLoop::main().now() + t->interval_);
+            if (t->isValid()) t->restart();
         });
     }
     return t;
 }
+}  // namespace
 
-std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, std::function<void()> onTimeout) {
-    return scheduled(interval, repeats, [f = std::move(onTimeout)](Timer&) {
-        if (f) f();
-    });
+std::shared_ptr<Timer> Timer::repeating(double interval, std::function<void()> onTimeout) {
+    return planned(make(interval, true, std::move(onTimeout)));
+}
+
+std::shared_ptr<Timer> Timer::singleShot(double delay, std::function<void()> onTimeout) {
+    return planned(make(delay, false, std::move(onTimeout)));
+}
+
+std::shared_ptr<Timer> Timer::repeating(double interval, Owner owner, std::function<void()> onTimeout) {
+    auto t = make(interval, true, std::move(onTimeout));
+    t->owner_ = std::move(owner);
+    t->hasOwner_ = true;
+    return planned(std::move(t));
+}
+
+std::shared_ptr<Timer> Timer::singleShot(double delay, Owner owner, std::function<void()> onTimeout) {
+    auto t = make(delay, false, std::move(onTimeout));
+    t->owner_ = std::move(owner);
+    t->hasOwner_ = true;
+    return planned(std::move(t));
+}
+
+void Timer::restart() {
+    BASE_ASSERT_MAIN_THREAD();
+    auto& loop = RunLoop::main();
+    if (valid_) loop.unschedule(*this);
+    valid_ = true;
+    loop.schedule(shared_from_this(), loop.timerNow() + interval_);
 }
 
 void Timer::invalidate() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!valid_) return;
     valid_ = false;
     RunLoop::main().unschedule(*this);
 }
 
+Date Timer::fireDate() const {
+    auto& loop = RunLoop::main();
+    return Date(loop.now() + (fireTime_ - loop.timerNow()));
+}
+
 void Timer::setFireDate(Date date) {
+    BASE_ASSERT_MAIN_THREAD();
     if (!valid_) return;
-    auto self = shared_from_this();
-    RunLoop::main().unschedule(*this);
-    RunLoop::main().schedule(self, date.timeIntervalSince1970());
+    auto& loop = RunLoop::main();
+    loop.unschedule(*this);
+    loop.schedule(shared_from_this(), loop.timerNow() + (date.timeIntervalSince1970() - loop.now()));
+}
+
+bool Timer::run() {
+    std::shared_ptr<const void> keep;
+    if (hasOwner_) {
+        keep = owner_.lock();
+        if (!keep) {
+            invalidate();
+            on_timeout = nullptr;  // let go of what the callback holds
+            return false;
+        }
+    }
+    if (on_timeout) {
+        auto callback = on_timeout;  // the callback may replace itself
+        callback();
+    }
+    return true;
 }
 
 void Timer::fire() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!valid_) return;
     auto self = shared_from_this();
-    if (on_timeout) on_timeout(*this);
-    if (!repeats_) invalidate();
+    if (run() && !repeats_) invalidate();
 }
 
 void TaskHandle::cancel() {
@@ -68,67 +164,87 @@ bool TaskHandle::isPending() const {
 
 // ---- RunLoop
 
-RunLoop::RunLoop() : mainThread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
+RunLoop::~RunLoop() = default;
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop();  // lives for the whole process
     return *loop;
 }
 
-bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().mainThread_; }
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().state_->mainThread.load(); }
 
 void RunLoop::post(std::function<void()> task) {
     {
-        std::lock_guard lock(mu_);
-        posted_.push_back(std::move(task));
+        std::lock_guard lock(state_->mu);
+        state_->posted.push_back(std::move(task));
     }
-    cv_.notify_all();
+    state_->cv.notify_all();
 }
 
 TaskHandle RunLoop::after(double delay, std::function<void()> task) {
-    auto t = Timer::scheduled(delay, false, std::move(task));
-    return TaskHandle(t);
+    return TaskHandle(Timer::singleShot(delay, std::move(task)));
 }
 
-double RunLoop::now() const { return virtual_ ? virtualNow_ : systemSeconds(); }
+TaskHandle RunLoop::after(double delay, Timer::Owner owner, std::function<void()> task) {
+    return TaskHandle(Timer::singleShot(delay, std::move(owner), std::move(task)));
+}
+
+double RunLoop::now() const {
+    double shift = state_->wallShift.load();
+    if (state_->isVirtual.load()) return state_->virtualNow + shift;
+    return systemSeconds() + shift;
+}
+
+double RunLoop::timerNow() const { return state_->isVirtual.load() ? state_->virtualNow : steadySeconds(); }
+
+bool RunLoop::isVirtual() const { return state_->isVirtual.load(); }
+
+std::size_t RunLoop::scheduledTimerCount() const { return state_->timers.size(); }
 
 void RunLoop::clearAll() {
-    auto timers = std::move(timers_);
-    timers_.clear();
+    auto timers = std::move(state_->timers);
+    state_->timers.clear();
     for (auto& [key, t] : timers) t->valid_ = false;
-    ++epoch_;
+    ++state_->epoch;
     std::deque<std::function<void()>> dropped;
     {
-        std::lock_guard lock(mu_);
-        dropped.swap(posted_);
-        stopped_ = false;
+        std::lock_guard lock(state_->mu);
+        dropped.swap(state_->posted);
+        state_->stopped = false;
     }
+    state_->wallShift = 0;
     // Timers and tasks are destroyed here, outside the lock.
 }
 
 void RunLoop::useVirtualClock(Date start) {
+    state_->mainThread = std::this_thread::get_id();
     clearAll();
-    virtual_ = true;
-    virtualNow_ = start.timeIntervalSince1970();
-    mainThread_ = std::this_thread::get_id();
+    state_->isVirtual = true;
+    state_->virtualNow = start.timeIntervalSince1970();
 }
 
 void RunLoop::useRealClock() {
+    state_->mainThread = std::this_thread::get_id();
     clearAll();
-    virtual_ = false;
-    mainThread_ = std::this_thread::get_id();
+    state_->isVirtual = false;
+}
+
+void RunLoop::shiftWallClock(double seconds) {
+    BASE_ASSERT_MAIN_THREAD();
+    state_->wallShift = state_->wallShift.load() + seconds;
 }
 
 void RunLoop::schedule(const std::shared_ptr<Timer>& t, double fireTime) {
     t->fireTime_ = fireTime;
-    t->seq_ = nextSeq_++;
-    t->epoch_ = epoch_;
-    timers_.emplace(Key{fireTime, t->seq_}, t);
+    t->seq_ = state_->nextSeq++;
+    t->epoch_ = state_->epoch;
+    state_->timers.emplace(State::Key{fireTime, t->seq_}, t);
 }
 
 void RunLoop::unschedule(Timer& t) {
-    if (t.epoch_ != epoch_) return;
-    timers_.erase(Key{t.fireTime_, t.seq_});
+    if (t.epoch_ != state_->epoch) return;
+    state_->timers.erase(State::Key{t.fireTime_, t.seq_});
 }
 
 bool RunLoop::drainPosted() {
@@ -136,10 +252,10 @@ bool RunLoop::drainPosted() {
     for (;;) {
         std::function<void()> task;
         {
-            std::lock_guard lock(mu_);
-            if (posted_.empty()) break;
-            task = std::move(posted_.front());
-            posted_.pop_front();
+            std::lock_guard lock(state_->mu);
+            if (state_->posted.empty()) break;
+            task = std::move(state_->posted.front());
+            state_->posted.pop_front();
         }
         ran = true;
         if (task) task();
@@ -148,93 +264,119 @@ bool RunLoop::drainPosted() {
 }
 
 bool RunLoop::fireNextDue(double limit) {
-    if (timers_.empty()) return false;
-    auto it = timers_.begin();
+    auto& timers = state_->timers;
+    if (timers.empty()) return false;
+    auto it = timers.begin();
     if (it->first.first > limit) return false;
     auto t = it->second;
-    double planned = it->first.first;
-    timers_.erase(it);
-    if (virtual_ && planned > virtualNow_) virtualNow_ = planned;
+    double plannedAt = it->first.first;
+    timers.erase(it);
+    bool isVirtualClock = state_->isVirtual.load();
+    if (isVirtualClock && plannedAt > state_->virtualNow) state_->virtualNow = plannedAt;
     if (t->repeats_) {
         // Plan the next firing before the callback, so the callback may
         // invalidate or move it.
-        double next = planned + t->interval_;
-        double current = now();
-        if (!virtual_ && t->interval_ > 0) {
+        double next = plannedAt + t->interval_;
+        double current = timerNow();
+        if (!isVirtualClock && t->interval_ > 0) {
             while (next <= current) next += t->interval_;
         }
         schedule(t, next);
-        if (t->on_timeout) t->on_timeout(*t);
+        t->run();
     } else {
         t->valid_ = false;
-        if (t->on_timeout) t->on_timeout(*t);
+        t->run();
     }
     return true;
 }
 
 void RunLoop::advance(double seconds) {
-    double target = now() + (seconds > 0 ? seconds : 0);
+    BASE_ASSERT_MAIN_THREAD();
+    double target = timerNow() + (seconds > 0 ? seconds : 0);
     for (;;) {
         drainPosted();
         if (!fireNextDue(target)) break;
     }
-    if (virtual_) virtualNow_ = target;
+    if (state_->isVirtual.load()) state_->virtualNow = target;
     drainPosted();
 }
 
 void RunLoop::runPending() {
+    BASE_ASSERT_MAIN_THREAD();
     drainPosted();
-    if (!virtual_) {
-        double limit = now();
+    if (!state_->isVirtual.load()) {
+        double limit = timerNow();
         while (fireNextDue(limit)) drainPosted();
     }
 }
 
+bool RunLoop::isIdle() const {
+    {
+        std::lock_guard lock(state_->mu);
+        if (!state_->posted.empty()) return false;
+    }
+    if (state_->isVirtual.load() || state_->timers.empty()) return true;
+    return state_->timers.begin()->first.first > timerNow();
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeout) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realTimeout);
+    BASE_ASSERT_MAIN_THREAD();
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                       realTimeout > 0 && realTimeout < 1e9 ? realTimeout : 0));
     for (;;) {
         runPending();
         if (predicate()) return true;
-        auto current = std::chrono::steady_clock::now();
+        auto current = Clock::now();
         if (current >= deadline) return false;
         auto wake = deadline;
-        if (!virtual_ && !timers_.empty()) {
-            auto untilTimer = std::chrono::duration<double>(timers_.begin()->first.first - now());
-            auto timerWake = current + std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilTimer);
+        if (!state_->isVirtual.load() && !state_->timers.empty()) {
+            auto untilTimer = std::chrono::duration<double>(state_->timers.begin()->first.first - timerNow());
+            auto timerWake = current + std::chrono::duration_cast<Clock::duration>(untilTimer);
             if (timerWake < wake) wake = timerWake;
         }
-        auto slice = current + std::chrono::milliseconds(20);
-        if (slice < wake) wake = slice;
-        std::unique_lock lock(mu_);
-        cv_.wait_until(lock, wake, [this] { return !posted_.empty(); });
+        std::unique_lock lock(state_->mu);
+        state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty() || state_->woken; });
+        state_->woken = false;
     }
 }
 
 void RunLoop::run() {
+    BASE_ASSERT_MAIN_THREAD();
     {
-        std::lock_guard lock(mu_);
-        stopped_ = false;
+        std::lock_guard lock(state_->mu);
+        state_->stopped = false;
     }
     for (;;) {
         runPending();
-        std::unique_lock lock(mu_);
-        if (stopped_) break;
-        if (!posted_.empty()) continue;
-        if (!timers_.empty() && !virtual_) {
-            auto untilTimer = std::chrono::duration<double>(timers_.begin()->first.first - now());
-            cv_.wait_for(lock, untilTimer, [this] { return !posted_.empty() || stopped_; });
+        std::unique_lock lock(state_->mu);
+        if (state_->stopped) break;
+        if (!state_->posted.empty()) continue;
+        auto wakeUp = [this] { return !state_->posted.empty() || state_->stopped; };
+        if (!state_->timers.empty() && !state_->isVirtual.load()) {
+            auto untilTimer = std::chrono::duration<double>(state_->timers.begin()->first.first - timerNow());
+            state_->cv.wait_for(lock, untilTimer, wakeUp);
         } else {
-            cv_.wait_for(lock, std::chrono::milliseconds(200), [this] { return !posted_.empty() || stopped_; });
+            // Nothing planned: sleep until something is posted or stop().
+            state_->cv.wait(lock, wakeUp);
         }
     }
 }
 
+void RunLoop::wake() {
+    {
+        std::lock_guard lock(state_->mu);
+        state_->woken = true;
+    }
+    state_->cv.notify_all();
+}
+
 void RunLoop::stop() {
     {
-        std::lock_guard lock(mu_);
-        stopped_ = true;
+        std::lock_guard lock(state_->mu);
+        state_->stopped = true;
     }
-    cv_.notify_all();
+    state_->cv.notify_all();
 }
 
 }  // namespace base

@@ -6,7 +6,7 @@
 namespace base {
 
 // The registry of process-wide shared objects, so that tests can drop them
-// all between cases.
+// all between cases. Main thread only.
 class Shared {
 public:
     static void registerReset(std::function<bool()> reset);

@@ -6,7 +6,7 @@
 namespace base {
 
 // The platform console log: every line goes to standard error (unless echo
-// is off) and to an in-memory tail that tests read.
+// is off) and to an in-memory tail that tests read. Thread-safe.
 class SystemConsole {
 public:
     static void log(const std::string& line);

@@ -6,6 +6,7 @@ namespace base {
 
 // The concurrent worker queues of the process, by priority. Work posted here
 // runs off the main thread; results go back with RunLoop::main().post.
+// Thread-safe.
 class WorkQueue {
 public:
     enum class Priority { High, Default, Low, Background };

@@ -166,13 +166,11 @@ void Player::updateTimeObservers() {
         if (o->timer && !restart) continue;
         if (o->timer) o->timer->invalidate();
         TimeObserverToken token = o->token;
-        o->timer = base::Timer::scheduled(o->interval / speed, true, [weak, token] {
-            auto self = weak.lock();
-            if (!self) return;
-            for (auto& observer : self->timeObservers_) {
+        o->timer = base::Timer::repeating(o->interval / speed, weak, [this, token] {
+            for (auto& observer : timeObservers_) {
                 if (observer->token != token) continue;
                 auto callback = observer->callback;  // may remove itself
-                if (callback) callback(self->currentTime());
+                if (callback) callback(currentTime());
                 return;
             }
         });

@@ -531,8 +531,12 @@ void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult
 }
 
 void HttpClient::Engine::ended() {
-    std::lock_guard lock(mu_);
-    if (count_ > 0) --count_;
+    {
+        std::lock_guard lock(mu_);
+        if (count_ > 0) --count_;
+    }
+    // Someone may be waiting for the transfers to end.
+    base::RunLoop::main().wake();
 }
 
 }  // namespace net

@@ -9,7 +9,7 @@ Observable<long> interval(double period) {
         auto count = std::make_shared<long>(0);
         // The run loop holds the timer and the timer the observer; the
         // disposal holds the timer weakly.
-        std::weak_ptr<base::Timer> timer = base::Timer::scheduled(period, true, [o, count] { o.onNext((*count)++); });
+        std::weak_ptr<base::Timer> timer = base::Timer::repeating(period, [o, count] { o.onNext((*count)++); });
         return Disposable::create([timer] {
             if (auto t = timer.lock()) t->invalidate();
         });

@@ -292,11 +292,7 @@ void ScrollView::startMotion(gfx::Point target, double rate, bool decelerating) 
     m->rate = rate;
     m->duration = kScrollAnimationDuration;
     m->decelerating = decelerating;
-    std::weak_ptr<base::Object> weak = weak_from_this();
-    m->timer = base::Timer::scheduled(kFrameInterval, true, [weak, this] {
-        if (weak.expired()) return;
-        stepMotion();
-    });
+    m->timer = base::Timer::repeating(kFrameInterval, weak_from_this(), [this] { stepMotion(); });
     motion_ = m;
     if (decelerating) decelerating_ = true;
     else animating_ = true;

@@ -217,11 +217,11 @@ TEST_F(ChannelsAPIServiceTest, EverySuccessfulChannelAnswerRewritesTheSearchInde
     search::SearchIndex::defaultIndex()->indexItems({old});
 
     server.answer(kChannels, Answer::json(R"([{"id":"yox1","title":"Yox 1"},)"
-                                          R"({"id":"yox1_vest","title":"Yox 1 Vest","isDistrictChannel":true},)"
+                                          R"({"id":"yox1_vestland","title":"Yox 1 Vestland","isDistrictChannel":true},)"
                                           R"({"id":"elsewhere","title":"Elsewhere","isDistrictChannel":false}])"));
     server.answer(kGuides, Answer::withStatus(500));
     fetchCombined();
-    const Strings rewritten = {"yox1:isNotDistrict", "yox1_vest:isDistrict", "elsewhere:isNotDistrict"};
+    const Strings rewritten = {"yox1:isNotDistrict", "yox1_vestland:isDistrict", "elsewhere:isNotDistrict"};
     ASSERT_TRUE(runUntil([&] { return indexedIdentifiers() == rewritten; })) << indexedIdentifiers().size();
 
     auto items = search::SearchIndex::defaultIndex()->items();
@@ -230,7 +230,7 @@ TEST_F(ChannelsAPIServiceTest, EverySuccessfulChannelAnswerRewritesTheSearchInde
         EXPECT_EQ(item.contentType, search::SearchableItem::kContentTypeAudio);
         EXPECT_EQ(item.keywords, (Strings{item.title, "radio"}));
     }
-    EXPECT_EQ(items[1].title, "Yox 1 Vest");
+    EXPECT_EQ(items[1].title, "Yox 1 Vestland");
     EXPECT_FALSE(items[0].thumbnailData.empty());
     EXPECT_EQ(items[1].thumbnailData, items[0].thumbnailData);  // a district shares its channel's logo
     EXPECT_EQ(items[0].thumbnailData, YoxLogos::coreSpotlightLogoForChannelId("yox1"));

@@ -115,6 +115,22 @@ TEST_F(NotificationBusTest, TokensNameOneSharedNamespace) {
     EXPECT_EQ(registrations("PLUGS_TOKEN"), 0u);
 }
 
+TEST_F(NotificationBusTest, TokenListenersHearTheBusUntilTheirOwnerGoes) {
+    struct Screen {
+        Listener listener;
+        base::ObserverToken plugs;
+    };
+    auto screen = std::make_unique<Screen>();
+    screen->plugs = PlugsManager::listen(screen->listener.selector());
+    BaseManager::postNotificationWithData(base::Value("first"), "PLUGS_TOKEN");
+    EXPECT_EQ(screen->listener.heard.size(), 1u);
+    EXPECT_EQ(registrations("PLUGS_TOKEN"), 1u);
+    screen.reset();
+    // A post after the screen went would have reached a dead listener.
+    BaseManager::postNotificationWithData(base::Value("second"), "PLUGS_TOKEN");
+    EXPECT_EQ(registrations("PLUGS_TOKEN"), 0u);
+}
+
 TEST_F(NotificationBusTest, ListenersTellErrorsFromData) {
     auto error = base::Error::make("d", 7, "broken");
     struct Case {

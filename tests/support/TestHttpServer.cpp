@@ -2,6 +2,8 @@
 
 #include "fixtures/LoopbackHttpServer.h"
 
+#include "base/RunLoop.h"
+
 #include <httplib.h>
 
 #include <sys/socket.h>
@@ -96,6 +98,7 @@ struct TestHttpServer::State {
         {
             std::lock_guard lock(mu);
             seen.push_back(r);
+            base::RunLoop::main().wake();  // a test may be waiting for this request
             auto it = handlers.find(r.path);
             if (it == handlers.end()) it = handlers.find(r.decodedPath);
             if (it != handlers.end())

@@ -91,13 +91,44 @@ TEST_F(NotificationCenterTest, RegistrationDuringDeliveryHearsOnlyLaterPosts) {
     EXPECT_EQ(innerCount, 1);
 }
 
-TEST_F(NotificationCenterTest, BlockObserversAreRemovedByToken) {
+TEST_F(NotificationCenterTest, TokenRegistrationsEndWithTheirToken) {
     int count = 0;
-    auto token = nc().addObserverForName("N", [&](auto&) { ++count; });
+    struct Owner {
+        base::ObserverToken registration;
+    };
+    auto owner = std::make_unique<Owner>();
+    owner->registration = nc().observe("N", [&](auto&) { ++count; });
+    EXPECT_TRUE(owner->registration.isActive());
     nc().post("N");
-    nc().removeObserver(token);
+    // Moving the token moves the registration; it does not double it.
+    base::ObserverToken moved = std::move(owner->registration);
+    EXPECT_FALSE(owner->registration.isActive());
     nc().post("N");
-    EXPECT_EQ(count, 1);
+    owner->registration = std::move(moved);
+    owner.reset();  // the owner goes, and its registration with it
+    nc().post("N");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(nc().observerCount("N"), 0u);
+}
+
+TEST_F(NotificationCenterTest, ATokenReleasedDuringDeliveryHearsNothingMore) {
+    std::vector<std::string> heard;
+    base::ObserverToken second;
+    auto first = nc().observe("N", [&](auto&) {
+        heard.push_back("first");
+        second.reset();
+    });
+    second = nc().observe("N", [&](auto&) { heard.push_back("second"); });
+    nc().post("N");
+    EXPECT_EQ(heard, std::vector<std::string>{"first"});
+}
+
+TEST_F(NotificationCenterTest, ATokenOutlivingItsCentreIsHarmless) {
+    base::ObserverToken token = nc().observe("N", [](auto&) {});
+    simulateRestart();  // drops the default centre
+    EXPECT_FALSE(token.isActive());
+    token.reset();
+    EXPECT_EQ(nc().observerCount("N"), 0u);
 }
 
 }  // namespace

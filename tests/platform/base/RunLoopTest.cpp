@@ -2,6 +2,7 @@
 
 #include "support/RadioTest.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -11,13 +12,13 @@ class RunLoopTest : public radio::test::RadioTest {};
 
 TEST_F(RunLoopTest, TimersAndChainsFireAtTheirExactTimes) {
     std::vector<double> repeating, chain, oneShot;
-    auto keepAlive = base::Timer::scheduled(3.0, true, [&] { repeating.push_back(elapsed()); });
+    auto keepAlive = base::Timer::repeating(3.0, [&] { repeating.push_back(elapsed()); });
     std::function<void()> step = [&] {
         chain.push_back(elapsed());
         if (chain.size() < 8) base::RunLoop::main().after(0.25, step);
     };
     base::RunLoop::main().after(0.25, step);
-    base::Timer::scheduled(30.0, false, [&] { oneShot.push_back(elapsed()); });
+    base::Timer::singleShot(30.0, [&] { oneShot.push_back(elapsed()); });
 
     advance(61);
 
@@ -36,7 +37,7 @@ TEST_F(RunLoopTest, RepeatingTimerKeepsItsScheduleWhenItsCallbackIsSlowInVirtual
     // A callback that plans more work at the same instant does not move the
     // timer's next firing.
     std::vector<double> fired;
-    auto t = base::Timer::scheduled(2.0, true, [&] {
+    auto t = base::Timer::repeating(2.0, [&] {
         fired.push_back(elapsed());
         base::RunLoop::main().after(1.5, [] {});
     });
@@ -48,8 +49,8 @@ TEST_F(RunLoopTest, RepeatingTimerKeepsItsScheduleWhenItsCallbackIsSlowInVirtual
 TEST_F(RunLoopTest, InvalidateAndCancelStopFurtherRuns) {
     int fired = 0, delayed = 0;
     std::shared_ptr<base::Timer> t;
-    t = base::Timer::scheduled(1.0, true, [&](base::Timer& self) {
-        if (++fired == 3) self.invalidate();
+    t = base::Timer::repeating(1.0, [&] {
+        if (++fired == 3) t->invalidate();
     });
     auto handle = base::RunLoop::main().after(0.5, [&] { ++delayed; });
     EXPECT_TRUE(handle.isPending());
@@ -63,7 +64,7 @@ TEST_F(RunLoopTest, InvalidateAndCancelStopFurtherRuns) {
 
 TEST_F(RunLoopTest, SetFireDateMovesATimer) {
     std::vector<double> fired;
-    auto t = base::Timer::scheduled(10.0, false, [&] { fired.push_back(elapsed()); });
+    auto t = base::Timer::singleShot(10.0, [&] { fired.push_back(elapsed()); });
     t->setFireDate(base::Date::now().addingTimeInterval(2.5));
     advance(20);
     EXPECT_EQ(fired, std::vector<double>{2.5});
@@ -95,13 +96,116 @@ TEST_F(RunLoopTest, WorkerThreadsPostBack) {
     EXPECT_DOUBLE_EQ(elapsed(), 0.0);  // real waiting leaves virtual time alone
 }
 
+TEST_F(RunLoopTest, AWaitingLoopChecksAgainOnlyWhenWorkArrivesOrItIsWoken) {
+    int checks = 0;
+    // Nothing posted, no timer: one check at the start and one at the end.
+    EXPECT_FALSE(base::RunLoop::main().runUntil([&] { return ++checks, false; }, 0.2));
+    EXPECT_LE(checks, 2);
+
+    std::atomic<bool> flag{false};
+    checks = 0;
+    std::thread worker([&] {
+        flag = true;  // state the predicate watches, changed without a post
+        base::RunLoop::main().wake();
+    });
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return ++checks, flag.load(); }, 5.0));
+    worker.join();
+    EXPECT_LE(checks, 3);
+}
+
 TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerDoesNotSpinForever) {
     int fired = 0;
-    auto t = base::Timer::scheduled(0.0, true, [&] { ++fired; });
+    auto t = base::Timer::repeating(0.0, [&] { ++fired; });
     advance(0.001);
     t->invalidate();
     EXPECT_GE(fired, 9);  // the platform's 0.1 ms floor
     EXPECT_LE(fired, 10);
+}
+
+TEST_F(RunLoopTest, OwnedTimersAndTasksDoNothingOnceTheirOwnerIsGone) {
+    struct Owner {
+        int ticks = 0;
+        std::shared_ptr<base::Timer> timer;
+    };
+    int delayedRuns = 0;
+    auto owner = std::make_shared<Owner>();
+    Owner* raw = owner.get();
+    // The callbacks use the raw owner, as a member function's `this` would:
+    // running after the owner died would be a use after free.
+    owner->timer = base::Timer::repeating(3.0, owner, [raw] { ++raw->ticks; });
+    auto task = base::RunLoop::main().after(5.0, owner, [raw, &delayedRuns] {
+        ++raw->ticks;
+        ++delayedRuns;
+    });
+    auto oneShot = base::Timer::singleShot(7.0, owner, [raw] { ++raw->ticks; });
+    advance(3.0);
+    EXPECT_EQ(owner->ticks, 1);
+    std::weak_ptr<base::Timer> timer = owner->timer;
+    owner.reset();
+    advance(10.0);
+    EXPECT_EQ(delayedRuns, 0);
+    EXPECT_FALSE(task.isPending());
+    EXPECT_FALSE(oneShot->isValid());
+    EXPECT_TRUE(timer.expired());  // ended and let go by the loop
+    EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, AnOwnerIsKeptAliveWhileItsCallbackRuns) {
+    struct Owner {
+        std::shared_ptr<Owner>* holder = nullptr;
+        bool alive = true;
+        ~Owner() { alive = false; }
+    };
+    auto holder = std::make_shared<std::shared_ptr<Owner>>(std::make_shared<Owner>());
+    bool sawItAlive = false;
+    Owner* raw = holder->get();
+    raw->holder = holder.get();
+    base::RunLoop::main().after(1.0, *holder, [raw, &sawItAlive] {
+        raw->holder->reset();  // the last outside reference goes mid-callback
+        sawItAlive = raw->alive;
+    });
+    advance(1.0);
+    EXPECT_TRUE(sawItAlive);
+}
+
+TEST_F(RunLoopTest, RestartPlansAgainFromNow) {
+    std::vector<double> fired;
+    auto t = base::Timer::singleShot(2.0, [&] { fired.push_back(elapsed()); });
+    advance(1.5);
+    t->restart();  // before it fired: moved to 3.5
+    advance(3.0);
+    t->restart();  // after it fired: runs once more, at 6.5
+    advance(5.0);
+    EXPECT_EQ(fired, (std::vector<double>{3.5, 6.5}));
+}
+
+TEST_F(RunLoopTest, TimersFollowTheMonotonicClockWhenTheWallClockJumps) {
+    int fired = 0;
+    auto t = base::Timer::repeating(3.0, [&] { ++fired; });
+    advance(1.0);
+    // The wall clock goes back an hour: the timer neither stalls ...
+    base::RunLoop::main().shiftWallClock(-3600);
+    advance(2.0);
+    EXPECT_EQ(fired, 1);
+    // ... nor bunches when it jumps a day ahead.
+    base::RunLoop::main().shiftWallClock(86400);
+    advance(0.5);
+    EXPECT_EQ(fired, 1);
+    advance(2.5);
+    EXPECT_EQ(fired, 2);
+    // Fire dates are told on the wall clock.
+    EXPECT_NEAR(t->fireDate().timeIntervalSinceNow(), 3.0, 1e-9);
+    t->invalidate();
+}
+
+TEST_F(RunLoopTest, ATimerMadeOnAWorkerIsPlannedFromTheMainLoop) {
+    std::shared_ptr<base::Timer> t;
+    int fired = 0;
+    std::thread worker([&] { t = base::Timer::singleShot(1.0, [&] { ++fired; }); });
+    worker.join();
+    advance(0.0);  // the planning runs on the main loop
+    advance(1.0);
+    EXPECT_EQ(fired, 1);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "pages/players/FullscreenPlayerChannelViewController.h"
+
+#include "playback/PlayerInterface.h"
+
+#include "ui/ImageView.h"
+#include "ui/Layer.h"
+#include "ui/ScrollView.h"
+
+namespace radio {
+
+UI_DEFINE_CONTROLLER_CLASS(FullscreenPlayerChannelViewController, ui::ViewController)
+
+void FullscreenPlayerChannelViewController::clearScrubBar() {
+    if (scrubScrollView_) scrubScrollView_->setHidden(true);
+    if (scrubImageView_) {
+        const auto& sublayers = scrubImageView_->layer()->sublayers();
+        if (!sublayers.empty()) {
+            auto waveform = sublayers.front();
+            waveform->removeFromSuperlayer();
+        }
+        scrubImageView_->removeFromSuperview();
+    }
+    if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
+    scrubImageView_.reset();
+    scrubScrollView_.reset();
+}
+
+void FullscreenPlayerChannelViewController::updateDisplayElements() {
+    forceWaveformRedraw_ = true;
+    // While casting the receiver's position comes first; the bar shows again with it.
+    if (scrubScrollView_ && !PlayerInterface::shared()->isConnectedToCastDevice()) scrubScrollView_->setHidden(false);
+    if (isViewLoaded()) view()->setNeedsLayout();
+}
+
+}  // namespace radio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/ViewController.h"
+
+#include <memory>
+
+namespace ui {
+class ImageView;
+class ScrollView;
+}  // namespace ui
+
+namespace radio {
+
+// The full-screen live player of a channel, with its live-buffer scrub bar.
+class FullscreenPlayerChannelViewController : public ui::ViewController {
+    UI_CONTROLLER_CLASS(FullscreenPlayerChannelViewController)
+public:
+    // Drops the scrub bar and its waveform image from the screen.
+    void clearScrubBar();
+    // Lays the player out again; the waveform is drawn anew.
+    void updateDisplayElements();
+
+    const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
+    void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }
+    const std::shared_ptr<ui::ImageView>& scrubImageView() const { return scrubImageView_; }
+    void setScrubImageView(std::shared_ptr<ui::ImageView> view) { scrubImageView_ = std::move(view); }
+    // The next redraw builds the waveform again.
+    bool forceWaveformRedraw() const { return forceWaveformRedraw_; }
+    void setForceWaveformRedraw(bool force) { forceWaveformRedraw_ = force; }
+
+private:
+    std::shared_ptr<ui::ScrollView> scrubScrollView_;
+    std::shared_ptr<ui::ImageView> scrubImageView_;
+    bool forceWaveformRedraw_ = false;
+};
+
+}  // namespace radio

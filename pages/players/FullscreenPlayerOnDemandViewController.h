@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/ViewController.h"
+
+#include <memory>
+
+namespace ui {
+class ImageView;
+class ScrollView;
+}  // namespace ui
+
+namespace radio {
+
+// The full-screen player of an on-demand programme, a podcast episode or a
+// downloaded item, with its scrub bar.
+class FullscreenPlayerOnDemandViewController : public ui::ViewController {
+    UI_CONTROLLER_CLASS(FullscreenPlayerOnDemandViewController)
+public:
+    // Drops the scrub bar and its waveform image from the screen.
+    void clearScrubBar();
+    // Lays the player out again and shows what a delayed display held back.
+    void updateDisplayElements();
+
+    const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
+    void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }
+    const std::shared_ptr<ui::ImageView>& scrubImageView() const { return scrubImageView_; }
+    void setScrubImageView(std::shared_ptr<ui::ImageView> view) { scrubImageView_ = std::move(view); }
+    // The content is shown after a delay, until the next layout.
+    bool displayDelayed() const { return displayDelayed_; }
+    void setDisplayDelayed(bool delayed) { displayDelayed_ = delayed; }
+
+private:
+    std::shared_ptr<ui::ScrollView> scrubScrollView_;
+    std::shared_ptr<ui::ImageView> scrubImageView_;
+    bool displayDelayed_ = false;
+};
+
+}  // namespace radio

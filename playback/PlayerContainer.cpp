@@ -1,0 +1,46 @@
+#include "playback/PlayerContainer.h"
+
+#include "playback/PlayerInterface.h"
+#include "playback/RadioPlayerController.h"
+
+#include "core/ChannelDO.h"
+
+#include "base/Shared.h"
+
+namespace radio {
+
+UI_DEFINE_VIEW_CLASS(PlayerContainer, ComponentView)
+
+const std::shared_ptr<PlayerContainer>& PlayerContainer::shared() {
+    static base::SharedSlot<PlayerContainer> slot;
+    return slot.get([] {
+        auto container = ComponentView::view<PlayerContainer>();
+        container->firstSetup();
+        return container;
+    });
+}
+
+void PlayerContainer::firstSetup() {
+    refuseToOpenFullScreen_ = false;
+    playerController_ = RadioPlayerController::make();
+    fullscreenOpening_ = false;
+    mediaAnalyticsBeaconURL_.reset();
+}
+
+void PlayerContainer::setCurrentChannel(std::shared_ptr<ChannelDO> channel) {
+    currentChannel_ = channel;
+    PlayerInterface::shared()->setCurrentChannel(std::move(channel));
+}
+
+void PlayerContainer::setCurrentProgramId(std::optional<std::string> programId) {
+    currentProgramId_ = programId;
+    PlayerInterface::shared()->setCurrentProgramId(std::move(programId));
+}
+
+void PlayerContainer::reportProgressForChannel() {}
+void PlayerContainer::reportProgressForProgram() {}
+void PlayerContainer::playbackFinished() {}
+void PlayerContainer::TNSStreamLoggingStartupHelper() {}
+void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
+
+}  // namespace radio

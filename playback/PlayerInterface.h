@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Date.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace radio {
+
+class ChannelDO;
+
+// The one object that tells what plays and where: on the local player, or
+// on a cast receiver while a cast device is connected.
+class PlayerInterface {
+public:
+    static const std::shared_ptr<PlayerInterface>& shared();
+
+    bool isConnectedToCastDevice() const;
+    bool isPlayingOnCastDevice() const;
+    bool isPlayingOnLocalPlayer() const;
+    // Whether sound plays, on the receiver while connected, else on the device.
+    bool isPlaying() const;
+    // A live channel is loaded.
+    bool isPlayingChannel() const;
+
+    // Mirrored by the player container's own fields.
+    const std::shared_ptr<ChannelDO>& currentChannel() const { return currentChannel_; }
+    void setCurrentChannel(std::shared_ptr<ChannelDO> channel) { currentChannel_ = std::move(channel); }
+    const std::optional<std::string>& currentProgramId() const { return currentProgramId_; }
+    void setCurrentProgramId(std::optional<std::string> id) { currentProgramId_ = std::move(id); }
+
+    // When the current item was last handed to a player.
+    const std::optional<base::Date>& AssetPlayStartTime() const { return assetPlayStartTime_; }
+    void setAssetPlayStartTime(base::Date date) { assetPlayStartTime_ = date; }
+
+private:
+    std::shared_ptr<ChannelDO> currentChannel_;
+    std::optional<std::string> currentProgramId_;
+    std::optional<base::Date> assetPlayStartTime_;
+};
+
+}  // namespace radio

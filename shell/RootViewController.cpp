@@ -1,0 +1,55 @@
+#include "shell/RootViewController.h"
+
+#include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerOnDemandViewController.h"
+#include "playback/PlayerContainer.h"
+
+#include "ui/View.h"
+
+#include "base/Shared.h"
+
+namespace radio {
+
+UI_DEFINE_CONTROLLER_CLASS(RootViewController, ui::ViewController)
+
+const std::shared_ptr<RootViewController>& RootViewController::shared() {
+    static base::SharedSlot<RootViewController> slot;
+    return slot.get([] { return ui::ViewController::make<RootViewController>(); });
+}
+
+void RootViewController::prepareForFullExitFullScreen() {
+    setNeedsStatusBarAppearanceUpdate();
+    if (fullScreenCover_) {
+        fullScreenCover_->setAlpha(0);
+        fullScreenCover_->removeFromSuperview();
+        fullScreenCover_.reset();
+    }
+    const auto& bar = PlayerContainer::shared();
+    gfx::Rect frame = bar->frame();
+    frame.origin.y = view()->frame().size.height - frame.size.height;
+    bar->setFrame(frame);
+    bar->setAlpha(1.0);
+}
+
+std::shared_ptr<ui::ViewController> RootViewController::visibleViewController() const {
+    return presentedViewController();
+}
+
+bool RootViewController::isFullscreenPlayerOpen() const {
+    auto visible = visibleViewController();
+    if (!visible) return false;
+    const auto& cls = visible->isa();
+    return &cls == &FullscreenPlayerChannelViewController::controllerClass() ||
+           &cls == &FullscreenPlayerOnDemandViewController::controllerClass();
+}
+
+void RootViewController::updateOpenFullscreenPlayer() {
+    if (!isFullscreenPlayerOpen()) return;
+    auto visible = visibleViewController();
+    if (auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(visible))
+        live->updateDisplayElements();
+    else if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visible))
+        onDemand->updateDisplayElements();
+}
+
+}  // namespace radio

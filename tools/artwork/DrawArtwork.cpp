@@ -1,0 +1,128 @@
+// Draws the channel logos of the bundle with our own gfx layer: a ring with
+// the channel's mark beside its name, in white (for dark and coloured
+// backgrounds) or in near-black (for light ones), at twice the point size.
+
+#include "base/FileSystem.h"
+#include "base/LaunchSettings.h"
+#include "gfx/FontRegistry.h"
+#include "gfx/ImageContext.h"
+#include "gfx/TextLayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Logo {
+    std::string file;  // relative to the output folder, with "@2x.png" added
+    std::string mark;  // inside the ring
+    std::string name;  // beside it
+    double height;     // points
+    bool dark;
+};
+
+const gfx::Color kWhite(1, 1, 1, 1);
+const gfx::Color kDark(0x19 / 255.0, 0x19 / 255.0, 0x19 / 255.0, 1);
+
+gfx::Font font(double size) {
+    if (auto f = gfx::Font::named("OpenSans-Bold", size)) return *f;
+    return gfx::Font::boldSystemFont(size);
+}
+
+bool draw(const Logo& logo, const std::string& folder) {
+    const double h = logo.height;
+    const gfx::Color ink = logo.dark ? kDark : kWhite;
+    gfx::TextAttributes attributes;
+    attributes.font = font(h * 0.58);
+    attributes.foregroundColor = ink;
+    const gfx::AttributedString name(logo.name, attributes);
+    const gfx::Size nameSize = gfx::TextLayout::singleLineSize(name, *attributes.font);
+    gfx::TextAttributes markAttributes = attributes;
+    markAttributes.font = font(h * 0.42);
+    const gfx::AttributedString mark(logo.mark, markAttributes);
+    const gfx::Size markSize = gfx::TextLayout::singleLineSize(mark, *markAttributes.font);
+
+    const double ring = h - 2;
+    const double width = std::ceil(1 + ring + h * 0.2 + nameSize.width + 1);
+    gfx::ImageContext context({width, h}, false, 2);
+    context.setStrokeColor(ink);
+    context.setLineWidth(h / 12);
+    context.beginPath();
+    context.addEllipse(gfx::Rect(1 + h / 24, 1 + h / 24, ring - h / 12, ring - h / 12));
+    context.strokePath();
+    gfx::TextLayout(mark, *markAttributes.font, ink)
+        .draw(context, gfx::Rect(1 + (ring - markSize.width) / 2, (h - markSize.height) / 2, markSize.width, markSize.height));
+    gfx::TextLayout(name, *attributes.font, ink)
+        .draw(context, gfx::Rect(1 + ring + h * 0.2, (h - nameSize.height) / 2, nameSize.width, nameSize.height));
+
+    const std::string path = base::FileSystem::join(folder, logo.file + "@2x.png");
+    base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
+    const base::Data png = context.image()->pngData();
+    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<Logo> logos() {
+    std::vector<Logo> out;
+    struct Channel {
+        const char* stem;
+        const char* mark;
+        const char* name;
+    };
+    // The first edition: 24-point logos in white and dark, 32-point card logos.
+    const Channel yox[] = {
+        {"yox1", "1", "YOX"},          {"yox2", "2", "YOX"},        {"yox3", "3", "YOX"},
+        {"sport", "S", "SPORT"},       {"klassisk", "K", "KLASSISK"}, {"jazz", "J", "JAZZ"},
+        {"nyheter", "N", "NYHETER"},   {"barn", "B", "BARN"},       {"pop", "P", "POP"},
+        {"folk", "F", "FOLK"},         {"sami", "S", "SÁMI"},       {"vinyl", "V", "VINYL"},
+        {"ung", "U", "UNG"},           {"rock", "R", "ROCK"},       {"country", "C", "COUNTRY"},
+        {"humor", "H", "HUMOR"},       {"radioteater", "T", "RADIOTEATER"},
+    };
+    for (const auto& c : yox) {
+        out.push_back({std::string("24/") + c.stem + "_logo", c.mark, c.name, 24, false});
+        out.push_back({std::string("24/") + c.stem + "_logo_dark", c.mark, c.name, 24, true});
+        out.push_back({std::string("32/") + c.stem + "_logo", c.mark, c.name, 32, false});
+    }
+    // The second edition: one family, dark files for three channels and
+    // white and black ones for the fourth channel's districts.
+    const Channel kalo[] = {
+        {"kalo1", "1", "KALO"},     {"kalo2", "2", "KALO"},      {"kalo3", "3", "KALO"},
+        {"kalo4", "4", "KALO"},     {"sport", "S", "SPORT"},     {"klassisk", "K", "KLASSISK"},
+        {"jazz", "J", "JAZZ"},      {"barn", "B", "BØRN"},       {"nyheder", "N", "NYHEDER"},
+    };
+    for (const auto& c : kalo) out.push_back({std::string("logo_") + c.stem + "_", c.mark, c.name, 24, false});
+    for (const char* stem : {"kalo1", "kalo2", "kalo3"})
+        out.push_back({std::string("logo_") + stem + "_dark_", std::string(1, stem[4]), "KALO", 24, true});
+    const Channel districts[] = {
+        {"FYN", "4", "FYN"},           {"KBH", "4", "KØBENHAVN"},   {"NORDJYLLAND", "4", "NORDJYLLAND"},
+        {"SYD", "4", "SYD"},           {"Bornholm", "4", "BORNHOLM"}, {"Esbjerg", "4", "ESBJERG"},
+        {"MIDTVEST", "4", "MIDTVEST"}, {"SJAELLAND", "4", "SJÆLLAND"}, {"Trekanten", "4", "TREKANTEN"},
+        {"OESTJYLLAND", "4", "ØSTJYLLAND"},
+    };
+    for (const auto& d : districts) {
+        out.push_back({std::string("logo_") + d.stem + "_white_", d.mark, d.name, 24, false});
+        out.push_back({std::string("logo_") + d.stem + "_black_", d.mark, d.name, 24, true});
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    base::LaunchSettings::parseArguments(argc, argv);
+    const std::string fonts = base::LaunchSettings::get("fonts", "/usr/share/fonts/truetype/open-sans");
+    const std::string out = base::LaunchSettings::get("out", "resources/images");
+    for (const auto& name : base::FileSystem::contentsOfDirectory(fonts))
+        if (base::FileSystem::pathExtension(name) == "ttf")
+            gfx::FontRegistry::shared()->registerFontFile(base::FileSystem::join(fonts, name));
+    int written = 0;
+    for (const auto& logo : logos())
+        if (draw(logo, out)) ++written;
+    std::printf("%d logos written to %s\n", written, out.c_str());
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "uikit/FontManager.h"
+
+#include "base/Bundle.h"
+#include "base/FileSystem.h"
+#include "base/SystemConsole.h"
+#include "gfx/FontRegistry.h"
+
+namespace radio {
+
+void FontManager::loadAllFontsInBundle() {
+    // Asking for the families first brings the platform's font list up;
+    // the answer itself is not needed.
+    (void)gfx::FontRegistry::shared()->familyNames();
+    const auto& bundle = base::Bundle::main();
+    for (const auto& name : base::FileSystem::contentsOfDirectory(bundle->resourcePath())) {
+        const std::string extension = base::FileSystem::pathExtension(name);
+        if (extension != "ttf" && extension != "otf") continue;
+        auto path = bundle->pathForResource(name, "");
+        if (!path) continue;
+        auto bytes = base::FileSystem::readFile(*path);
+        if (!bytes) {
+            base::SystemConsole::log("Failed to load font: the file " + name + " could not be read");
+            continue;
+        }
+        loadFontWithData(base::Data(bytes->begin(), bytes->end()));
+    }
+}
+
+void FontManager::loadFontWithData(const base::Data& bytes) {
+    if (auto error = gfx::FontRegistry::shared()->registerFontData(bytes))
+        base::SystemConsole::log("Failed to load font: " + error->description());
+}
+
+}  // namespace radio
