@@ -52,7 +52,7 @@ std::string makeCatalogue() {
     for (int i = 0; i < 5000; ++i) {
         if (i) out += ",";
         std::string n = std::to_string(i);
-        out += "{\"id\":\"MDFP" + n + "\",\"title\":\"Programme number " + n +
+        out += "{\"id\":\"PROG" + n + "\",\"title\":\"Programme number " + n +
                "\",\"seriesTitle\":\"Series of the week\",\"descriptionText\":\"" + std::string(220, 'x') +
                "\",\"duration\":\"PT1H2M3S\",\"seasonId\":\"season-" + n +
                "\",\"isAvailable\":true,\"images\":[{\"url\":\"http://127.0.0.1/img/" + n +

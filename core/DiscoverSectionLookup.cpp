@@ -1,10 +1,25 @@
 #include "core/DiscoverSectionLookup.h"
 
-// The lookup fetches its own section, so this record reaches into the
-// services for the one request it sends.
-#include "services/DiscoverSectionLookupAPIService.h"
-
 namespace radio {
+
+namespace {
+
+// Set once at start, before any fetch; never reset between tests.
+DiscoverSectionLookup::SectionFetcher& sectionFetcher() {
+    static DiscoverSectionLookup::SectionFetcher fetcher;
+    return fetcher;
+}
+
+rx::Observable<DiscoverSection> fetchSection(const std::string& selfLink) {
+    if (const auto& fetcher = sectionFetcher()) return fetcher(selfLink);
+    return rx::Observable<DiscoverSection>::error(
+        base::Error::make(DiscoverSectionLookup::kErrorDomain, DiscoverSectionLookup::kNoFetcherErrorCode,
+                          "No section lookup is installed."));
+}
+
+}  // namespace
+
+void DiscoverSectionLookup::setSectionFetcher(SectionFetcher fetcher) { sectionFetcher() = std::move(fetcher); }
 
 base::Decoded<DiscoverSectionLookup> DiscoverSectionLookup::decode(base::JsonDecoder& json) {
     DiscoverSectionLookup lookup;
@@ -19,7 +34,7 @@ void DiscoverSectionLookup::fetchData() {
     state_->isFetchingData = true;
     // Not kept: nothing cancels the request, and its handlers hold the state
     // until the answer comes.
-    DiscoverSectionLookupAPIService::fetchSection(links_.selfLink())
+    fetchSection(links_.selfLink())
         .subscribe(
             [state = state_](const DiscoverSection& section) {
                 state->isFetchingData = false;

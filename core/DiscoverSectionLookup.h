@@ -8,6 +8,7 @@
 #include "rx/Observable.h"
 #include "rx/ReplaySubject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,14 @@ public:
 
     // Equal "self" links; nothing else is compared.
     bool operator==(const DiscoverSectionLookup& other) const;
+
+    // What fetchData asks for a section: the services' section lookup,
+    // installed at start (ServiceSeams), since core does not include them.
+    // Until then every fetch fails with kNoFetcherErrorCode.
+    using SectionFetcher = std::function<rx::Observable<DiscoverSection>(const std::string& selfLink)>;
+    static void setSectionFetcher(SectionFetcher fetcher);
+    static constexpr const char* kErrorDomain = "radio.DiscoverSectionLookup";
+    static constexpr long kNoFetcherErrorCode = 1;
 
 private:
     struct FetchState {

@@ -28,8 +28,9 @@ std::shared_ptr<OvMutablePropertyMappedObject> OvMutablePropertyMappedObject::in
     const base::Value& input, bool) {
     if (input.isAbsent()) return nullptr;
     if (!input.isDictionary()) {
+        // A text as it is, as in the record base's line.
         base::SystemConsole::log("Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary \n " +
-                                 input.description());
+                                 (input.isString() ? *input.string() : input.description()));
         return std::make_shared<OvMutablePropertyMappedObject>();
     }
     refuse();

@@ -160,8 +160,10 @@ void OvPropertyMappedObject::init() {
 void OvPropertyMappedObject::initWithDictionary(const base::Value& input) {
     if (input.isAbsent()) return;
     if (!input.isDictionary()) {
+        // A text is written as it is, as an object's description gives it;
+        // anything else in its described form.
         base::SystemConsole::log("Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (" +
-                                 className() + ") \n " + input.description());
+                                 className() + ") \n " + (input.isString() ? *input.string() : input.description()));
         return;
     }
     baseDictionary_ = input.copy();

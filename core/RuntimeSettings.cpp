@@ -1,7 +1,5 @@
 #include "core/RuntimeSettings.h"
 
-#include "services/NSUrlRequestFactory.h"
-
 #include "base/Bundle.h"
 #include "base/Device.h"
 #include "base/Error.h"
@@ -233,9 +231,24 @@ bool RuntimeSettings::needsSimpleChannelLogo(const std::string& channelId) {
 
 // ---- Debug choices
 
+namespace {
+
+// Set once at start, before any request; never reset between tests.
+std::function<std::string()>& customUserAgentSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+}  // namespace
+
+void RuntimeSettings::setCustomUserAgentSource(std::function<std::string()> source) {
+    customUserAgentSource() = std::move(source);
+}
+
 std::string RuntimeSettings::chosenUserAgent() {
-    auto stored = storedText("userAgent");
-    return withoutControlCharacters(stored ? *stored : NSUrlRequestFactory::customUserAgent());
+    if (auto stored = storedText("userAgent")) return withoutControlCharacters(*stored);
+    const auto& source = customUserAgentSource();
+    return withoutControlCharacters(source ? source() : std::string());
 }
 
 void RuntimeSettings::userAgentChosen(const std::string& userAgent) { storeText(userAgent, "userAgent"); }

@@ -2,6 +2,7 @@
 
 #include "core/OvPropertyMappedObject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,10 @@ public:
     // header line; a stored empty text counts as a choice.
     static std::string chosenUserAgent();
     static void userAgentChosen(const std::string& userAgent);
+    // Where chosenUserAgent finds the request road's own user agent when
+    // none is chosen: the services install it at start (ServiceSeams), since
+    // core does not include them. Until then the fallback is empty.
+    static void setCustomUserAgentSource(std::function<std::string()> source);
     static void serverAddressChosen(const std::string& address);
     static void chromecastReceiverChosen(const std::string& receiver);
     static std::string chosenServerAddress();        // read by nothing: requests use SELECTED_SERVER_URL

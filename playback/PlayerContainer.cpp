@@ -4,6 +4,7 @@
 #include "playback/RadioPlayerController.h"
 
 #include "core/ChannelDO.h"
+#include "core/RuntimeSettings.h"
 
 #include "base/Shared.h"
 
@@ -35,6 +36,11 @@ void PlayerContainer::setCurrentChannel(std::shared_ptr<ChannelDO> channel) {
 void PlayerContainer::setCurrentProgramId(std::optional<std::string> programId) {
     currentProgramId_ = programId;
     PlayerInterface::shared()->setCurrentProgramId(std::move(programId));
+}
+
+double PlayerContainer::currentItemDuration() const {
+    if (isPlayingChannel()) return RuntimeSettings::defaultLiveBufferDuration();
+    return playerController_ ? static_cast<double>(playerController_->currentItemDuration()) : 0.0;
 }
 
 void PlayerContainer::reportProgressForChannel() {}

@@ -38,6 +38,9 @@ public:
     // What is loaded, not whether it sounds.
     bool isPlayingChannel() const { return currentChannel_ != nullptr; }
     bool isPlayingProgram() const { return currentProgramId_.has_value(); }
+    // Seconds: the edition's live buffer for a loaded channel, else the
+    // local player's whole seconds.
+    double currentItemDuration() const;
     // The live stream's range start has been taken at this play start. One
     // test for every reader: 0, a negative value and not a number are unset.
     bool isChannelStartIndexSet() const { return channelStartIndex_ > 0.0; }

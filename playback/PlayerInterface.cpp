@@ -5,6 +5,9 @@
 #include "playback/RadioPlayerController.h"
 
 #include "core/ChannelDO.h"
+#include "core/ISO8601DurationHelper.h"
+#include "core/MediaElementDO.h"
+#include "core/RuntimeSettings.h"
 
 #include "base/Shared.h"
 
@@ -30,5 +33,20 @@ bool PlayerInterface::isPlayingOnLocalPlayer() const {
 bool PlayerInterface::isPlaying() const { return isPlayingOnCastDevice() || isPlayingOnLocalPlayer(); }
 
 bool PlayerInterface::isPlayingChannel() const { return PlayerContainer::shared()->isPlayingChannel(); }
+
+bool PlayerInterface::isPlayingOnDemand() const { return PlayerContainer::shared()->isPlayingProgram(); }
+
+void PlayerInterface::setCurrentMediaElementDO(std::shared_ptr<MediaElementDO> element) {
+    currentMediaElementDO_ = std::move(element);
+    currentProgramId_ = currentMediaElementDO_ ? currentMediaElementDO_->elementId() : std::nullopt;
+}
+
+double PlayerInterface::currentItemDuration() const {
+    if (isConnectedToCastDevice() && isPlayingChannel()) return RuntimeSettings::defaultLiveBufferDuration();
+    if (isConnectedToCastDevice() && isPlayingOnDemand())
+        return ISO8601DurationHelper::parseISO8601Duration(currentMediaElementDO_ ? currentMediaElementDO_->duration()
+                                                                                  : std::nullopt);
+    return PlayerContainer::shared()->currentItemDuration();
+}
 
 }  // namespace radio

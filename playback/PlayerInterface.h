@@ -9,6 +9,7 @@
 namespace radio {
 
 class ChannelDO;
+class MediaElementDO;
 
 // The one object that tells what plays and where: on the local player, or
 // on a cast receiver while a cast device is connected.
@@ -23,12 +24,21 @@ public:
     bool isPlaying() const;
     // A live channel is loaded.
     bool isPlayingChannel() const;
+    // An on-demand item is loaded.
+    bool isPlayingOnDemand() const;
+    // Seconds: while connected, the live window for a channel or the
+    // element's own duration on demand; otherwise the container's.
+    double currentItemDuration() const;
 
     // Mirrored by the player container's own fields.
     const std::shared_ptr<ChannelDO>& currentChannel() const { return currentChannel_; }
     void setCurrentChannel(std::shared_ptr<ChannelDO> channel) { currentChannel_ = std::move(channel); }
     const std::optional<std::string>& currentProgramId() const { return currentProgramId_; }
     void setCurrentProgramId(std::optional<std::string> id) { currentProgramId_ = std::move(id); }
+
+    const std::shared_ptr<MediaElementDO>& currentMediaElementDO() const { return currentMediaElementDO_; }
+    // Also makes the element's id the current programme id.
+    void setCurrentMediaElementDO(std::shared_ptr<MediaElementDO> element);
 
     // When the current item was last handed to a player.
     const std::optional<base::Date>& AssetPlayStartTime() const { return assetPlayStartTime_; }
@@ -37,6 +47,7 @@ public:
 private:
     std::shared_ptr<ChannelDO> currentChannel_;
     std::optional<std::string> currentProgramId_;
+    std::shared_ptr<MediaElementDO> currentMediaElementDO_;
     std::optional<base::Date> assetPlayStartTime_;
 };
 

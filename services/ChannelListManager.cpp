@@ -37,12 +37,13 @@ base::Value recordsValue(const Records<T>& records) {
 }
 
 // What a fetch does with its answer: the list goes to the manager that
-// asked (if it is still the shared one), then to every listener.
+// asked (if it is still the shared one), then to every listener. The list
+// counts as fetched when the request went out: what the service knew then.
 template <class T>
 std::function<void(const Records<T>&)> storeAndPost(std::weak_ptr<ChannelListManager> manager) {
-    return [manager](const Records<T>& records) {
+    return [manager, requested = base::Date::now()](const Records<T>& records) {
         base::Value list = recordsValue(records);
-        if (auto m = manager.lock()) m->setLatestData(list);
+        if (auto m = manager.lock()) m->setLatestData(list, requested);
         BaseManager::postNotificationWithData(list, ChannelListManager::kToken, sender());
     };
 }
@@ -168,25 +169,33 @@ bool ChannelListManager::shouldUpdate() const {
     return dataIsDirty() && automaticUpdateEnabled_;
 }
 
+void ChannelListManager::setLatestData(base::Value data, base::Date fetchDate) {
+    latestData_ = std::move(data);
+    latestDataFetchDate_ = fetchDate;
+}
+
 bool ChannelListManager::dataIsDirty() const {
     bool dirty = false;
     for (std::size_t i = 0; i < latestData_.size(); ++i) {
         // Plain channel records (fetchBaseChannelList) carry no guide.
         auto guide = latestData_[i].objectAs<EpgDO>();
         if (!guide || guide->entries().size() < kMinimumEntriesForStaleness) continue;
-        if (lastProgramPlaying(guide)) dirty = true;
+        if (lastProgramPlaying(guide, latestDataFetchDate_)) dirty = true;
     }
     return dirty || latestData_.isAbsent();
 }
 
-bool ChannelListManager::lastProgramPlaying(const std::shared_ptr<EpgDO>& guide) {
+bool ChannelListManager::lastProgramPlaying(const std::shared_ptr<EpgDO>& guide, base::Date fetchDate) {
     if (!guide) return false;
     auto entries = guide->entries();
     if (entries.empty()) return false;
-    // A now/next guide is stale once the last programme it knows has begun,
-    // on air or over: a list that missed the programme's time on air must
-    // still be fetched again.
-    return base::Date::now() >= entries.back()->actualStartNSDate();
+    // A now/next guide is stale once the last programme it knew of when it
+    // was fetched has begun, on air or over: a list that missed the
+    // programme's time on air must still be fetched again. A list fetched
+    // after that start is what the service has now, and fetching it again
+    // would only bring the same.
+    const base::Date start = entries.back()->actualStartNSDate();
+    return fetchDate < start && base::Date::now() >= start;
 }
 
 }  // namespace radio

@@ -2,6 +2,7 @@
 
 #include "services/BaseManager.h"
 
+#include "base/Date.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
 
@@ -62,9 +63,11 @@ public:
     // The same, for as long as the returned registration lives.
     [[nodiscard]] base::ObserverToken listen(Selector selector);
 
-    // The last list received (an array of EpgDO records), or absent.
+    // The last list received (an array of EpgDO records), or absent, and
+    // when the request that brought it went out.
     const base::Value& latestData() const { return latestData_; }
-    void setLatestData(base::Value data) { latestData_ = std::move(data); }
+    base::Date latestDataFetchDate() const { return latestDataFetchDate_; }
+    void setLatestData(base::Value data, base::Date fetchDate = base::Date::now());
     // The channel of the first guide whose channel id is the given one.
     std::shared_ptr<ChannelDO> getChannelFromLatestDataWithChannelId(const std::string& channelId) const;
 
@@ -84,11 +87,12 @@ public:
 
     // No list yet, or a stale list while updates are on.
     bool shouldUpdate() const;
-    // Some guide with 3 or more entries whose last entry has begun; also
-    // when there is no list.
+    // Some guide with 3 or more entries whose last entry has begun since the
+    // list was fetched; also when there is no list.
     bool dataIsDirty() const;
-    // Whether the guide's last entry has begun (now at or after its start).
-    static bool lastProgramPlaying(const std::shared_ptr<EpgDO>& guide);
+    // Whether the guide's last entry began after the fetch date and has
+    // begun by now (now at or after its start).
+    static bool lastProgramPlaying(const std::shared_ptr<EpgDO>& guide, base::Date fetchDate);
 
     // Posts the stored list, when there is one.
     void forceListenersToUpdate();
@@ -100,6 +104,7 @@ private:
     // Re-arms the timer, then posts the stored list or fetches one.
     void listenerAdded();
     base::Value latestData_;
+    base::Date latestDataFetchDate_;
     std::shared_ptr<base::Timer> timer_;
     bool automaticUpdateEnabled_ = false;
 };

@@ -4,20 +4,14 @@
 #include "core/EpgDO.h"
 #include "core/RuntimeSettings.h"
 #include "services/APISupport.h"
-#include "uikit/YoxLogos.h"
 
+#include "base/TextCase.h"
 #include "net/URL.h"
 #include "search/SearchIndex.h"
 
 namespace radio {
 
 namespace {
-
-std::string upperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 JsonHttpRequest::Failure failingWithCustomError(JsonHttpRequest::Failure failure) {
     return [failure = std::move(failure)](const base::ErrorPtr& error) {
@@ -27,6 +21,12 @@ JsonHttpRequest::Failure failingWithCustomError(JsonHttpRequest::Failure failure
 
 std::shared_ptr<EpgDO> guideWithoutEntries(const base::Value& channelDictionary) {
     return EpgDO::createFromDictionary(base::Dictionary{{"channel", channelDictionary}});
+}
+
+// Set once at start, before any fetch; never reset between tests.
+ChannelsAPIService::ChannelLogoSource& channelLogoSource() {
+    static ChannelsAPIService::ChannelLogoSource source;
+    return source;
 }
 
 }  // namespace
@@ -116,10 +116,12 @@ Records<EpgDO> ChannelsAPIService::combine(const Records<ChannelDO>& channels, c
 std::shared_ptr<EpgDO> ChannelsAPIService::selectEpgDOforChannel(const std::shared_ptr<ChannelDO>& channel,
                                                                  const Records<EpgDO>& guides) {
     if (!channel) return nullptr;
-    std::string wanted = upperCased(channel->channelId().value_or(""));
+    // Upper-cased by Unicode rules, as the platform does it: ids that differ
+    // in the case of any letter, "ø" and "Ø" as well, match.
+    std::string wanted = base::TextCase::uppercased(channel->channelId().value_or(""));
     for (const auto& guide : guides) {
         auto guideChannel = guide->channel();
-        if (guideChannel && upperCased(guideChannel->channelId().value_or("")) == wanted) return guide;
+        if (guideChannel && base::TextCase::uppercased(guideChannel->channelId().value_or("")) == wanted) return guide;
     }
     return nullptr;
 }
@@ -157,7 +159,8 @@ void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>&
         item.contentType = search::SearchableItem::kContentTypeAudio;
         item.title = channel->title().value_or("");
         item.keywords = {item.title, "radio"};
-        if (auto logo = YoxLogos::coreSpotlightLogoForChannelId(channelId)) item.thumbnailData = std::move(*logo);
+        if (const auto& logos = channelLogoSource())
+            if (auto logo = logos(channelId)) item.thumbnailData = std::move(*logo);
         items.push_back(std::move(item));
     }
     // The completion runs on the index's own queue: it keeps the index it
@@ -166,6 +169,8 @@ void ChannelsAPIService::addChannelListToCoreSpotlight(const Records<ChannelDO>&
     index->deleteAllItems(
         [index, items = std::move(items)](const base::ErrorPtr&) { index->indexItems(items); });
 }
+
+void ChannelsAPIService::setChannelLogoSource(ChannelLogoSource source) { channelLogoSource() = std::move(source); }
 
 base::ErrorPtr ChannelsAPIService::customError() {
     std::string domain = RuntimeSettings::urlStringForRadioWebView();

@@ -2,7 +2,11 @@
 
 #include "services/ServiceRequest.h"
 
+#include "base/Value.h"
+
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace radio {
 
@@ -46,6 +50,11 @@ struct ChannelsAPIService {
     // channel ("<id>:isDistrict" or "<id>:isNotDistrict"). Index errors are
     // ignored.
     static void addChannelListToCoreSpotlight(const Records<ChannelDO>& channels);
+    // Where the index items take their thumbnails: the UI kit's small channel
+    // logos as PNG bytes, installed at start (UIKitSeams), since the services
+    // do not include the UI kit. Until then the items have none.
+    using ChannelLogoSource = std::function<std::optional<base::Data>(const std::string& channelId)>;
+    static void setChannelLogoSource(ChannelLogoSource source);
     // Code 1 in the domain of the broadcaster's web site, with user info
     // {"source": "ChannelsAPIService"}.
     static base::ErrorPtr customError();

@@ -8,10 +8,10 @@ namespace radio {
 
 namespace {
 
-// The decoder's error for a valid JSON text that is not an array or an
-// object, in the domain of the decoder's other errors.
+// The reader's error for a valid JSON text that is not an array or an
+// object, in the domain of its other errors.
 base::ErrorPtr fragmentError() {
-    return base::Error::make("NSCocoaErrorDomain", 3840,
+    return base::Error::make(base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode,
                              "JSON text could not be read: its top level is not an array or an object");
 }
 

@@ -8,6 +8,8 @@
 
 #include "base/Shared.h"
 
+#include <map>
+
 namespace radio {
 
 UI_DEFINE_CONTROLLER_CLASS(RootViewController, ui::ViewController)
@@ -50,6 +52,27 @@ void RootViewController::updateOpenFullscreenPlayer() {
         live->updateDisplayElements();
     else if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visible))
         onDemand->updateDisplayElements();
+}
+
+std::string RootViewController::nameOfVisibleViewcontroller() const {
+    static const std::map<std::string, std::string> screenNames = {
+        {"FrontPageViewController", "Frontpage"},
+        {"FullscreenPlayer", "Player"},
+        {"SeriesViewController", "Series page"},
+        {"RadioGuideTableViewController", "Radio guide"},
+        {"AllProgramsTableViewController", "All Programs"},
+        {"SettingsViewController", "Settings"},
+        {"SelectAPIVC", "Debug settings"},
+        {"AboutViewController", "About app"},
+        {"SearchViewController", "Search"},
+    };
+    std::optional<std::string> name;
+    if (navigationController_ && !navigationController_->viewControllers().empty())
+        name = navigationController_->viewControllers().front()->nibName();
+    if (!name) name = "iPad";
+    else if (isFullscreenPlayerOpen()) name = "FullscreenPlayer";
+    auto it = screenNames.find(*name);
+    return it == screenNames.end() ? *name : it->second;
 }
 
 }  // namespace radio

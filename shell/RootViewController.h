@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/NavigationController.h"
 #include "ui/ViewController.h"
 
 #include <memory>
+#include <string>
 
 namespace ui {
 class View;
@@ -27,6 +29,14 @@ public:
     // Lays the open full-screen player out again; nothing when none is open.
     void updateOpenFullscreenPlayer();
 
+    // The navigation stack, built when the root's view loads; none before
+    // (and always on the tablet, where the root never shows).
+    const std::shared_ptr<ui::NavigationController>& navigationController() const { return navigationController_; }
+    // The name of the screen the listener is on, for analytics events: the
+    // root screen of the navigation stack, "FullscreenPlayer" while a
+    // full-screen player is open, "iPad" without a stack.
+    std::string nameOfVisibleViewcontroller() const;
+
     // The cover over the screen while a full-screen player opens; none
     // when no player is opening.
     const std::shared_ptr<ui::View>& fullScreenCover() const { return fullScreenCover_; }
@@ -35,6 +45,7 @@ private:
     std::shared_ptr<ui::ViewController> visibleViewController() const;
 
     std::shared_ptr<ui::View> fullScreenCover_;
+    std::shared_ptr<ui::NavigationController> navigationController_;
 };
 
 }  // namespace radio

@@ -2,8 +2,11 @@
 // under the console host. The application shell and its screens are not
 // built yet, so the delegate here shows an empty window.
 #include "core/RuntimeSettings.h"
+#include "services/ServiceSeams.h"
+#include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
+#include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
 #include "net/Reachability.h"
@@ -39,6 +42,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The layers that lower ones reach without including them, first.
+    radio::ServiceSeams::install();
+    radio::UIKitSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<EmptyWindowDelegate>(); },
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
+                                    cast::CastConsoleCommands::install(host);
                                     host.on_network_state = [](const std::string& state) -> std::string {
                                         auto status = net::Reachability::statusNamed(state);
                                         if (!status) return "Usage: network wifi|cellular|none|unknown";

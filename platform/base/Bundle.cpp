@@ -168,7 +168,7 @@ private:
     std::size_t i_ = 0;
 
     Value::ParseResult fail() const {
-        return {Value(), Error::make("NSCocoaErrorDomain", 3840,
+        return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode,
                                      "strings file is not readable near byte " + std::to_string(i_))};
     }
 

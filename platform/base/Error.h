@@ -10,6 +10,11 @@ namespace base {
 // An error value: where it came from (domain), a code and a readable text.
 class Error {
 public:
+    // A text that cannot be read as JSON or as a property list, as the
+    // platform's readers report it.
+    static constexpr const char* kReadingErrorDomain = "NSCocoaErrorDomain";
+    static constexpr long kUnreadableDataCode = 3840;
+
     Error(std::string domain, long code, std::string description = {}, Value userInfo = {})
         : domain_(std::move(domain)), code_(code), description_(std::move(description)),
           userInfo_(std::move(userInfo)) {}

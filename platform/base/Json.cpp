@@ -91,7 +91,7 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
     // A raw NUL byte is never valid JSON (inside a text it must be escaped);
     // the event parser would take it for the end of the input.
     if (text.find('\0') != std::string_view::npos)
-        return {Value(), Error::make("NSCocoaErrorDomain", 3840, "JSON text could not be read: it holds a NUL byte")};
+        return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: it holds a NUL byte")};
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
@@ -101,7 +101,7 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
     }
     if (!ok) {
         if (builder.message.empty()) builder.message = "The data couldn't be read because it isn't in the correct format.";
-        return {Value(), Error::make("NSCocoaErrorDomain", 3840, "JSON text could not be read: " + builder.message)};
+        return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + builder.message)};
     }
     return {std::move(builder.result), nullptr};
 }

@@ -50,17 +50,17 @@ std::string JsonDecoder::fieldName(std::string_view keyPath) const {
 
 ErrorPtr JsonDecoder::missing(const std::string& field, const Value& value) {
     std::string what = value.isNull() ? "\" is null" : "\" is missing";
-    return Error::make(errorDomain, missingField, "Required field \"" + field + what, fieldInfo(field));
+    return Error::make(kErrorDomain, missingField, "Required field \"" + field + what, fieldInfo(field));
 }
 
 ErrorPtr JsonDecoder::mistyped(const std::string& field, const Value& value, const char* expected) {
     std::string name = field.empty() ? "The answer" : "Field \"" + field + "\"";
-    return Error::make(errorDomain, mistypedField,
+    return Error::make(kErrorDomain, mistypedField,
                        name + " holds " + kindOf(value) + " where " + expected + " belongs", fieldInfo(field));
 }
 
 ErrorPtr JsonDecoder::notAnObjectError(const Value& value) {
-    return Error::make(errorDomain, notAnObject,
+    return Error::make(kErrorDomain, notAnObject,
                        std::string("The answer holds ") + kindOf(value) + " where an object belongs", fieldInfo(""));
 }
 

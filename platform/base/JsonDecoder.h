@@ -57,7 +57,7 @@ enum class ElementRule {
 // with an ElementRule. Texts are never read as numbers, nor numbers as texts.
 class JsonDecoder {
 public:
-    static constexpr const char* errorDomain = "JSONDecoding";
+    static constexpr const char* kErrorDomain = "JSONDecoding";
     enum ErrorCode : long {
         missingField = 1,   // a required field is missing or null
         mistypedField = 2,  // a field holds a value of another type

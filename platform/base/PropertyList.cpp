@@ -280,15 +280,15 @@ bool writeNode(pugi::xml_node parent, const Value& v) {
 Value::ParseResult Value::parsePropertyList(std::string_view xml) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!res) return {Value(), Error::make("NSCocoaErrorDomain", 3840, std::string("property list is not XML: ") + res.description())};
+    if (!res) return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, std::string("property list is not XML: ") + res.description())};
     auto plist = doc.child("plist");
-    if (!plist) return {Value(), Error::make("NSCocoaErrorDomain", 3840, "property list has no <plist> element")};
+    if (!plist) return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "property list has no <plist> element")};
     auto root = plist.first_child();
     while (root && root.type() != pugi::node_element) root = root.next_sibling();
-    if (!root) return {Value(), Error::make("NSCocoaErrorDomain", 3840, "property list is empty")};
+    if (!root) return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "property list is empty")};
     Value out;
     std::string err;
-    if (!readNode(root, out, 0, err)) return {Value(), Error::make("NSCocoaErrorDomain", 3840, err)};
+    if (!readNode(root, out, 0, err)) return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, err)};
     return {out, nullptr};
 }
 

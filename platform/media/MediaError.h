@@ -9,7 +9,7 @@ namespace media {
 // Errors of the media layer: loading an asset and playing an item. Errors
 // of a transfer reach an asset's keys unchanged (net::HttpError).
 struct MediaError {
-    static constexpr const char* kDomain = "MediaError";
+    static constexpr const char* kErrorDomain = "MediaError";
 
     enum Code : long {
         UnsupportedURL = 1,      // neither http, https nor a local file
@@ -24,7 +24,7 @@ struct MediaError {
     };
 
     static base::ErrorPtr make(Code code, std::string description) {
-        return base::Error::make(kDomain, code, std::move(description));
+        return base::Error::make(kErrorDomain, code, std::move(description));
     }
 };
 

@@ -9,11 +9,8 @@ const std::shared_ptr<RemoteCommandCenter>& RemoteCommandCenter::shared() {
     return slot.get();
 }
 
-bool RemoteCommandCenter::send(const RemoteControlEvent& event) {
-    if (!receiving_ || !on_remoteControlReceived) return false;
-    auto receiver = on_remoteControlReceived;  // may replace itself
-    receiver(event);
-    return true;
+bool RemoteCommandCenter::send(const base::RemoteControlEvent& event) {
+    return base::RemoteControlEvents::shared()->send(event);
 }
 
 }  // namespace media

@@ -6,12 +6,12 @@
 
 namespace net {
 
-// The errors of HttpClient. Transfer failures carry the domain kDomain, a
-// code below and the transfer library's own text; an answer with a status
-// outside 200-299 carries kStatusDomain with the status as its code.
+// The errors of HttpClient. Transfer failures carry the domain kErrorDomain,
+// a code below and the transfer library's own text; an answer with a status
+// outside 200-299 carries kStatusErrorDomain with the status as its code.
 struct HttpError {
-    static constexpr const char* kDomain = "HttpClient";
-    static constexpr const char* kStatusDomain = "HttpStatus";
+    static constexpr const char* kErrorDomain = "HttpClient";
+    static constexpr const char* kStatusErrorDomain = "HttpStatus";
     // User-info keys: the status of a status error; the transfer library's
     // own code of a transfer error.
     static constexpr const char* kStatusCodeKey = "statusCode";

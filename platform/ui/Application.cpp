@@ -3,10 +3,10 @@
 #include "base/Bundle.h"
 #include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
+#include "base/RemoteControlEvent.h"
 #include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
-#include "media/RemoteCommandCenter.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -255,21 +255,20 @@ bool Application::continueUserActivity(const UserActivity& activity) {
 // ---- Remote control and the rest
 
 void Application::beginReceivingRemoteControlEvents() {
-    auto center = media::RemoteCommandCenter::shared();
     std::weak_ptr<Object> weak = weak_from_this();
-    center->on_remoteControlReceived = [weak](const media::RemoteControlEvent& e) {
+    base::RemoteControlEvents::shared()->beginReceiving([weak](const base::RemoteControlEvent& e) {
         if (auto self = weak.lock())
             static_cast<Application&>(*self).deliverRemoteControlEvent(EventType(int(e.type)), EventSubtype(e.subtype));
-    };
-    center->beginReceivingRemoteControlEvents();
+    });
 }
 
-void Application::endReceivingRemoteControlEvents() { media::RemoteCommandCenter::shared()->endReceivingRemoteControlEvents(); }
+void Application::endReceivingRemoteControlEvents() { base::RemoteControlEvents::shared()->endReceiving(); }
 
-bool Application::isReceivingRemoteControlEvents() const { return media::RemoteCommandCenter::shared()->isReceiving(); }
+bool Application::isReceivingRemoteControlEvents() const { return base::RemoteControlEvents::shared()->isReceiving(); }
 
 bool Application::sendRemoteControlEvent(EventSubtype subtype) {
-    return media::RemoteCommandCenter::shared()->send(int(subtype));
+    return base::RemoteControlEvents::shared()->send(
+        base::RemoteControlEvent{base::RemoteControlEvent::Type::RemoteControl, int(subtype)});
 }
 
 void Application::deliverRemoteControlEvent(EventType type, EventSubtype subtype) {

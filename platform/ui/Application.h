@@ -103,14 +103,15 @@ public:
     bool openURLFromOutside(const std::string& url, const std::string& sourceApplication = "");
     bool continueUserActivity(const UserActivity& activity);
 
-    // Remote-control events come from the media layer's remote command
-    // centre while the application receives them; each goes to the first
-    // responder (else the topmost screen) and up the chain to the delegate.
+    // Remote-control events (base::RemoteControlEvents: the media layer's
+    // remote commands, the console) arrive while the application receives
+    // them; each goes to the first responder (else the topmost screen) and up
+    // the chain to the delegate.
     void beginReceivingRemoteControlEvents();
     void endReceivingRemoteControlEvents();
     bool isReceivingRemoteControlEvents() const;
-    // Sends one through the media layer, as the lock screen would; false
-    // when the application does not receive them.
+    // Sends one, as the lock screen would; false when the application does
+    // not receive them.
     bool sendRemoteControlEvent(EventSubtype subtype);
 
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }

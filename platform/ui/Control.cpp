@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 
+#include "ui/InterfaceFile.h"
 #include "ui/Touch.h"
 
 #include <algorithm>
@@ -9,13 +10,13 @@ namespace ui {
 UI_DEFINE_VIEW_CLASS(Control, View,
     cls.property("enabled", [](View& v, const base::Value& value) -> base::ErrorPtr {
         auto b = value.boolean();
-        if (!b) return base::Error::make("ui.InterfaceFileErrorDomain", 3, "Bad value for \"enabled\"");
+        if (!b) return base::Error::make(InterfaceFile::kErrorDomain, InterfaceFile::BadValue, "Bad value for \"enabled\"");
         static_cast<Control&>(v).setEnabled(*b);
         return nullptr;
     });
     cls.property("selected", [](View& v, const base::Value& value) -> base::ErrorPtr {
         auto b = value.boolean();
-        if (!b) return base::Error::make("ui.InterfaceFileErrorDomain", 3, "Bad value for \"selected\"");
+        if (!b) return base::Error::make(InterfaceFile::kErrorDomain, InterfaceFile::BadValue, "Bad value for \"selected\"");
         static_cast<Control&>(v).setSelected(*b);
         return nullptr;
     });

@@ -1,5 +1,7 @@
 #include "ui/InterfaceValues.h"
 
+#include "ui/InterfaceFile.h"
+
 #include <cctype>
 
 namespace ui {
@@ -77,7 +79,7 @@ std::optional<gfx::ImagePtr> InterfaceValues::image(const base::Value& v) {
 }
 
 base::ErrorPtr InterfaceValues::badValue(const std::string& property, const base::Value& v) {
-    return base::Error::make("ui.InterfaceFileErrorDomain", 3, "Bad value for \"" + property + "\": " + v.description());
+    return base::Error::make(InterfaceFile::kErrorDomain, InterfaceFile::BadValue, "Bad value for \"" + property + "\": " + v.description());
 }
 
 }  // namespace ui

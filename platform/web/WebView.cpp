@@ -128,7 +128,7 @@ void WebView::evaluateJavaScript(const std::string& script, std::function<void(b
         auto page = weakPage.lock();
         base::Value result;
         base::ErrorPtr error;
-        if (!hadPage || !page) error = base::Error::make("WKErrorDomain", 1, "A JavaScript exception occurred: no page");
+        if (!hadPage || !page) error = base::Error::make(kErrorDomain, kScriptExceptionCode, "A JavaScript exception occurred: no page");
         else if (auto answer = page->answerTo(script)) result = *answer;
         if (completion) completion(result, error);
     });

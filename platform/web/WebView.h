@@ -27,6 +27,10 @@ namespace web {
 class WebView : public ui::View {
     UI_VIEW_CLASS(WebView)
 public:
+    // The errors of evaluating a page script.
+    static constexpr const char* kErrorDomain = "WKErrorDomain";
+    static constexpr long kScriptExceptionCode = 1;
+
     WebView();
     ~WebView() override;
 

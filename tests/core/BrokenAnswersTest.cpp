@@ -36,6 +36,7 @@
 
 #include "support/JsonAnswers.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <functional>
 
@@ -122,7 +123,7 @@ TEST_F(BrokenAnswersTest, EveryFamilyDecodesBrokenAnswersWithoutRaising) {
         {"broken-plugs.json", &PlugDO::recordClass},
         {"broken-service-error.json", &SearchResponseDO::recordClass},
     };
-    for (auto& family : families) {
+    test::forEachRow(families, [&](const auto& family) {
         const RecordClass& cls = family.recordClass();
         SCOPED_TRACE(std::string(family.answer) + " as " + cls.name());
         auto answer = test::jsonAnswer(family.answer);
@@ -146,7 +147,7 @@ TEST_F(BrokenAnswersTest, EveryFamilyDecodesBrokenAnswersWithoutRaising) {
             // A dictionary where a list belongs: no records.
             EXPECT_EQ(OvPropertyMappedObject::createObjectsFromArray(cls, answer).size(), 0u);
         }
-    }
+    });
 }
 
 TEST_F(BrokenAnswersTest, IndexModelSkipsElementsWithoutALetter) {
@@ -191,12 +192,12 @@ TEST_F(BrokenAnswersTest, ProgrammeWithWrongTypesKeepsTheValuesAndAnswersAbsent)
 
     // No leading point when the first point is null, a text, a number, has
     // "#" or has no time part.
-    for (std::size_t i : {3u, 4u, 5u, 6u, 7u}) {
+    test::forEachRow({3u, 4u, 5u, 6u, 7u}, [&](std::size_t i) {
         SCOPED_TRACE(i);
         auto points = programmes[i]->indexPoints();
         ASSERT_FALSE(points.empty());
         EXPECT_NE(points[0]->title(), "Fra start");
-    }
+    });
     EXPECT_EQ(programmes[3]->indexPointForOffset(400)->title(), "Andre");
 
     // An original title of another type is carried over as it is.

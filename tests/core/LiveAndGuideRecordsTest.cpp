@@ -31,12 +31,13 @@ base::Value json(const char* text) { return base::Value::parseJSON(text).value; 
 TEST_F(LiveAndGuideRecordsTest, DecodesAChannelList) {
     auto channels = ChannelDO::createArrayFrom(test::jsonAnswer("channels.json"));
     ASSERT_EQ(channels.size(), 3u);
-    auto& p1 = channels[0];
-    EXPECT_EQ(p1->channelId(), "p1");
-    EXPECT_EQ(p1->hasDistrictChannels(), true);
-    EXPECT_EQ(p1->priority(), 1);
-    EXPECT_EQ(p1->mediaAssetsLive()->hlsMobileUrl(), "http://127.0.0.1:8080/live/p1/mobile.m3u8");
-    EXPECT_EQ(p1->illustration().at(0)->iconImage()->imageUrl(), "http://127.0.0.1:8080/images/channels/p1/300.png");
+    auto& yox1 = channels[0];
+    EXPECT_EQ(yox1->channelId(), "yox1");
+    EXPECT_EQ(yox1->hasDistrictChannels(), true);
+    EXPECT_EQ(yox1->priority(), 1);
+    EXPECT_EQ(yox1->mediaAssetsLive()->hlsMobileUrl(), "http://127.0.0.1:8080/live/yox1/mobile.m3u8");
+    EXPECT_EQ(yox1->illustration().at(0)->iconImage()->imageUrl(),
+              "http://127.0.0.1:8080/images/channels/yox1/300.png");
     EXPECT_EQ(channels[1]->isDistrictChannel(), true);
     EXPECT_EQ(channels[1]->mediaAssetsLive()->mp3Url(), std::nullopt);
     EXPECT_EQ(channels[2]->illustration().size(), 0u);  // missing list: empty
@@ -46,9 +47,9 @@ TEST_F(LiveAndGuideRecordsTest, DecodesAChannelList) {
 TEST_F(LiveAndGuideRecordsTest, DecodesAGuideWithItsLinksAndDates) {
     auto guide = EpgDO::createFromDictionary(test::jsonAnswer("guide.json"));
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->itemId(), "epg-p1-2026-12-02");
-    EXPECT_EQ(guide->itemDescription(), "Radioguiden for P1");
-    EXPECT_EQ(guide->channel()->channelId(), "p1");
+    EXPECT_EQ(guide->itemId(), "epg-yox1-2026-12-02");
+    EXPECT_EQ(guide->itemDescription(), "Radioguiden for Yox 1");
+    EXPECT_EQ(guide->channel()->channelId(), "yox1");
     EXPECT_EQ(guide->nsDate(), base::Date(1796166000));
     EXPECT_EQ(guide->maxTransmissionWindowNSDate(), base::Date(1798585200));
 
@@ -60,10 +61,10 @@ TEST_F(LiveAndGuideRecordsTest, DecodesAGuideWithItsLinksAndDates) {
     EXPECT_EQ(entries[0]->category()->displayValue(), "Nyheter");
 
     // {"program": {"href": link}} becomes the link itself.
-    EXPECT_EQ(entries[0]->programLink()->program(), "http://127.0.0.1:8080/programs/MDFP01004601");
+    EXPECT_EQ(entries[0]->programLink()->program(), "http://127.0.0.1:8080/programs/PROG01004601");
     // Nested entries go through the same rules.
     ASSERT_EQ(entries[1]->epgEntries().size(), 1u);
-    EXPECT_EQ(entries[1]->epgEntries()[0]->programLink()->program(), "http://127.0.0.1:8080/programs/MDFP01004603");
+    EXPECT_EQ(entries[1]->epgEntries()[0]->programLink()->program(), "http://127.0.0.1:8080/programs/PROG01004603");
     EXPECT_EQ(entries[1]->epgEntries()[0]->epgEntries().size(), 0u);
     // Links without a programme: a link record without a program.
     ASSERT_NE(entries[2]->programLink(), nullptr);
@@ -79,9 +80,9 @@ TEST_F(LiveAndGuideRecordsTest, DecodesAGuideWithItsLinksAndDates) {
 
     // A copy is written back with the link as a text and keeps it.
     auto copy = std::static_pointer_cast<EpgDO>(guide->deepCopy());
-    EXPECT_EQ(copy->entries()[0]->programLink()->program(), "http://127.0.0.1:8080/programs/MDFP01004601");
+    EXPECT_EQ(copy->entries()[0]->programLink()->program(), "http://127.0.0.1:8080/programs/PROG01004601");
     EXPECT_EQ(copy->entries()[1]->epgEntries()[0]->programLink()->program(),
-              "http://127.0.0.1:8080/programs/MDFP01004603");
+              "http://127.0.0.1:8080/programs/PROG01004603");
 }
 
 TEST_F(LiveAndGuideRecordsTest, DecodesLiveElements) {
@@ -107,9 +108,9 @@ TEST_F(LiveAndGuideRecordsTest, DecodesLiveElements) {
 
 TEST_F(LiveAndGuideRecordsTest, LiveElementsCompareByTheirDescriptions) {
     auto a = LiveElementDO::createFromDictionary(
-        json(R"({"title":"Nordlys","channelId":"p1","duration":"PT3M","creators":["x"],"extra":{"b":1,"a":2}})"));
+        json(R"({"title":"Nordlys","channelId":"yox1","duration":"PT3M","creators":["x"],"extra":{"b":1,"a":2}})"));
     auto b = LiveElementDO::createFromDictionary(
-        json(R"({"extra":{"a":2,"b":1},"creators":["x"],"duration":"PT3M","channelId":"p1","title":"Nordlys"})"));
+        json(R"({"extra":{"a":2,"b":1},"creators":["x"],"duration":"PT3M","channelId":"yox1","title":"Nordlys"})"));
     EXPECT_TRUE(a->isEqualTo(b));
     EXPECT_TRUE(b->isEqualTo(a));
 
@@ -119,7 +120,7 @@ TEST_F(LiveAndGuideRecordsTest, LiveElementsCompareByTheirDescriptions) {
     EXPECT_TRUE(number->isEqualTo(text));
 
     auto other = LiveElementDO::createFromDictionary(
-        json(R"({"title":"Nordlys","channelId":"p1","duration":"PT3M1S","creators":["x"],"extra":{"b":1,"a":2}})"));
+        json(R"({"title":"Nordlys","channelId":"yox1","duration":"PT3M1S","creators":["x"],"extra":{"b":1,"a":2}})"));
     EXPECT_FALSE(a->isEqualTo(other));
     auto fewerKeys = LiveElementDO::createFromDictionary(json(R"({"title":"Nordlys"})"));
     auto withNull = LiveElementDO::createFromDictionary(json(R"({"title":"Nordlys","channelId":null})"));
@@ -187,10 +188,10 @@ TEST_F(LiveAndGuideRecordsTest, DecodesLetterElements) {
 
 TEST_F(LiveAndGuideRecordsTest, HistoryObjectsSurviveAnArchiveRoundTripThroughUserDefaults) {
     auto channel = std::make_shared<ChannelPlayDateObject>();
-    channel->setChannelId("p1");
+    channel->setChannelId("yox1");
     channel->setPlayDate(base::Date(kStartTime - 3600));
     auto duration = std::make_shared<ProgramPlayDurationObject>();
-    duration->setProgramId("MDFP01004526");
+    duration->setProgramId("PROG01004526");
     duration->setPlayedDuration(1234.5f);
     duration->setPercentPlayed(37.1f);
     EXPECT_EQ(channel->propertyNames(), (std::vector<std::string>{"channelId", "playDate", "storedAtDate"}));
@@ -217,13 +218,13 @@ TEST_F(LiveAndGuideRecordsTest, HistoryObjectsSurviveAnArchiveRoundTripThroughUs
     };
     auto channelBack = read("CHANNEL_HISTORY_KEY").objectAs<ChannelPlayDateObject>();
     ASSERT_NE(channelBack, nullptr);
-    EXPECT_EQ(channelBack->channelId(), "p1");
+    EXPECT_EQ(channelBack->channelId(), "yox1");
     EXPECT_EQ(channelBack->playDate(), base::Date(kStartTime - 3600));
     EXPECT_EQ(channelBack->storedAtDate(), base::Date(kStartTime));  // made before the restart
 
     auto durationBack = read("PLAYED_DURATION_KEY").objectAs<ProgramPlayDurationObject>();
     ASSERT_NE(durationBack, nullptr);
-    EXPECT_EQ(durationBack->programId(), "MDFP01004526");
+    EXPECT_EQ(durationBack->programId(), "PROG01004526");
     EXPECT_EQ(durationBack->playedDuration(), 1234.5f);
     EXPECT_EQ(durationBack->percentPlayed(), 37.1f);
     EXPECT_EQ(durationBack->storedAtDate(), base::Date(kStartTime));
@@ -231,12 +232,12 @@ TEST_F(LiveAndGuideRecordsTest, HistoryObjectsSurviveAnArchiveRoundTripThroughUs
 
 TEST_F(LiveAndGuideRecordsTest, HistoryObjectsDecodeMissingOrWrongValuesAsAbsent) {
     base::Coder coder;
-    coder.encodeObject(base::Value("MDFP1"), "programId");
+    coder.encodeObject(base::Value("PROG1"), "programId");
     coder.encodeObject(base::Value("12"), "playedDuration");  // a text where a number belongs
     coder.encodeObject(base::Value(1e300), "percentPlayed");  // outside the float range
     ProgramPlayDurationObject duration;
     duration.initWithCoder(coder);
-    EXPECT_EQ(duration.programId(), "MDFP1");
+    EXPECT_EQ(duration.programId(), "PROG1");
     EXPECT_EQ(duration.playedDuration(), std::nullopt);
     EXPECT_EQ(duration.percentPlayed(), std::nullopt);
     EXPECT_EQ(duration.storedAtDate(), std::nullopt);

@@ -38,7 +38,7 @@ TEST_F(NSCodingEnabledObjectTest, ArchivesStoredPropertiesOnly) {
 
 TEST_F(NSCodingEnabledObjectTest, RoundTripThroughUserDefaultsKeepsTheFirstCreationTime) {
     auto t = std::make_shared<PlayedThing>();
-    t->setValueForProperty("thingId", base::Value("MDFP1"));
+    t->setValueForProperty("thingId", base::Value("PROG1"));
     t->setValueForProperty("seconds", base::Value(12.5));
     auto data = base::KeyedArchiver::archivedDataWithRootObject(base::Value(t));
     ASSERT_TRUE(data.has_value());
@@ -51,7 +51,7 @@ TEST_F(NSCodingEnabledObjectTest, RoundTripThroughUserDefaultsKeepsTheFirstCreat
     ASSERT_TRUE(stored.has_value());
     auto back = base::KeyedArchiver::unarchiveObjectWithData(*stored).objectAs<PlayedThing>();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->thingId(), base::Value("MDFP1"));
+    EXPECT_EQ(back->thingId(), base::Value("PROG1"));
     EXPECT_EQ(back->valueForProperty("seconds"), base::Value(12.5));
     EXPECT_EQ(back->storedAtDate(), base::Date(kStartTime));  // from the archive, not the decoding time
 }

@@ -6,6 +6,7 @@
 #include "base/SystemConsole.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -145,10 +146,10 @@ base::Value json(const char* text) { return base::Value::parseJSON(text).value; 
 
 TEST_F(OvPropertyMappedObjectTest, MapsByNameAndAliasWithNestedRecordsAndArrays) {
     auto p = TestProgramDO::createFromDictionary(json(
-        R"({"id":"MDFP1","title":"Nyheter","description":"D","images":[{"url":"a"},{"url":"b"}],
+        R"({"id":"PROG1","title":"Nyheter","description":"D","images":[{"url":"a"},{"url":"b"}],
             "mainImage":{"url":"m"},"extra":{"k":1},"unmapped":true})"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->programId(), "MDFP1");
+    EXPECT_EQ(p->programId(), "PROG1");
     EXPECT_EQ(p->valueForProperty("programDescription"), base::Value("D"));
     auto images = OvPropertyMappedObject::recordsOf<TestImageDO>(p->images());
     ASSERT_EQ(images.size(), 2u);
@@ -250,14 +251,20 @@ TEST_F(OvPropertyMappedObjectTest, InputErrorsNeverRaise) {
     ASSERT_NE(notDict, nullptr);
     EXPECT_FALSE(notDict->isFilled());
     EXPECT_EQ(notDict->toDictionary().size(), 0u);
-    EXPECT_TRUE(base::SystemConsole::contains(
-        "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n \"text\""));
+    // A text is written as it is, without quotes; other values in their
+    // described form.
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n text");
+    TestProgramDO::createFromDictionary(json(R"([1, "two"])"));
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary (TestProgramDO) \n "
+              "[1, \"two\"]");
 
-    for (auto v : {base::Value::dictionary(), base::Value("x"), base::Value()}) {
+    test::forEachRow({base::Value::dictionary(), base::Value("x"), base::Value()}, [&](const auto& v) {
         auto arr = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(), v);
         EXPECT_TRUE(arr.isArray());
         EXPECT_EQ(arr.size(), 0u);
-    }
+    });
     auto withNull = OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(),
                                                                     json(R"([null,{"title":"t"}])"));
     ASSERT_EQ(withNull.size(), 2u);
@@ -278,14 +285,14 @@ TEST_F(OvPropertyMappedObjectTest, KeysWithDotsArePlainKeys) {
 }
 
 TEST_F(OvPropertyMappedObjectTest, JsonRoundTripThroughToJSONString) {
-    const char* text = R"({"id":"MDFP2","title":"Dagsnytt","images":[{"url":"u","width":300}],"mainImage":{"url":"m"}})";
+    const char* text = R"({"id":"PROG2","title":"Dagsnytt","images":[{"url":"u","width":300}],"mainImage":{"url":"m"}})";
     auto first = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), text).objectAs<TestProgramDO>();
     ASSERT_NE(first, nullptr);
     std::string out = first->toJSONString();
     auto second = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), out).objectAs<TestProgramDO>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->toDictionary(), first->toDictionary());
-    EXPECT_EQ(second->programId(), "MDFP2");
+    EXPECT_EQ(second->programId(), "PROG2");
     EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(second->images()).at(0)->url(), "u");
 
     auto list = OvPropertyMappedObject::createFromJSONString(TestProgramDO::recordClass(), "[{\"title\":\"a\"},{}]");
@@ -316,6 +323,9 @@ TEST_F(OvPropertyMappedObjectTest, MutableVariantRefusesItsInitialisers) {
     EXPECT_EQ(OvMutablePropertyMappedObject::initWithString(std::nullopt, true), nullptr);
     EXPECT_EQ(OvMutablePropertyMappedObject::initWithDictionary(base::Value(), true), nullptr);
     EXPECT_NE(OvMutablePropertyMappedObject::initWithDictionary(base::Value(3), true), nullptr);
+    EXPECT_NE(OvMutablePropertyMappedObject::initWithDictionary(base::Value("text"), true), nullptr);
+    EXPECT_EQ(base::SystemConsole::tail().back(),
+              "Object parsed to OvPropertyMappedObject->initWithDictionary is not a Dictionary \n text");
 
     auto p = TestProgramDO::createFromDictionary(json(R"({"sourceFile":"f","title":"t"})"));
     auto m = p->mutableCopy();

@@ -26,6 +26,7 @@
 
 #include "support/JsonAnswers.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -44,7 +45,7 @@ std::vector<std::string> startPoints(const std::vector<std::shared_ptr<Point>>& 
 TEST_F(ProgrammeRecordsTest, DecodesAProgrammeAnswer) {
     auto p = ProgramDO::createFromDictionary(test::jsonAnswer("programme.json"));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->programId(), "MDFP01004526");
+    EXPECT_EQ(p->programId(), "PROG01004526");
     EXPECT_EQ(p->programDescription(), "Ukas samtaler om vær, vind og det som skjedde.");
     EXPECT_EQ(p->seriesTitle(), "Ukeslutt");
     EXPECT_EQ(p->episodeNumber(), 48);
@@ -62,10 +63,10 @@ TEST_F(ProgrammeRecordsTest, DecodesAProgrammeAnswer) {
     EXPECT_EQ(p->categories().at(0)->categoryId(), "samfunn");
     EXPECT_EQ(p->category()->isRadioCategory(), true);
     EXPECT_EQ(p->legalAge()->legalAgeId(), "A");
-    EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->hlsUrl(), "http://127.0.0.1:8080/ondemand/MDFP01004526/master.m3u8");
+    EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->hlsUrl(), "http://127.0.0.1:8080/ondemand/PROG01004526/master.m3u8");
     EXPECT_EQ(p->mediaAssetsOnDemand().at(0)->bitrates().size(), 2u);
     EXPECT_EQ(p->image()->imageInfo()->cropInfo()->y(), 12);
-    EXPECT_EQ(p->firstTimeTransmitted()->channelId(), "p1");
+    EXPECT_EQ(p->firstTimeTransmitted()->channelId(), "yox1");
     EXPECT_EQ(p->nextPlannedTransmissions().size(), 1u);
     EXPECT_EQ(p->lastTimeTransmitted(), nullptr);
 
@@ -96,13 +97,9 @@ TEST_F(ProgrammeRecordsTest, LeadingPointOnlyWhenTheFirstPointStartsLaterThanOne
         const char* firstStart;
         bool leads;
     };
-    for (auto c : std::vector<Case>{{"PT2M", true},
-                                    {"PT2S", true},
-                                    {"PT1S", false},
-                                    {"PT0S", false},
-                                    {"PT0.5S", false},
-                                    {"PT2M#part2", false},
-                                    {nullptr, false}}) {
+    const std::vector<Case> cases = {{"PT2M", true},    {"PT2S", true},        {"PT1S", false}, {"PT0S", false},
+                                     {"PT0.5S", false}, {"PT2M#part2", false}, {nullptr, false}};
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.firstStart ? c.firstStart : "no start point");
         auto point = base::Value::dictionary();
         point.set("title", "Første");
@@ -124,7 +121,7 @@ TEST_F(ProgrammeRecordsTest, LeadingPointOnlyWhenTheFirstPointStartsLaterThanOne
         if (c.leads) {
             EXPECT_EQ(m->shortIndexPoints()[0]->startPoint(), "PT0M00S");
         }
-    }
+    });
 }
 
 TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
@@ -133,15 +130,16 @@ TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
         std::optional<std::string> programmeTitle;  // of the programme's single point
         std::string elementTitle;                   // of the media element's single point
     };
-    for (auto c : std::vector<Case>{
-             {R"({"title":"Dagsnytt","originalTitle":"Dagsnytt 18"})", "Dagsnytt", "Dagsnytt"},
-             {R"({"originalTitle":"Dagsnytt 18","indexPoints":null})", "Dagsnytt 18", "Fra start"},
-             // A null title is a title, of no value.
-             {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", std::nullopt,
-              "Fra start"},
-             // Neither title: the point simply has none, and nothing fails.
-             {R"({})", std::nullopt, "Fra start"},
-         }) {
+    const std::vector<Case> cases = {
+        {R"({"title":"Dagsnytt","originalTitle":"Dagsnytt 18"})", "Dagsnytt", "Dagsnytt"},
+        {R"({"originalTitle":"Dagsnytt 18","indexPoints":null})", "Dagsnytt 18", "Fra start"},
+        // A null title is a title, of no value.
+        {R"({"title":null,"originalTitle":"Dagsnytt 18","indexPoints":[],"shortIndexPoints":[]})", std::nullopt,
+         "Fra start"},
+        // Neither title: the point simply has none, and nothing fails.
+        {R"({})", std::nullopt, "Fra start"},
+    };
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.json);
         auto p = ProgramDO::createFromDictionary(json(c.json));
         auto points = p->indexPoints();
@@ -154,7 +152,7 @@ TEST_F(ProgrammeRecordsTest, NoIndexPointsGivesOneFromTheTitle) {
         ASSERT_EQ(m->shortIndexPoints().size(), 1u);
         EXPECT_EQ(m->shortIndexPoints()[0]->startPoint(), "PT0M00S");
         EXPECT_EQ(m->shortIndexPoints()[0]->title(), c.elementTitle);
-    }
+    });
 }
 
 TEST_F(ProgrammeRecordsTest, RulesRewriteTheInputAndNeverAddASecondLeadingPoint) {
@@ -181,21 +179,21 @@ TEST_F(ProgrammeRecordsTest, IndexPointForOffsetIsTheLastPointStartingStrictlyBe
         long long offset;
         const char* title;
     };
-    for (auto c :
-         std::vector<Case>{{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}}) {
+    const std::vector<Case> cases = {{0, nullptr}, {1, "a"}, {60, "a"}, {61, "b"}, {120, "b"}, {121, "c"}, {9999, "c"}};
+    test::forEachRow(cases, [&](const Case& c) {
         SCOPED_TRACE(c.offset);
         auto ip = p->indexPointForOffset(c.offset);
         auto sp = m->indexPointForOffset(c.offset);
         if (!c.title) {
             EXPECT_EQ(ip, nullptr);
             EXPECT_EQ(sp, nullptr);
-            continue;
+            return;
         }
         ASSERT_NE(ip, nullptr);
         ASSERT_NE(sp, nullptr);
         EXPECT_EQ(ip->title(), c.title);
         EXPECT_EQ(sp->title(), c.title);
-    }
+    });
     // The leading "Fra start" point of the fixture answers from the first second on.
     auto fixture = ProgramDO::createFromDictionary(test::jsonAnswer("programme.json"));
     EXPECT_EQ(fixture->indexPointForOffset(1)->title(), "Fra start");
@@ -267,20 +265,20 @@ TEST_F(ProgrammeRecordsTest, IllustrationChoosesImagesByWidth) {
 TEST_F(ProgrammeRecordsTest, DecodesAChannelMediaElement) {
     auto m = MediaElementDO::createFromDictionary(test::jsonAnswer("media-element-channel.json"));
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->elementId(), "p1");
-    EXPECT_EQ(m->elementDescription(), "Direkte fra P1");
+    EXPECT_EQ(m->elementId(), "yox1");
+    EXPECT_EQ(m->elementDescription(), "Direkte fra Yox 1");
     EXPECT_EQ(m->isLive(), true);
-    EXPECT_EQ(m->mediaUrl(), "http://127.0.0.1:8080/live/p1/master.m3u8");
+    EXPECT_EQ(m->mediaUrl(), "http://127.0.0.1:8080/live/yox1/master.m3u8");
     EXPECT_EQ(m->mediaAssets().at(0)->url(), m->mediaUrl());
-    EXPECT_EQ(m->image()->imageId(), "img-p1");
+    EXPECT_EQ(m->image()->imageId(), "img-yox1");
     EXPECT_EQ(m->image()->cropInfo(), nullptr);
-    EXPECT_EQ(m->images()->defaultSizedImage()->imageUrl(), "http://127.0.0.1:8080/images/channels/p1/600.png");
+    EXPECT_EQ(m->images()->defaultSizedImage()->imageUrl(), "http://127.0.0.1:8080/images/channels/yox1/600.png");
     EXPECT_EQ(m->bitrateInfo()->maxIndex(), 3);
-    EXPECT_EQ(m->scoresStatistics()->measurementStream(), "live/p1");
+    EXPECT_EQ(m->scoresStatistics()->measurementStream(), "live/yox1");
     EXPECT_EQ(m->mediaAnalytics()->deliveryType(), "Live");
-    EXPECT_EQ(m->convivialStatistics().at(0)->contentID(), "p1");
+    EXPECT_EQ(m->convivialStatistics().at(0)->contentID(), "yox1");
     EXPECT_EQ(m->convivialStatistics().at(0)->isLive(), true);
-    EXPECT_EQ(m->mediaAnalyticsBeacon(), "http://127.0.0.1:8080/beacon/p1");
+    EXPECT_EQ(m->mediaAnalyticsBeacon(), "http://127.0.0.1:8080/beacon/yox1");
     EXPECT_EQ(m->legalAge(), "A");  // a plain text here, unlike the programme's record
     EXPECT_EQ(m->downloadRights(), nullptr);
     // A missing list gives an empty array, a null one nil.
@@ -290,7 +288,7 @@ TEST_F(ProgrammeRecordsTest, DecodesAChannelMediaElement) {
     EXPECT_TRUE(nulled->valueForProperty("downloadables").isAbsent());
     // The live element has no short index points: one from its title.
     ASSERT_EQ(m->shortIndexPoints().size(), 1u);
-    EXPECT_EQ(m->shortIndexPoints()[0]->title(), "P1");
+    EXPECT_EQ(m->shortIndexPoints()[0]->title(), "Yox 1");
 }
 
 TEST_F(ProgrammeRecordsTest, DecodesAnOnDemandMediaElement) {
@@ -301,7 +299,7 @@ TEST_F(ProgrammeRecordsTest, DecodesAnOnDemandMediaElement) {
     EXPECT_EQ(m->duration(), "PT55M30S");
     ASSERT_EQ(m->downloadables().size(), 1u);
     auto asset = m->downloadables()[0]->audioDownloadable()->asset();
-    EXPECT_EQ(asset->url(), "http://127.0.0.1:8080/download/MDFP01004526.mp3");
+    EXPECT_EQ(asset->url(), "http://127.0.0.1:8080/download/PROG01004526.mp3");
     EXPECT_EQ(asset->mimeType(), "audio/mpeg");
     EXPECT_EQ(asset->bitrate(), 128);
     EXPECT_EQ(m->usageRights()->availableToNSDate(), base::Date(1798801200));

@@ -131,7 +131,7 @@ TEST_F(RuntimeSettingsEditionTest, SimpleChannelLogos) {
     };
     for (auto& c : cases) EXPECT_EQ(RuntimeSettings::needsSimpleChannelLogo(c.id), c.simple) << c.id;
     EXPECT_TRUE(RuntimeSettings::needsSimpleChannelLogo(RuntimeSettings::isYox() ? RuntimeSettings::defaultDistrictChannelID()
-                                                                                 : "yox1_vest"));
+                                                                                 : "yox1_vestland"));
 }
 
 }  // namespace

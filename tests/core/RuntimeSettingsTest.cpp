@@ -8,6 +8,7 @@
 #include "base/UserDefaults.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <cstdlib>
 
@@ -36,8 +37,8 @@ TEST_F(RuntimeSettingsTest, ShippedPropertyListPointsAtTheLocalContentService) {
     auto& s = RuntimeSettings::shared();
     ASSERT_TRUE(s->isLoaded());
     EXPECT_EQ(s.get(), RuntimeSettings::shared().get());
-    for (auto url : {s->YOX_DEFAULT_SERVER_URL(), s->KALO_DEFAULT_SERVER_URL()})
-        EXPECT_EQ(url, "http://127.0.0.1:47800");
+    test::forEachRow({s->YOX_DEFAULT_SERVER_URL(), s->KALO_DEFAULT_SERVER_URL()},
+                     [&](const auto& url) { EXPECT_EQ(url, "http://127.0.0.1:47800"); });
     EXPECT_FALSE(s->API_KEY().value_or("").empty());
     EXPECT_EQ(s->YOX_DEFAULT_CHROMECAST_RECEIVER()->size(), 8u);
     EXPECT_EQ(s->KALO_DEFAULT_CHROMECAST_RECEIVER()->size(), 8u);
@@ -150,21 +151,23 @@ TEST_F(RuntimeSettingsTest, ShippedTablesHoldTheSameKeysInBothLanguages) {
     std::string resources = base::Bundle::main()->resourcePath();
     std::vector<std::string> keys[2];
     int i = 0;
-    for (const char* language : {"nb", "da"}) {
+    test::forEachRow({"nb", "da"}, [&](const char* language) {
         auto text = base::FileSystem::readFile(resources + "/" + language + ".lproj/Localizable.strings");
         ASSERT_TRUE(text) << language;
         auto table = base::Bundle::parseStringsFile(*text);
         ASSERT_TRUE(table.ok()) << language;
         keys[i++] = table.value.keys();
-    }
+    });
     EXPECT_EQ(keys[0], keys[1]);
-    for (const char* key : {"dateformatter.today", "dateformatter.yesterday", "dateformatter.tomorrow",
-                            "dateformatter.todayafterdate", "dateformatter.yesterdayafterdate"}) {
+    const std::vector<const char*> dayWords = {"dateformatter.today", "dateformatter.yesterday",
+                                               "dateformatter.tomorrow", "dateformatter.todayafterdate",
+                                               "dateformatter.yesterdayafterdate"};
+    test::forEachRow(dayWords, [&](const char* key) {
         Language::setLanguage("da");
         EXPECT_NE(base::Bundle::main()->localizedString(key), key);
         Language::setLanguage("nb");
         EXPECT_NE(base::Bundle::main()->localizedString(key), key);
-    }
+    });
 }
 
 }  // namespace

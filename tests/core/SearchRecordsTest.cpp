@@ -114,7 +114,7 @@ TEST_F(SearchRecordsTest, DecodesAnAutocompleteAnswer) {
     EXPECT_EQ(answer->includeHighlights(), false);
     ASSERT_EQ(answer->result().size(), 1u);
     auto result = answer->result()[0];
-    EXPECT_EQ(result->resultId(), "MDFP01004526");
+    EXPECT_EQ(result->resultId(), "PROG01004526");
     EXPECT_EQ(result->index(), "radio-2026");
     EXPECT_EQ(result->type(), "program");
     EXPECT_EQ(result->version(), "3");
@@ -126,7 +126,7 @@ TEST_F(SearchRecordsTest, DecodesAnAutocompleteAnswer) {
     // The source goes through the search-hit rules.
     auto source = result->source();
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->elementId(), "MDFP01004526");
+    EXPECT_EQ(source->elementId(), "PROG01004526");
     EXPECT_EQ(source->subjects().size(), 0u);
     ASSERT_EQ(source->indexPoints().size(), 1u);
     EXPECT_EQ(source->indexPoints()[0]->title(), "Vinterens første frost");

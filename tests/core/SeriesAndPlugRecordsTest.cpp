@@ -68,7 +68,7 @@ TEST_F(SeriesAndPlugRecordsTest, MockSeriesFromAProgramme) {
     // The programme is written back and rebuilt by its rules: no second leading point.
     auto mocked = mock->mockedFromProgram();
     ASSERT_NE(mocked, nullptr);
-    EXPECT_EQ(mocked->programId(), "MDFP01004526");
+    EXPECT_EQ(mocked->programId(), "PROG01004526");
     EXPECT_EQ(mocked->indexPoints().size(), 4u);
     EXPECT_EQ(mocked->usageRights()->availableToNSDate(), base::Date(1798801200));
 
@@ -98,7 +98,7 @@ TEST_F(SeriesAndPlugRecordsTest, DecodesPlugs) {
     EXPECT_EQ(plug->kickerTitle(), "Lørdag");
     EXPECT_EQ(plug->otherTitles().at(0)->type()->type(), "Kicker");
     ASSERT_EQ(plug->promoLinks().size(), 2u);
-    EXPECT_EQ(plug->promoLinks()[1]->url(), "http://127.0.0.1:8080/programs/MDFP01004526");
+    EXPECT_EQ(plug->promoLinks()[1]->url(), "http://127.0.0.1:8080/programs/PROG01004526");
     EXPECT_EQ(plug->promoLinks()[1]->type(), "program");
     EXPECT_EQ(plug->usageRights()->availableFromNSDate(), base::Date(1795604400));
     EXPECT_EQ(plug->image()->defaultSizedImage()->imageUrl(), "http://127.0.0.1:8080/images/ukeslutt/600.jpg");

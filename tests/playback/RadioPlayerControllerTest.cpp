@@ -23,6 +23,7 @@
 #include "base/UserDefaults.h"
 
 #include "support/LocalContentService.h"
+#include "support/TableRows.h"
 
 #include <cmath>
 #include <fstream>
@@ -117,7 +118,7 @@ TEST_F(RadioPlayerControllerTest, TheStreamQualityIsAppendedToStreamedURLsOnly) 
         // As it stands, after the query: the service refuses the second "?".
         {1, query, false, query + "?b=0-100", 0},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.expected);
         auto& defaults = base::UserDefaults::standard();
         if (c.quality)
@@ -126,13 +127,13 @@ TEST_F(RadioPlayerControllerTest, TheStreamQualityIsAppendedToStreamedURLsOnly) 
             defaults->removeObjectForKey(SettingsViewController::kStreamQualityKey);
         if (!c.local && c.variants == 0) {
             EXPECT_EQ(controller->urlWithSelectedBitrate(url(c.given)).absoluteString(), c.expected);
-            continue;
+            return;
         }
         ASSERT_TRUE(prepare(url(c.given), 0, false, c.local));
         EXPECT_EQ(controller->currentURL()->absoluteString(), c.expected);
         EXPECT_EQ(controller->currentPlayerItem()->asset()->url(), c.expected);
         EXPECT_EQ(controller->currentPlayerItem()->asset()->variants().size(), c.variants);
-    }
+    });
 }
 
 TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInTheForegroundWithoutCasting) {
@@ -151,7 +152,7 @@ TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInT
         {"no start", false, ui::ApplicationState::Active, false, false},
     };
     auto& app = ui::Application::shared();
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.what);
         app->enterForeground();
         app->becomeActive();
@@ -169,7 +170,7 @@ TEST_F(RadioPlayerControllerTest, TheReadinessCallbackRunsAtOnceOnlyForAStartInT
         ASSERT_TRUE(runUntil([&] { return controller->currentPlayerItem() != before; }));
         EXPECT_EQ(calls, c.called ? 1 : 0);
         controller->pause();
-    }
+    });
     ChromecastPlayer::shared()->setPlaybackMode(1);
     EXPECT_TRUE(prepare(live(), 0, true)) << "no callback given";
 }

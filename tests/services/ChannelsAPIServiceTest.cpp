@@ -9,6 +9,7 @@
 #include "search/SearchIndex.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <atomic>
 
@@ -88,10 +89,11 @@ protected:
         return out;
     }
 
-    static constexpr const char* kThreeChannels = R"([{"id":"p1","title":"P1","hasEpg":true},{"id":"p2","title":"P2"},)"
-                                                  R"({"id":"p3","title":"P3","hasEpg":true}])";
-    static constexpr const char* kTwoGuides = R"([{"channel":{"id":"P3"},"entries":[{"title":"a"},{"title":"b"}]},)"
-                                              R"({"channel":{"id":"P1"},"entries":[{"title":"c"}]}])";
+    static constexpr const char* kThreeChannels = R"([{"id":"yox1","title":"Yox 1","hasEpg":true},)"
+                                                  R"({"id":"yox2","title":"Yox 2"},)"
+                                                  R"({"id":"yox3","title":"Yox 3","hasEpg":true}])";
+    static constexpr const char* kTwoGuides = R"([{"channel":{"id":"YOX3"},"entries":[{"title":"a"},{"title":"b"}]},)"
+                                              R"({"channel":{"id":"YOX1"},"entries":[{"title":"c"}]}])";
 };
 
 TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateverTheirCase) {
@@ -108,6 +110,11 @@ TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateve
         {"a guide missing", three, {guide("A")}, {"A/1", "b/0"}},
         {"no flag counts as no guide", {channel("a", std::nullopt)}, {guide("a")}, {"a/0"}},
         {"every guide missing", {channel("a", true)}, {guide("z")}, {}},
+        {"a non-ASCII letter in another case", {channel("yox1_østlandet", true)}, {guide("YOX1_ØSTLANDET")},
+         {"YOX1_ØSTLANDET/1"}},
+        {"a letter beyond Latin-1 in another case", {channel("yox_čohkka", true)}, {guide("YOX_ČOHKKA")},
+         {"YOX_ČOHKKA/1"}},
+        {"another letter is no match", {channel("yox1_østlandet", true)}, {guide("YOX1_OSTLANDET")}, {}},
         {"only channels", {channel("a", true), channel("b", std::nullopt)}, {}, {"a/0/noEpg", "b/0/noEpg"}},
         {"only guides", {}, forCAndA, {"c/1", "A/1"}},
         {"neither", {}, {}, {}},
@@ -126,7 +133,7 @@ TEST_F(ChannelsAPIServiceTest, CombiningKeepsTheChannelOrderAndMatchesIdsWhateve
 }
 
 TEST_F(ChannelsAPIServiceTest, ReportsOnceAfterBothAnswersInEitherOrder) {
-    for (bool guidesFirst : {true, false}) {
+    test::forEachRow({true, false}, [&](bool guidesFirst) {
         Answer channels = Answer::json(kThreeChannels);
         Answer guides = Answer::json(kTwoGuides);
         (guidesFirst ? channels : guides).delay = 0.3;
@@ -136,14 +143,14 @@ TEST_F(ChannelsAPIServiceTest, ReportsOnceAfterBothAnswersInEitherOrder) {
 
         auto outcome = fetchCombined();
         EXPECT_EQ(outcome->order, (Strings{"success", "finally"})) << guidesFirst;
-        EXPECT_EQ(describe(outcome->guides), (Strings{"P1/1", "p2/0", "P3/2"})) << guidesFirst;
-        for (const char* path : {kChannels, kGuides}) {
+        EXPECT_EQ(describe(outcome->guides), (Strings{"YOX1/1", "yox2/0", "YOX3/2"})) << guidesFirst;
+        test::forEachRow({kChannels, kGuides}, [&](const char* path) {
             auto seen = server.requestsFor(path);
             ASSERT_EQ(seen.size(), 1u) << path;
             EXPECT_EQ(seen[0].params.size(), 1u) << path;
             EXPECT_EQ(seen[0].param("APIKey"), kKey) << path;
-        }
-    }
+        });
+    });
 }
 
 TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
@@ -161,41 +168,41 @@ TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
     };
     const std::vector<Case> cases = {
         {"guides refused",
-         Answer::json(R"([{"id":"p1","hasEpg":true},{"id":"p2"}])"),
+         Answer::json(R"([{"id":"yox1","hasEpg":true},{"id":"yox2"}])"),
          Answer::withStatus(500),
-         {"p1/0/noEpg", "p2/0/noEpg"},
+         {"yox1/0/noEpg", "yox2/0/noEpg"},
          std::nullopt},
-        {"channels refused", Answer::withStatus(500), Answer::json(kTwoGuides), {"P3/2", "P1/1"}, std::nullopt},
+        {"channels refused", Answer::withStatus(500), Answer::json(kTwoGuides), {"YOX3/2", "YOX1/1"}, std::nullopt},
         {"guides not JSON",
          Answer::json(kThreeChannels),
          Answer::json("<html>"),
-         {"p1/0/noEpg", "p2/0/noEpg", "p3/0/noEpg"},
+         {"yox1/0/noEpg", "yox2/0/noEpg", "yox3/0/noEpg"},
          std::nullopt},
         {"both refused, channels last", delayed(Answer::withStatus(503)), Answer::withStatus(500), {}, 503},
         {"both refused, guides last", Answer::withStatus(503), delayed(Answer::withStatus(500)), {}, 500},
         {"both empty", Answer::json("[]"), Answer::json("[]"), {}, std::nullopt, true},
         {"channels empty, guides refused", Answer::json("[]"), Answer::withStatus(500), {}, std::nullopt, true},
         {"every guide-carrying channel without its guide",
-         Answer::json(R"([{"id":"p9","hasEpg":true}])"),
+         Answer::json(R"([{"id":"yox_jazz","hasEpg":true}])"),
          Answer::json(kTwoGuides),
          {},
          std::nullopt,
          true},
         {"objects where arrays belong",
-         Answer::json(R"({"id":"p1"})"),
+         Answer::json(R"({"id":"yox1"})"),
          Answer::json(R"({"channel":{}})"),
          {},
          std::nullopt,
          true},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.answer(kChannels, c.channels);
         server.answer(kGuides, c.guides);
         auto outcome = fetchCombined();
         if (!c.status && !c.customError) {
             EXPECT_EQ(outcome->order, (Strings{"success", "finally"})) << c.name;
             EXPECT_EQ(describe(outcome->guides), c.guidesExpected) << c.name;
-            continue;
+            return;
         }
         EXPECT_EQ(outcome->order, (Strings{"failure", "finally"})) << c.name;
         ASSERT_TRUE(outcome->error) << c.name;
@@ -207,7 +214,7 @@ TEST_F(ChannelsAPIServiceTest, OneAnswerIsEnoughUnlessTheResultIsEmpty) {
             EXPECT_EQ(outcome->error->code(), 1) << c.name;
             EXPECT_EQ(outcome->error->userInfo()["source"], base::Value("ChannelsAPIService")) << c.name;
         }
-    }
+    });
     drainSearchIndex();
 }
 
@@ -237,13 +244,13 @@ TEST_F(ChannelsAPIServiceTest, EverySuccessfulChannelAnswerRewritesTheSearchInde
     EXPECT_TRUE(items[2].thumbnailData.empty());
 
     // A refused or empty channel answer leaves the index as it is.
-    for (Answer refused : {Answer::withStatus(500), Answer::json("[]")}) {
+    test::forEachRow({Answer::withStatus(500), Answer::json("[]")}, [&](const Answer& refused) {
         server.answer(kChannels, refused);
         server.answer(kGuides, Answer::json(kTwoGuides));
         fetchCombined();
         drainSearchIndex();
         EXPECT_EQ(indexedIdentifiers(), refused.status == 200 ? Strings{} : rewritten);
-    }
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceStreamTest.h"
+#include "support/TableRows.h"
 
 #include <mutex>
 
@@ -65,7 +66,7 @@ TEST_F(DiscoverServicesTest, ALookupLinkIsAlwaysAnEndpointPath) {
         {"http://other.example.test/sections/x", "/http://other.example.test/sections/x", key},
         {"/radio/sections/side?page=2", "/radio/sections/side", key + "&page=2"},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.clearRequests();
         auto heard = listenUntilHeard(DiscoverSectionLookupAPIService::fetchSection(c.link));
         ASSERT_EQ(heard->values.size(), 1u) << c.link;
@@ -75,7 +76,7 @@ TEST_F(DiscoverServicesTest, ALookupLinkIsAlwaysAnEndpointPath) {
         ASSERT_EQ(seen.size(), 1u) << c.link;
         EXPECT_EQ(seen[0].path, c.path) << c.link;
         EXPECT_EQ(seen[0].query, c.query) << c.link;
-    }
+    });
 }
 
 TEST_F(DiscoverServicesTest, FailuresReachTheSubscriber) {
@@ -99,21 +100,21 @@ TEST_F(DiscoverServicesTest, FailuresReachTheSubscriber) {
     EXPECT_EQ(net::HttpError::statusCode(page->error), 503);
 
     std::vector<Case> cases = {
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/array"), base::JsonDecoder::errorDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/array"), base::JsonDecoder::kErrorDomain,
          base::JsonDecoder::notAnObject, ""},
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/no-plugs"), base::JsonDecoder::errorDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/no-plugs"), base::JsonDecoder::kErrorDomain,
          base::JsonDecoder::missingField, "plugs"},
-        {DiscoverSectionLookupAPIService::fetchSection("/sections/truncated"), net::HttpError::kDomain,
+        {DiscoverSectionLookupAPIService::fetchSection("/sections/truncated"), net::HttpError::kErrorDomain,
          net::HttpError::NetworkConnectionLost, ""},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        auto heard = listenUntilHeard(cases[i].stream);
-        EXPECT_TRUE(heard->values.empty()) << i;
-        ASSERT_EQ(heard->errors, 1) << i;
-        EXPECT_EQ(heard->error->domain(), cases[i].domain) << i;
-        EXPECT_EQ(heard->error->code(), cases[i].code) << i;
-        EXPECT_EQ(heard->error->userInfo()["field"].stringValue(), cases[i].field) << i;
-    }
+    test::forEachRow(cases, [&](const Case& c) {
+        auto heard = listenUntilHeard(c.stream);
+        EXPECT_TRUE(heard->values.empty());
+        ASSERT_EQ(heard->errors, 1);
+        EXPECT_EQ(heard->error->domain(), c.domain);
+        EXPECT_EQ(heard->error->code(), c.code);
+        EXPECT_EQ(heard->error->userInfo()["field"].stringValue(), c.field);
+    });
 
     // A link that makes no URL fails at once, with nothing sent.
     server.clearRequests();

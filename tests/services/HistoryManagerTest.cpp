@@ -50,17 +50,19 @@ class HistoryManagerTest : public test::RadioTest {};
 TEST_F(HistoryManagerTest, ProgrammeHistoryKeepsTheNewestTenAndMovesARepeatToTheNewestEnd) {
     int updates = 0;
     HistoryManager::addUpdateProgramHistoryBlock([&] { ++updates; });
-    for (int i = 1; i <= 11; ++i) HistoryManager::updateProgramHistory(entry("p" + std::to_string(i)));
+    for (int i = 1; i <= 11; ++i) HistoryManager::updateProgramHistory(entry("prog" + std::to_string(i)));
     EXPECT_EQ(updates, 11);
-    EXPECT_EQ(programIds(), (std::vector<std::string>{"p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11"}));
+    EXPECT_EQ(programIds(), (std::vector<std::string>{"prog2", "prog3", "prog4", "prog5", "prog6", "prog7", "prog8",
+                                                      "prog9", "prog10", "prog11"}));
 
     HistoryManagerHelper::updateHistoryPlaytimeWithKey(kPrograms, 42.0f);
     EXPECT_EQ(HistoryManager::getProgramHistory().back()->offsetFromZero(), 42.0f);
 
-    HistoryManager::updateProgramHistory(entry("p11"));
-    HistoryManager::updateProgramHistory(entry("p3"));
+    HistoryManager::updateProgramHistory(entry("prog11"));
+    HistoryManager::updateProgramHistory(entry("prog3"));
     auto history = HistoryManager::getProgramHistory();
-    EXPECT_EQ(programIds(), (std::vector<std::string>{"p2", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11", "p3"}));
+    EXPECT_EQ(programIds(), (std::vector<std::string>{"prog2", "prog4", "prog5", "prog6", "prog7", "prog8", "prog9",
+                                                      "prog10", "prog11", "prog3"}));
     EXPECT_EQ(history[8]->offsetFromZero(), 0.0f) << "heard again: fresh data";
 
     HistoryManagerHelper::updateHistoryPlaytimeWithKey("NOTHING_STORED_KEY", 42.0f);
@@ -71,14 +73,14 @@ TEST_F(HistoryManagerTest, ProgrammeHistoryKeepsTheNewestTenAndMovesARepeatToThe
 
 TEST_F(HistoryManagerTest, AnEntryFromAMediaElement) {
     auto element = MediaElementDO::createFromDictionary(base::Value::parseJSON(R"({
-        "id": "MDUP01004516", "title": "Dagsnytt", "seriesId": "dagsnytt", "episodeNumberOrDate": "02.12.2026",
+        "id": "EPIS01004516", "title": "Dagsnytt", "seriesId": "dagsnytt", "episodeNumberOrDate": "02.12.2026",
         "images": {"webImages": [{"pixelWidth": 300, "imageUrl": "http://img/300"},
                                  {"pixelWidth": 600, "imageUrl": "http://img/600"}]}})")
                                                             .value);
     ASSERT_TRUE(element);
     HistoryManager::updateProgramHistoryWithMediaElement(element);
     auto e = HistoryManager::getProgramHistory().at(0);
-    EXPECT_EQ(e->programId(), "MDUP01004516");
+    EXPECT_EQ(e->programId(), "EPIS01004516");
     EXPECT_EQ(e->title(), "Dagsnytt");
     EXPECT_EQ(e->seriesId(), "dagsnytt");
     EXPECT_EQ(e->subtitle(), "Onsdag 02.12.2026");
@@ -144,34 +146,34 @@ TEST_F(HistoryManagerTest, AStoredShareThatIsNotANumberReadsAsHeardToTheEnd) {
 }
 
 TEST_F(HistoryManagerTest, TheOldestWrittenDurationGoesFirstEvenWhenJustUpdated) {
-    for (int i = 0; i < 250; ++i) HistoryManager::updatePlayedDuration(float(i), 1, "p" + std::to_string(i));
-    HistoryManager::updatePlayedDuration(999, 50, "p0");  // updated, keeps its place
-    EXPECT_EQ(HistoryManager::getPlayedDurationHistory().front()->programId(), "p0");
-    HistoryManager::updatePlayedDuration(1, 1, "p250");
+    for (int i = 0; i < 250; ++i) HistoryManager::updatePlayedDuration(float(i), 1, "prog" + std::to_string(i));
+    HistoryManager::updatePlayedDuration(999, 50, "prog0");  // updated, keeps its place
+    EXPECT_EQ(HistoryManager::getPlayedDurationHistory().front()->programId(), "prog0");
+    HistoryManager::updatePlayedDuration(1, 1, "prog250");
     auto all = HistoryManager::getPlayedDurationHistory();
     ASSERT_EQ(all.size(), 250u);
-    EXPECT_EQ(all.front()->programId(), "p1");
-    EXPECT_EQ(all.back()->programId(), "p250");
-    EXPECT_EQ(HistoryManager::playedDurationForProgramId("p0"), 0.0f);
+    EXPECT_EQ(all.front()->programId(), "prog1");
+    EXPECT_EQ(all.back()->programId(), "prog250");
+    EXPECT_EQ(HistoryManager::playedDurationForProgramId("prog0"), 0.0f);
     EXPECT_EQ(storedCount(HistoryManager::PLAYED_DURATION_KEY), 250u);
 }
 
 TEST_F(HistoryManagerTest, ChannelPlayDatesDistrictChannelAndClearing) {
-    EXPECT_EQ(HistoryManager::playDateForChannelId("p1"), base::Date(0));
-    HistoryManager::updateChannelPlayDate("p1");
+    EXPECT_EQ(HistoryManager::playDateForChannelId("yox1"), base::Date(0));
+    HistoryManager::updateChannelPlayDate("yox1");
     const base::Date first = now();
     advance(90);
-    HistoryManager::updateChannelPlayDate("p2");
-    EXPECT_EQ(HistoryManager::playDateForChannelId("p1"), first);
+    HistoryManager::updateChannelPlayDate("yox2");
+    EXPECT_EQ(HistoryManager::playDateForChannelId("yox1"), first);
     advance(30);
-    HistoryManager::updateChannelPlayDate("p1");
-    EXPECT_EQ(HistoryManager::playDateForChannelId("p1"), now());
+    HistoryManager::updateChannelPlayDate("yox1");
+    EXPECT_EQ(HistoryManager::playDateForChannelId("yox1"), now());
     ASSERT_EQ(HistoryManager::getChannelHistory().size(), 2u) << "one entry per channel, in order of first play";
-    EXPECT_EQ(HistoryManager::getChannelHistory()[0]->channelId(), "p1");
+    EXPECT_EQ(HistoryManager::getChannelHistory()[0]->channelId(), "yox1");
 
     EXPECT_EQ(HistoryManager::getMyDistrictChannel(), RuntimeSettings::defaultDistrictChannelID());
-    HistoryManager::setMyDistrictChannel("p1_rogaland");
-    EXPECT_EQ(HistoryManager::getMyDistrictChannel(), "p1_rogaland");
+    HistoryManager::setMyDistrictChannel("yox1_vestland");
+    EXPECT_EQ(HistoryManager::getMyDistrictChannel(), "yox1_vestland");
 
     HistoryManager::updateProgramHistory(entry("x"));
     HistoryManager::addToSearchHistory("q");
@@ -179,22 +181,22 @@ TEST_F(HistoryManagerTest, ChannelPlayDatesDistrictChannelAndClearing) {
     HistoryManager::clearHistory();
     EXPECT_TRUE(HistoryManager::getProgramHistory().empty());
     EXPECT_TRUE(HistoryManager::getChannelHistory().empty());
-    EXPECT_EQ(HistoryManager::playDateForChannelId("p1"), base::Date(0));
+    EXPECT_EQ(HistoryManager::playDateForChannelId("yox1"), base::Date(0));
     EXPECT_EQ(queries(), std::vector<std::string>{"q"});
     EXPECT_EQ(HistoryManager::playedDurationForProgramId("x"), 1.0f);
-    EXPECT_EQ(HistoryManager::getMyDistrictChannel(), "p1_rogaland");
+    EXPECT_EQ(HistoryManager::getMyDistrictChannel(), "yox1_vestland");
 }
 
 TEST_F(HistoryManagerTest, LastPlayedGivesTheItemsThatDecode) {
     EXPECT_EQ(HistoryManager::getLastPlayedChannelOrProgram().size(), 0u);
     base::Value channel = base::Value::dictionary();
-    channel.set("channelId", "p1");
+    channel.set("channelId", "yox1");
     channel.set("offset", -120.0);
-    HistoryManager::storeLastPlayedChannel(channel, base::Value("MDUP01004516"));
+    HistoryManager::storeLastPlayedChannel(channel, base::Value("EPIS01004516"));
     auto items = HistoryManager::getLastPlayedChannelOrProgram();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], channel);
-    EXPECT_EQ(items[1], base::Value("MDUP01004516"));
+    EXPECT_EQ(items[1], base::Value("EPIS01004516"));
 
     // The channel item spoiled: only the programme is left, at the first place.
     base::Value stored = HistoryManagerHelper::getValueForKey(HistoryManager::LAST_PLAYED_KEY);
@@ -204,7 +206,7 @@ TEST_F(HistoryManagerTest, LastPlayedGivesTheItemsThatDecode) {
     HistoryManagerHelper::setValue(spoiled, HistoryManager::LAST_PLAYED_KEY);
     items = HistoryManager::getLastPlayedChannelOrProgram();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0], base::Value("MDUP01004516"));
+    EXPECT_EQ(items[0], base::Value("EPIS01004516"));
 }
 
 TEST_F(HistoryManagerTest, ElementsThatDoNotDecodeAreSkippedAndDroppedAtTheNextWrite) {

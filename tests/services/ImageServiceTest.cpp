@@ -9,6 +9,7 @@
 
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
+#include "support/TableRows.h"
 
 #include <string>
 #include <vector>
@@ -115,17 +116,18 @@ TEST_F(ImageServiceTest, FailedDownloadsPassTheirOwnError) {
         std::string domain;
         long code;
     };
-    for (const auto& c : std::vector<Case>{
-             {"/missing.png", net::HttpError::kStatusDomain, 404},
-             {"/page.html", net::ImageDownloader::kErrorDomain, net::ImageDownloader::UnacceptableContentType},
-             {"/huge.png", gfx::Image::kErrorDomain, gfx::Image::TooLarge},
-         }) {
+    const std::vector<Case> cases = {
+        {"/missing.png", net::HttpError::kStatusErrorDomain, 404},
+        {"/page.html", net::ImageDownloader::kErrorDomain, net::ImageDownloader::UnacceptableContentType},
+        {"/huge.png", gfx::Image::kErrorDomain, gfx::Image::TooLarge},
+    };
+    test::forEachRow(cases, [&](const Case& c) {
         auto heard = subscribe(server.url(c.path));
         ASSERT_TRUE(runUntil([&] { return heard->ended(); })) << c.path;
         EXPECT_EQ(heard->events, std::vector<std::string>{"!"}) << c.path;
         EXPECT_EQ(heard->error->domain(), c.domain) << c.path;
         EXPECT_EQ(heard->error->code(), c.code) << c.path;
-    }
+    });
     auto older = subscribeSignal(server.url("/missing.png"));
     ASSERT_TRUE(runUntil([&] { return older->ended(); }));
     EXPECT_EQ(net::HttpError::statusCode(older->error), 404);

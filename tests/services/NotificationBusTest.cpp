@@ -22,6 +22,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -87,18 +88,18 @@ TEST_F(NotificationBusTest, TokensNameOneSharedNamespace) {
         std::string expected;
     };
     auto parameters = SearchManager::consturctSearchParametersWithQ("jazz", {}, {}, false, {}, false, {});
-    for (const auto& c : std::vector<Case>{
-             {EpisodesManager::tokenForSeries("S", "T"), "EPISODES_TOKEN_S_T"},
-             {LiveelementsManager::tokenForChannelId("C"), "LIVEELEMENT_LIST_TOKENC"},
-             {SingleProgramManager::tokenForProgramId("42"), "SINGLE_PROGRAM_TOKEN_42"},
-             {MediaElementsManager::tokenForProgramId("p1"), "MEDIA_ELEMENTS_TOKEN_p1"},
-             {SeriesManager::tokenForSeries("s1"), "SERIES_TOKEN_s1"},
-             {IndexElementsByCategoryManager::tokenForCategory("jazz"), "INDEX_ELEMENTS_TOKEN_jazz"},
-             {IndexElementsByChannelManager::tokenForChannel("p1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_p1"},
-             {SearchManager::tokenForSearch(parameters), "SEARCH_TOKEN_jazz"},
-             {SearchManager::tokenForAutocomplete(parameters), "AUTOCOMPLETE_TOKEN_jazz"},
-         })
-        EXPECT_EQ(c.token, c.expected);
+    const std::vector<Case> cases = {
+        {EpisodesManager::tokenForSeries("S", "T"), "EPISODES_TOKEN_S_T"},
+        {LiveelementsManager::tokenForChannelId("C"), "LIVEELEMENT_LIST_TOKENC"},
+        {SingleProgramManager::tokenForProgramId("42"), "SINGLE_PROGRAM_TOKEN_42"},
+        {MediaElementsManager::tokenForProgramId("yox1"), "MEDIA_ELEMENTS_TOKEN_yox1"},
+        {SeriesManager::tokenForSeries("s1"), "SERIES_TOKEN_s1"},
+        {IndexElementsByCategoryManager::tokenForCategory("jazz"), "INDEX_ELEMENTS_TOKEN_jazz"},
+        {IndexElementsByChannelManager::tokenForChannel("yox1"), "INDEX_ELEMENTS_BYCHANNEL_TOKEN_yox1"},
+        {SearchManager::tokenForSearch(parameters), "SEARCH_TOKEN_jazz"},
+        {SearchManager::tokenForAutocomplete(parameters), "AUTOCOMPLETE_TOKEN_jazz"},
+    };
+    test::forEachRow(cases, [&](const Case& c) { EXPECT_EQ(c.token, c.expected); });
 
     // Any poster of a token reaches its listeners; the object is the poster.
     BaseManager::addListener(&plain, plain.selector(), "PLUGS_TOKEN");
@@ -209,17 +210,17 @@ TEST_F(NotificationBusTest, OneTargetAskingTwiceForOneTokenHearsTheFirstAnswerTw
     // The notification centre delivers once per registration and removes
     // every registration of an observer for a name at once: the first
     // answer reaches the target twice, the second reaches it no more.
-    answerTwoRequestsInOrder("/mediaelement/p1");
-    BaseManager::addListener(&plain, plain.selector(), MediaElementsManager::tokenForProgramId("p1"));
+    answerTwoRequestsInOrder("/mediaelement/yox1");
+    BaseManager::addListener(&plain, plain.selector(), MediaElementsManager::tokenForProgramId("yox1"));
     auto target = std::make_shared<Listener>();
-    MediaElementsManager::fetchMediaElementById("p1", target, target->selector());
+    MediaElementsManager::fetchMediaElementById("yox1", target, target->selector());
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
-    MediaElementsManager::fetchMediaElementById("p1", target, target->selector());
+    MediaElementsManager::fetchMediaElementById("yox1", target, target->selector());
 
     ASSERT_TRUE(runUntil([&] { return plain.heard.size() == 2; }));
     ASSERT_EQ(target->heard.size(), 2u);
     for (const auto& n : target->heard) EXPECT_EQ(n.userInfo, plain.heard[0].userInfo);
-    EXPECT_EQ(registrations("MEDIA_ELEMENTS_TOKEN_p1"), 1u);
+    EXPECT_EQ(registrations("MEDIA_ELEMENTS_TOKEN_yox1"), 1u);
 }
 
 TEST_F(NotificationBusTest, ATargetGoneBeforeTheAnswerLeavesNoRegistration) {

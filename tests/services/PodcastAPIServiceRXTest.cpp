@@ -6,6 +6,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceStreamTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -105,20 +106,20 @@ TEST_F(PodcastAPIServiceRXTest, FailuresReachTheSubscriberWithoutAValue) {
         long code;
     };
     std::vector<Case> cases = {
-        {"/error-page", net::HttpError::kStatusDomain, 500},
-        {"/array", base::JsonDecoder::errorDomain, base::JsonDecoder::notAnObject},
-        {"/not-json", "NSCocoaErrorDomain", 3840},
-        {"/truncated", net::HttpError::kDomain, net::HttpError::NetworkConnectionLost},
-        {closed, net::HttpError::kDomain, net::HttpError::CannotConnectToHost},
+        {"/error-page", net::HttpError::kStatusErrorDomain, 500},
+        {"/array", base::JsonDecoder::kErrorDomain, base::JsonDecoder::notAnObject},
+        {"/not-json", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode},
+        {"/truncated", net::HttpError::kErrorDomain, net::HttpError::NetworkConnectionLost},
+        {closed, net::HttpError::kErrorDomain, net::HttpError::CannotConnectToHost},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         auto heard = listenUntilHeard(PodcastAPIServiceRX::fetchPodcast(c.link));
         ASSERT_EQ(heard->errors, 1) << c.link;
         EXPECT_EQ(heard->error->domain(), c.domain) << c.link;
         EXPECT_EQ(heard->error->code(), c.code) << c.link;
         EXPECT_TRUE(heard->values.empty()) << c.link;
         EXPECT_EQ(heard->completions, 0) << c.link;
-    }
+    });
 }
 
 TEST_F(PodcastAPIServiceRXTest, ALinkWithoutAURLFailsAtOnceWithTheGenericError) {

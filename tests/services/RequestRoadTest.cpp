@@ -8,6 +8,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(RequestRoadTest, OnlyArraysAndObjectsSucceedAndEveryOutcomeEndsInOneFinal
         {"{broken", 200, false}, {"[1,]", 200, false},        {R"({"error":"boom"})", 500, false},
         {"[]", 404, false},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.answer("/answer", Answer::json(c.body, c.status));
         auto calls = get(NSUrlRequestFactory::createRequestAgainstUrl(server.url("/answer")));
         std::string label = c.body + " " + std::to_string(c.status);
@@ -131,7 +132,7 @@ TEST_F(RequestRoadTest, OnlyArraysAndObjectsSucceedAndEveryOutcomeEndsInOneFinal
                 EXPECT_EQ(net::HttpError::statusCode(calls->failureError), c.status) << label;
             }
         }
-    }
+    });
 }
 
 TEST_F(RequestRoadTest, AStalledServerTimesOut) {

@@ -30,6 +30,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceTestFixture.h"
+#include "support/TableRows.h"
 
 #include <functional>
 #include <map>
@@ -143,27 +144,28 @@ protected:
              titlesAre({"C", "B", "A"})},
             {"now elements",
              [](auto c) {
-                 LiveelementsAPIService::fetchNowElementsForChannelId("p13", onSuccess(c), onFailure(c), onFinally(c));
+                 LiveelementsAPIService::fetchNowElementsForChannelId("yox3", onSuccess(c), onFailure(c), onFinally(c));
              },
              true,
-             "/channels/p13/liveelements/now",
+             "/channels/yox3/liveelements/now",
              {},
              titlesAre({"C", "B", "A"})},
             {"guide of a day",
              [march1](auto c) {
-                 EpgForChannelDayAPIService::fetchEpgForChannel("p1", march1, onSuccess(c), onFailure(c), onFinally(c));
+                 EpgForChannelDayAPIService::fetchEpgForChannel("yox1", march1, onSuccess(c), onFailure(c),
+                                                                onFinally(c));
              },
              true,
-             "/epg/p1",
+             "/epg/yox1",
              {{"date", "2017-03-01"}},
              two},
             {"guide of the service's day",
              [](auto c) {
-                 EpgForChannelDayAPIService::fetchEpgForChannel("p1", std::nullopt, onSuccess(c), onFailure(c),
+                 EpgForChannelDayAPIService::fetchEpgForChannel("yox1", std::nullopt, onSuccess(c), onFailure(c),
                                                                 onFinally(c));
              },
              true,
-             "/epg/p1",
+             "/epg/yox1",
              {},
              two},
             {"media elements as an array",
@@ -213,21 +215,23 @@ protected:
              oneRecordTitled("M1"),
              false},
             {"programme with index points",
-             [](auto c) { ProgramAPIService::fetchProgramId("p9", true, onSuccess(c), onFailure(c), onFinally(c)); },
+             [](auto c) { ProgramAPIService::fetchProgramId("PROG9", true, onSuccess(c), onFailure(c), onFinally(c)); },
              true,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "true"}},
              oneRecordTitled("T")},
             {"programme without index points",
-             [](auto c) { ProgramAPIService::fetchProgramId("p9", false, onSuccess(c), onFailure(c)); },
+             [](auto c) { ProgramAPIService::fetchProgramId("PROG9", false, onSuccess(c), onFailure(c)); },
              false,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "false"}},
              oneRecordTitled("T")},
             {"programme by a path",
-             [](auto c) { ProgramAPIService::fetchProgramWithPath("programs/p9", true, onSuccess(c), onFailure(c)); },
+             [](auto c) {
+                 ProgramAPIService::fetchProgramWithPath("programs/PROG9", true, onSuccess(c), onFailure(c));
+             },
              false,
-             "/programs/p9",
+             "/programs/PROG9",
              {{"includeindexpoints", "true"}},
              oneRecordTitled("T")},
             {"series with on-demand seasons only",
@@ -297,11 +301,11 @@ protected:
              two},
             {"index elements of a channel",
              [](auto c) {
-                 IndexElementsChannelAPIService::fetchIndexElementsForChannelId("p1", onSuccess(c), onFailure(c),
+                 IndexElementsChannelAPIService::fetchIndexElementsForChannelId("yox1", onSuccess(c), onFailure(c),
                                                                                 onFinally(c));
              },
              true,
-             "/medium/radio/channels/p1/indexelements",
+             "/medium/radio/channels/yox1/indexelements",
              {{"onlyOnDemandRights", "true"}},
              two},
             {"available letters",
@@ -353,7 +357,7 @@ protected:
 };
 
 TEST_F(ResourceServicesTest, EveryServiceAsksForItsResourceAndMapsTheAnswer) {
-    for (const auto& row : rows()) {
+    test::forEachRow(rows(), [&](const auto& row) {
         server.clearRequests();
         auto calls = run(row);
         auto seen = server.requests();
@@ -372,7 +376,7 @@ TEST_F(ResourceServicesTest, EveryServiceAsksForItsResourceAndMapsTheAnswer) {
             EXPECT_TRUE(calls->finallyValue.isArray() || calls->finallyValue.isDictionary()) << row.name;
         }
         row.check(calls->result);
-    }
+    });
 }
 
 TEST_F(ResourceServicesTest, EveryServiceReportsARefusedRequestOnceAndThenFinally) {
@@ -425,7 +429,7 @@ TEST_F(ResourceServicesTest, IdsStayOneSegmentOfTheirEndpoint) {
          },
          "/medium/radio/categories/a%20b%2Fc/indexelements", "/medium/radio/categories/a b/c/indexelements"},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.clearRequests();
         auto calls = std::make_shared<Calls>();
         c.start(calls);
@@ -436,18 +440,20 @@ TEST_F(ResourceServicesTest, IdsStayOneSegmentOfTheirEndpoint) {
         EXPECT_EQ(seen[0].decodedPath, c.decodedPath) << c.name;
         EXPECT_EQ(seen[0].params.count("APIKey"), 1u) << c.name;
         EXPECT_EQ(seen[0].param("APIKey"), kKey) << c.name;
-    }
+    });
 }
 
 TEST_F(ResourceServicesTest, LinksOtherThanHttpAreNeverRequested) {
-    for (std::string link : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "not a link"}) {
+    const std::vector<std::string> links = {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)",
+                                            "not a link"};
+    test::forEachRow(links, [&](const std::string& link) {
         auto calls = std::make_shared<Calls>();
         MediaElementsAPIService::fetchMediaElementWithLink(link, onSuccess(calls), onFailure(calls));
         ASSERT_TRUE(runUntil([&] { return !calls->order.empty(); })) << link;
         EXPECT_EQ(calls->order, (std::vector<std::string>{"failure"})) << link;
         ASSERT_TRUE(calls->failureError) << link;
-        EXPECT_EQ(calls->failureError->domain(), net::HttpError::kDomain) << link;
-    }
+        EXPECT_EQ(calls->failureError->domain(), net::HttpError::kErrorDomain) << link;
+    });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/HttpError.h"
 
 #include "ServiceStreamTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -23,8 +24,8 @@ protected:
     void SetUp() override {
         ServiceStreamTest::SetUp();
         server.answer("/series/ukeslutt", Answer::json(answer("series.json")));
-        server.answer("/programs/MDFP01004526", Answer::json(answer("programme.json")));
-        server.answer("/mediaelement/MDFP01004526", Answer::json(answer("media-element-ondemand.json")));
+        server.answer("/programs/PROG01004526", Answer::json(answer("programme.json")));
+        server.answer("/mediaelement/PROG01004526", Answer::json(answer("media-element-ondemand.json")));
         server.answer("/links/element", Answer::json("[" + answer("media-element-ondemand.json") + "]"));
     }
 
@@ -67,17 +68,17 @@ TEST_F(StreamWrappersTest, EachWrapperSendsTheOneRecordAndNeverCompletes) {
          "onlyOnDemandRightsSeasons=false", "ukeslutt"},
         {"fetchSeries all rights", [&] { return ids(SeriesAPIServiceRX::fetchSeries("ukeslutt", true)); },
          "/series/ukeslutt", "onlyOnDemandRightsSeasons=true", "ukeslutt"},
-        {"fetchProgram", [&] { return ids(ProgramAPIServiceRX::fetchProgram("MDFP01004526")); },
-         "/programs/MDFP01004526", "includeindexpoints=false", "MDFP01004526"},
-        {"fetchProgramWithPath", [&] { return ids(ProgramAPIServiceRX::fetchProgramWithPath("programs/MDFP01004526", true)); },
-         "/programs/MDFP01004526", "includeindexpoints=true", "MDFP01004526"},
-        {"fetchMediaElement", [&] { return ids(MediaElementAPIServiceRXWrapper::fetchMediaElement("MDFP01004526")); },
-         "/mediaelement/MDFP01004526", "", "MDFP01004526"},
+        {"fetchProgram", [&] { return ids(ProgramAPIServiceRX::fetchProgram("PROG01004526")); },
+         "/programs/PROG01004526", "includeindexpoints=false", "PROG01004526"},
+        {"fetchProgramWithPath", [&] { return ids(ProgramAPIServiceRX::fetchProgramWithPath("programs/PROG01004526", true)); },
+         "/programs/PROG01004526", "includeindexpoints=true", "PROG01004526"},
+        {"fetchMediaElement", [&] { return ids(MediaElementAPIServiceRXWrapper::fetchMediaElement("PROG01004526")); },
+         "/mediaelement/PROG01004526", "", "PROG01004526"},
         {"fetchMediaElementWithLink",
          [&] { return ids(MediaElementAPIServiceRXWrapper::fetchMediaElementWithLink(server.url("/links/element?x=1"))); },
-         "/links/element", "", "MDFP01004526"},
+         "/links/element", "", "PROG01004526"},
     };
-    for (const auto& c : cases) {
+    test::forEachRow(cases, [&](const auto& c) {
         server.clearRequests();
         auto heard = c.run();
         EXPECT_EQ(heard->values, std::vector<std::string>{c.id}) << c.name;
@@ -94,7 +95,7 @@ TEST_F(StreamWrappersTest, EachWrapperSendsTheOneRecordAndNeverCompletes) {
         std::string expectedQueryPart = c.path == "/links/element" ? "x=1" : std::string("APIKey=") + kKey;
         EXPECT_NE(seen[0].query.find(expectedQueryPart), std::string::npos) << c.name;
         EXPECT_EQ(seen[0].param("APIKey").has_value(), c.path != "/links/element") << c.name;
-    }
+    });
 }
 
 TEST_F(StreamWrappersTest, FailuresAndMissingRecordsReachTheSubscriber) {
@@ -152,23 +153,23 @@ TEST_F(StreamWrappersTest, ACallbackAnswerBecomesOneValueOrOneError) {
 
 TEST_F(StreamWrappersTest, SeriesAndProgrammeArriveAsOnePair) {
     Answer slowSeries = Answer::json(answer("series.json"));
-    slowSeries.delay = 0.2;
+    slowSeries.delay = 1.0;  // long enough for a loaded machine to ask for the programme first
     server.answer("/series/slow", slowSeries);
     server.answer("/programs/broken", Answer::withStatus(500));
 
-    auto heard = listen(SeriesAPIServiceRX::fetchSeriesAndProgram("slow", "MDFP01004526"));
+    auto heard = listen(SeriesAPIServiceRX::fetchSeriesAndProgram("slow", "PROG01004526"));
     // Both go out together: the programme is asked while the series is still on its way.
-    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/programs/MDFP01004526").size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/programs/PROG01004526").size() == 1; }));
     EXPECT_EQ(server.requestsFor("/series/slow").size(), 1u);
     EXPECT_EQ(heard->events(), 0);
     ASSERT_TRUE(runUntil([&] { return heard->events() > 0; }));
     drain();
     ASSERT_EQ(heard->values.size(), 1u);
     EXPECT_EQ(heard->values[0].first->seriesId(), "ukeslutt");
-    EXPECT_EQ(heard->values[0].second->programId(), "MDFP01004526");
+    EXPECT_EQ(heard->values[0].second->programId(), "PROG01004526");
     EXPECT_EQ(heard->completions + heard->errors, 0);
     EXPECT_EQ(server.requestsFor("/series/slow")[0].param("onlyOnDemandRightsSeasons"), "false");
-    EXPECT_EQ(server.requestsFor("/programs/MDFP01004526")[0].param("includeindexpoints"), "false");
+    EXPECT_EQ(server.requestsFor("/programs/PROG01004526")[0].param("includeindexpoints"), "false");
 
     // The series comes, the programme fails: the programme's error and no pair.
     auto failed = settle(SeriesAPIServiceRX::fetchSeriesAndProgram("ukeslutt", "broken"));

@@ -2,6 +2,7 @@
 
 #include "base/UserDefaults.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -25,10 +26,10 @@ TEST_F(SettingsViewControllerTest, StoredValues) {
     }
     defaults->removeObjectForKey(SettingsViewController::kLargerFontsKey);
     EXPECT_FALSE(SettingsViewController::accesibilityEnabled());
-    for (long long q : {0LL, 1LL, 2LL}) {
+    test::forEachRow({0LL, 1LL, 2LL}, [&](long long q) {
         defaults->setInteger(q, SettingsViewController::kStreamQualityKey);
         EXPECT_EQ(SettingsViewController::selectedStreamQuality(), q);
-    }
+    });
     simulateRestart();
     EXPECT_EQ(SettingsViewController::selectedStreamQuality(), 2) << "kept in the home's user defaults";
 }

@@ -1,5 +1,8 @@
 #include "support/RadioTest.h"
 
+#include "services/ServiceSeams.h"
+#include "uikit/UIKitSeams.h"
+
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
@@ -14,6 +17,9 @@
 namespace radio::test {
 
 void RadioTest::SetUp() {
+    // As the process entry does, before anything runs.
+    ServiceSeams::install();
+    UIKitSeams::install();
     base::LaunchSettings::clear();
     base::Shared::resetAll();
     base::RunLoop::main().useVirtualClock(base::Date(kStartTime));

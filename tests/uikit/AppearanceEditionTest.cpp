@@ -12,6 +12,7 @@
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ TEST_F(AppearanceTest, FontNamesByWeightClassAndEdition) {
         {YoxLabelBold::viewClass(), YoxButtonBold::viewClass(), "LFTEtica-Bold", "Gibson-Bold"},
         {YoxLabelExtraBold::viewClass(), YoxButtonExtraBold::viewClass(), "LFTEtica-ExtraBold", "Gibson-Bold"},
     };
-    for (const auto& row : rows) {
+    test::forEachRow(rows, [&](const auto& row) {
         const std::string expected = yox ? row.yox : row.kalo;
         EXPECT_EQ(YoxAppearanceHelper::fontNameForClass(row.label), expected) << row.label.name();
         EXPECT_EQ(YoxAppearanceHelper::fontNameForClass(row.button), expected) << row.button.name();
@@ -56,7 +57,7 @@ TEST_F(AppearanceTest, FontNamesByWeightClassAndEdition) {
         ASSERT_TRUE(font) << expected;
         EXPECT_EQ(font->fontName(), expected);
         EXPECT_EQ(font->pointSize(), 13.5);
-    }
+    });
     for (const ui::ViewClass* other : {&YoxLabelBookSubclass::viewClass(), &ui::Label::viewClass(),
                                        &YoxLabel::viewClass(), &YoxButton::viewClass()}) {
         EXPECT_EQ(YoxAppearanceHelper::fontNameForClass(*other), "") << other->name();

@@ -13,6 +13,7 @@
 #include "gfx/TextLayout.h"
 #include "shell/SettingsViewController.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(LabelFamilyTest, RunsTakeOneScalingNeverTwo) {
     plain->setFont(gfx::Font::systemFont(10));
     auto family = labelOf(10);
     family->setFontNamed("LFTEtica-Book");  // already 12 points
-    for (const auto& c : {Case{"a plain label", plain}, Case{"a scaled label of the family", family}}) {
+    test::forEachRow({Case{"a plain label", plain}, Case{"a scaled label of the family", family}}, [&](const auto& c) {
         SimpleAttributed::clearAttributedString(*c.label);
         EXPECT_FLOAT_EQ(SimpleAttributed::pointSize(*c.label), 12) << c.name;
         SimpleAttributed::appendRegularText(*c.label, "Yox 1 ");
@@ -140,7 +141,7 @@ TEST_F(LabelFamilyTest, RunsTakeOneScalingNeverTwo) {
             EXPECT_FLOAT_EQ(float(run.attributes.font->pointSize()), 12) << c.name;
             EXPECT_EQ(run.attributes.foregroundColor, c.label->textColor());
         }
-    }
+    });
 }
 
 TEST_F(LabelFamilyTest, LineHeightLetterSpacingAndFontSize) {

@@ -6,6 +6,7 @@
 #include "ui/Screen.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace radio {
 namespace {
@@ -61,13 +62,13 @@ TEST_F(YoxLogosTest, EveryNamedLogoIsInTheBundle) {
                                            "kalo_jazz", "kalo_barn", "kalo_nyheder", "kalo_fyn", "kalo_kbh",
                                            "kalo_nordjylland", "kalo_syd", "kalo_bornholm", "kalo_esbjerg",
                                            "kalo_midtvest", "kalo_sjaelland", "kalo_trekanten", "kalo_oestjylland"};
-    for (const auto& id : RuntimeSettings::isYox() ? yox : kalo) {
+    test::forEachRow(RuntimeSettings::isYox() ? yox : kalo, [&](const auto& id) {
         auto white = YoxLogos::whiteLogoForChannelId(id);
         ASSERT_TRUE(white) << id;
         EXPECT_EQ(white->size().height, 24) << id;
         ASSERT_TRUE(YoxLogos::darkLogoForChannelId(id)) << id;
         ASSERT_TRUE(YoxLogos::newLogoForChannelId(id)) << id;
-    }
+    });
     for (const char* none : {"yox_ekstra", "default", "nosuchchannel", ""}) {
         EXPECT_FALSE(YoxLogos::whiteLogoForChannelId(none)) << none;
         EXPECT_FALSE(YoxLogos::newLogoForChannelId(none)) << none;

@@ -1,4 +1,5 @@
 #include "base/JsonDecoder.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(JsonDecoder, OptionalFieldsFailQuietly) {
         R"({"name": "n", "points": [], "centre": null, "extras": {}, "links": "x", "shared": {"x": "1"},
             "colour": 1})",
     };
-    for (auto text : cases) {
+    radio::test::forEachRow(cases, [&](const auto& text) {
         SCOPED_TRACE(text);
         auto shape = JsonDecoder::decodeJSON<Shape>(text);
         ASSERT_TRUE(shape.ok()) << shape.error()->description();
@@ -134,7 +135,7 @@ TEST(JsonDecoder, OptionalFieldsFailQuietly) {
         EXPECT_FALSE(shape->link);
         EXPECT_FALSE(shape->shared);
         EXPECT_EQ(shape->colour, Colour::unknown);
-    }
+    });
 }
 
 TEST(JsonDecoder, RequiredFailuresNameTheFieldFromTheTop) {
@@ -153,15 +154,15 @@ TEST(JsonDecoder, RequiredFailuresNameTheFieldFromTheTop) {
         // The first failure is the one reported.
         {R"({"shapes": [{"name": 1, "points": 2}]})", JsonDecoder::mistypedField, "shapes[0].name"},
     };
-    for (auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         SCOPED_TRACE(c.text);
         auto drawing = JsonDecoder::decodeJSON<Drawing>(c.text);
         ASSERT_FALSE(drawing.ok());
-        EXPECT_EQ(drawing.error()->domain(), JsonDecoder::errorDomain);
+        EXPECT_EQ(drawing.error()->domain(), JsonDecoder::kErrorDomain);
         EXPECT_EQ(drawing.error()->code(), c.code);
         EXPECT_EQ(failedField(drawing.error()), c.field);
         EXPECT_NE(drawing.error()->description().find(c.field), std::string::npos) << drawing.error()->description();
-    }
+    });
 }
 
 TEST(JsonDecoder, ElementRuleDropsOrFailsBadElements) {
@@ -186,14 +187,14 @@ TEST(JsonDecoder, ElementRuleDropsOrFailsBadElements) {
 TEST(JsonDecoder, AnswersThatAreNotObjectsFail) {
     auto notJson = JsonDecoder::decodeJSON<Point>("{\"x\": ");
     ASSERT_FALSE(notJson.ok());
-    EXPECT_NE(notJson.error()->domain(), JsonDecoder::errorDomain);  // the JSON reader's own error
+    EXPECT_NE(notJson.error()->domain(), JsonDecoder::kErrorDomain);  // the JSON reader's own error
 
-    for (auto text : {"[{\"x\": 1}]", "\"x\"", "null"}) {
+    radio::test::forEachRow({"[{\"x\": 1}]", "\"x\"", "null"}, [&](const auto& text) {
         SCOPED_TRACE(text);
         auto decoded = JsonDecoder::decodeJSON<Point>(text);
         ASSERT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.error()->code(), JsonDecoder::notAnObject);
-    }
+    });
 }
 
 TEST(JsonDecoder, GivesDirectAccessToTheRawObject) {

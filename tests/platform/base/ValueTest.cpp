@@ -1,5 +1,6 @@
 #include "base/Error.h"
 #include "base/Value.h"
+#include "support/TableRows.h"
 
 #include "support/RadioTest.h"
 
@@ -106,13 +107,13 @@ TEST(Value, JsonWriterRefusesWhatJsonCannotCarry) {
 }
 
 TEST(Value, JsonParseFailuresAreErrorValues) {
-    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"\\x\""}) {
+    radio::test::forEachRow({"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"\\x\""}, [&](const char* bad) {
         auto r = Value::parseJSON(bad);
         EXPECT_FALSE(r.ok()) << bad;
         EXPECT_TRUE(r.value.isAbsent());
         ASSERT_NE(r.error, nullptr);
-        EXPECT_EQ(r.error->code(), 3840);
-    }
+        EXPECT_EQ(r.error->code(), base::Error::kUnreadableDataCode);
+    });
 }
 
 TEST(Value, JsonNestingIsBounded) {

@@ -2,6 +2,7 @@
 #include "gfx/ImageFilters.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -77,13 +78,13 @@ TEST_F(ImageTest, BadBodiesAreErrorsNeverCrashes) {
         {"body over 20 MB", huge, Image::TooLarge},
         {"jpeg marker only", {0xff, 0xd8, 0xff, 0xe0, 0, 0}, Image::DecodeFailed},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = Image::decode(c.bytes);
         EXPECT_FALSE(r.ok()) << c.name;
         ASSERT_TRUE(r.error) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
         EXPECT_EQ(r.error->domain(), Image::kErrorDomain);
-    }
+    });
     EXPECT_TRUE(Image::decode(pngHeader(8192, 1)).error->code() != Image::TooLarge) << "8192 itself is allowed";
 }
 

@@ -64,17 +64,20 @@ TEST_F(AudioSessionTest, InterruptionsReachObserversBeforeThePlayersStop) {
 
 TEST_F(AudioSessionTest, RemoteEventsReachTheApplicationOnlyAfterItAskedForThem) {
     auto center = media::RemoteCommandCenter::shared();
+    auto events = base::RemoteControlEvents::shared();
     std::vector<int> received;
-    center->on_remoteControlReceived = [&](const media::RemoteControlEvent& e) { received.push_back(e.subtype); };
-    EXPECT_FALSE(center->send(media::RemoteControlEvent::Play));
+    EXPECT_FALSE(center->send(base::RemoteControlEvent::Play));
 
-    center->beginReceivingRemoteControlEvents();
-    for (int subtype : {100, 101, 102, 103, 104, 105}) EXPECT_TRUE(center->send(subtype));
-    media::RemoteControlEvent touch;
-    touch.type = media::RemoteControlEvent::Type::Touches;
+    events->beginReceiving([&](const base::RemoteControlEvent& e) { received.push_back(e.subtype); });
+    for (int subtype : {100, 101, 102, 103, 104, 105}) {
+        SCOPED_TRACE(subtype);
+        EXPECT_TRUE(center->send(subtype));
+    }
+    base::RemoteControlEvent touch;
+    touch.type = base::RemoteControlEvent::Type::Touches;
     center->send(touch);
-    center->endReceivingRemoteControlEvents();
-    EXPECT_FALSE(center->send(media::RemoteControlEvent::Pause));
+    events->endReceiving();
+    EXPECT_FALSE(center->send(base::RemoteControlEvent::Pause));
     EXPECT_EQ(received, (std::vector<int>{100, 101, 102, 103, 104, 105, 0}));
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "MediaSamples.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ TEST(HLSPlaylistTest, AMasterPlaylistListsItsVariantsWithResolvedAddresses) {
     auto text = media_samples::masterPlaylist({{192000, "high/index.m3u8"},
                                                {64000, "https://cdn.example/low.m3u8"},
                                                {128000, "/mid/index.m3u8"}});
-    auto r = HLSPlaylist::parse(text, "http://127.0.0.1:9/live/p1/master.m3u8?b=0-100");
+    auto r = HLSPlaylist::parse(text, "http://127.0.0.1:9/live/yox1/master.m3u8?b=0-100");
     ASSERT_TRUE(r.ok()) << r.error->description();
     EXPECT_EQ(r.playlist->kind(), HLSPlaylist::Kind::Master);
     ASSERT_EQ(r.playlist->variants().size(), 3u);
-    EXPECT_EQ(r.playlist->variants()[0].uri, "http://127.0.0.1:9/live/p1/high/index.m3u8");
+    EXPECT_EQ(r.playlist->variants()[0].uri, "http://127.0.0.1:9/live/yox1/high/index.m3u8");
     EXPECT_EQ(r.playlist->variants()[0].codecs, "mp4a.40.2,mp4a.40.5");
     auto byBandwidth = r.playlist->variantsByBandwidth();
     EXPECT_EQ(byBandwidth[0].bandwidth, 64000);
@@ -81,13 +82,13 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
         {"a segment numbered beyond 2^63 - 1", radio::test::corpusFile("hls/sequence-at-int64-max.m3u8"),
          media::MediaError::MalformedPlaylist},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = HLSPlaylist::parse(c.text, "http://h/p.m3u8");
         ASSERT_FALSE(r.ok()) << c.name;
         EXPECT_FALSE(r.playlist) << c.name;
-        EXPECT_EQ(r.error->domain(), media::MediaError::kDomain) << c.name;
+        EXPECT_EQ(r.error->domain(), media::MediaError::kErrorDomain) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
-    }
+    });
 }
 
 TEST(HLSPlaylistTest, TheLargestMediaSequenceNumbersOneSegment) {

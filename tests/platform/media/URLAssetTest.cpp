@@ -12,6 +12,7 @@
 #include "support/TestHttpServer.h"
 
 #include "MediaSamples.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -130,23 +131,23 @@ TEST_F(URLAssetTest, WhatCannotBeFetchedOrReadIsAKeyError) {
         std::string domain;
         long code;
     } cases[] = {
-        {server.url("/missing.m3u8"), net::HttpError::kStatusDomain, 404},
-        {server.url("/cut-transfer.m3u8"), net::HttpError::kDomain, net::HttpError::NetworkConnectionLost},
-        {server.url("/cut-text.m3u8"), media::MediaError::kDomain, media::MediaError::MalformedPlaylist},
-        {server.url("/page.m3u8"), media::MediaError::kDomain, media::MediaError::NotMedia},
-        {server.url("/master-of-nothing.m3u8"), net::HttpError::kStatusDomain, 404},
-        {base::FileSystem::join(home(), "none.mp3"), media::MediaError::kDomain, media::MediaError::FileNotFound},
-        {"ftp://127.0.0.1/a.mp3", media::MediaError::kDomain, media::MediaError::UnsupportedURL},
-        {"", media::MediaError::kDomain, media::MediaError::UnsupportedURL},
+        {server.url("/missing.m3u8"), net::HttpError::kStatusErrorDomain, 404},
+        {server.url("/cut-transfer.m3u8"), net::HttpError::kErrorDomain, net::HttpError::NetworkConnectionLost},
+        {server.url("/cut-text.m3u8"), media::MediaError::kErrorDomain, media::MediaError::MalformedPlaylist},
+        {server.url("/page.m3u8"), media::MediaError::kErrorDomain, media::MediaError::NotMedia},
+        {server.url("/master-of-nothing.m3u8"), net::HttpError::kStatusErrorDomain, 404},
+        {base::FileSystem::join(home(), "none.mp3"), media::MediaError::kErrorDomain, media::MediaError::FileNotFound},
+        {"ftp://127.0.0.1/a.mp3", media::MediaError::kErrorDomain, media::MediaError::UnsupportedURL},
+        {"", media::MediaError::kErrorDomain, media::MediaError::UnsupportedURL},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto asset = load(c.url);
         auto error = keyError(asset);
         ASSERT_TRUE(error) << c.url;
         EXPECT_EQ(error->domain(), c.domain) << c.url << ": " << error->description();
         EXPECT_EQ(error->code(), c.code) << c.url << ": " << error->description();
         EXPECT_FALSE(asset->duration().isValid()) << c.url;
-    }
+    });
 
     auto asset = URLAsset::make(server.url("/missing.m3u8"));
     bool done = false;

@@ -8,6 +8,7 @@
 #include "support/RadioTest.h"
 #include "support/RawTcp.h"
 #include "support/TestHttpServer.h"
+#include "support/TableRows.h"
 
 #include <map>
 #include <optional>
@@ -99,7 +100,7 @@ TEST_F(HttpClientTest, WithoutAUserAgentOfItsOwnTheRequestCarriesNone) {
 }
 
 TEST_F(HttpClientTest, AStatusOutside2xxIsAFailureThatCarriesTheStatus) {
-    for (int status : {404, 500, 418}) {
+    radio::test::forEachRow({404, 500, 418}, [&](int status) {
         server.answer("/s", Answer::text("page " + std::to_string(status), "text/html", status));
         auto outcome = sendAndWait(net::HttpRequest(server.url("/s")));
         ASSERT_FALSE(outcome->result.ok()) << status;
@@ -107,7 +108,7 @@ TEST_F(HttpClientTest, AStatusOutside2xxIsAFailureThatCarriesTheStatus) {
         EXPECT_EQ(outcome->result.error->userInfo()[net::HttpError::kStatusCodeKey], base::Value(status));
         ASSERT_TRUE(outcome->result.response);
         EXPECT_EQ(outcome->result.response->body, "page " + std::to_string(status));
-    }
+    });
 }
 
 TEST_F(HttpClientTest, TransferFailuresBecomeErrorValues) {
@@ -139,13 +140,13 @@ TEST_F(HttpClientTest, TransferFailuresBecomeErrorValues) {
         {"header with a line break", injected, net::HttpError::BadURL},
         {"body over the limit", limited, net::HttpError::ResourceTooLarge},
     };
-    for (auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto outcome = sendAndWait(c.request);
         ASSERT_FALSE(outcome->result.ok()) << c.name;
-        EXPECT_EQ(outcome->result.error->domain(), net::HttpError::kDomain) << c.name;
+        EXPECT_EQ(outcome->result.error->domain(), net::HttpError::kErrorDomain) << c.name;
         EXPECT_EQ(outcome->result.error->code(), c.code) << c.name << ": " << outcome->result.error->description();
         EXPECT_FALSE(outcome->result.error->description().empty()) << c.name;
-    }
+    });
     EXPECT_TRUE(server.requestsFor("/ok").empty());  // the bad header never went out
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
+#include "support/TableRows.h"
 
 #include <chrono>
 #include <string>
@@ -97,16 +98,16 @@ TEST_F(ImageDownloaderTest, FailuresCarryTheirErrorAndNoImage) {
         long code;
     };
     const std::vector<Case> cases = {
-        {"missing", Answer::withStatus(404), net::HttpError::kStatusDomain, 404},
+        {"missing", Answer::withStatus(404), net::HttpError::kStatusErrorDomain, 404},
         {"text", Answer::text("hello"), net::ImageDownloader::kErrorDomain,
          net::ImageDownloader::UnacceptableContentType},
         {"garbage", Answer::text("not a png at all", "image/png"), gfx::Image::kErrorDomain, gfx::Image::UnknownFormat},
         {"huge", Answer::text(pngHeaderClaiming(8193, 10), "image/png"), gfx::Image::kErrorDomain,
          gfx::Image::TooLarge},
         {"heavy", Answer::text(std::string(gfx::Image::kMaxEncodedBytes + 1, 'x'), "image/png"),
-         net::HttpError::kDomain, net::HttpError::ResourceTooLarge},
+         net::HttpError::kErrorDomain, net::HttpError::ResourceTooLarge},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         server.answer(std::string("/") + c.name, c.answer);
         auto outcome = fetch(std::string("/") + c.name);
         EXPECT_EQ(outcome->completions, 1) << c.name;
@@ -114,7 +115,7 @@ TEST_F(ImageDownloaderTest, FailuresCarryTheirErrorAndNoImage) {
         ASSERT_TRUE(outcome->response.error) << c.name;
         EXPECT_EQ(outcome->response.error->domain(), c.domain) << c.name;
         EXPECT_EQ(outcome->response.error->code(), c.code) << c.name;
-    }
+    });
     EXPECT_EQ(downloader->imageCache()->count(), 0u);
 }
 

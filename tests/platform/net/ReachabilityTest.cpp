@@ -6,6 +6,7 @@
 #include "base/SystemConsole.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 #include <thread>
 #include <vector>
@@ -81,7 +82,10 @@ TEST_F(ReachabilityTest, InterfacesGetTheApplicationsNamesAndAddressesTheirText)
         {"wlan0", "en0"},   {"wlp3s0", "en0"},    {"eth0", "en0"},   {"enp0s31f6", "en0"}, {"wwan0", "pdp_ip0"},
         {"rmnet0", "pdp_ip0"}, {"tun0", "utun0"}, {"wg0", "utun0"}, {"lo", "lo0"},        {"docker0", "docker0"},
     };
-    for (const auto& [linuxName, name] : names) EXPECT_EQ(net::NetworkInterfaces::applicationName(linuxName), name);
+    radio::test::forEachRow(names, [](const auto& row) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(net::NetworkInterfaces::applicationName(row.first), row.second);
+    });
 
     net::NetworkInterfaces::setSource([] {
         return std::vector<net::InterfaceAddress>{net::InterfaceAddress::fromText("wlan0", "192.168.1.20"),

@@ -6,6 +6,7 @@
 
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
+#include "support/TableRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -93,14 +94,14 @@ TEST_F(TypedHttpClientTest, EveryFailureIsAnErrorValue) {
         std::string field;  // the field a decoding error names
     };
     std::vector<Case> cases = {
-        {"/error-page", net::HttpError::kStatusDomain, 503, ""},
-        {"/array", base::JsonDecoder::errorDomain, base::JsonDecoder::notAnObject, ""},
-        {"/not-json", "NSCocoaErrorDomain", 3840, ""},
-        {"/empty", "NSCocoaErrorDomain", 3840, ""},
-        {"/no-text", base::JsonDecoder::errorDomain, base::JsonDecoder::mistypedField, "greeting.text"},
-        {"/unknown", net::HttpError::kStatusDomain, 404, ""},
+        {"/error-page", net::HttpError::kStatusErrorDomain, 503, ""},
+        {"/array", base::JsonDecoder::kErrorDomain, base::JsonDecoder::notAnObject, ""},
+        {"/not-json", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode, ""},
+        {"/empty", base::Error::kReadingErrorDomain, base::Error::kUnreadableDataCode, ""},
+        {"/no-text", base::JsonDecoder::kErrorDomain, base::JsonDecoder::mistypedField, "greeting.text"},
+        {"/unknown", net::HttpError::kStatusErrorDomain, 404, ""},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto outcome = getAndWait(c.path);
         ASSERT_EQ(outcome->deliveries, 1) << c.path;
         const auto& error = outcome->result->record.error();
@@ -108,7 +109,7 @@ TEST_F(TypedHttpClientTest, EveryFailureIsAnErrorValue) {
         EXPECT_EQ(error->domain(), c.domain) << c.path;
         EXPECT_EQ(error->code(), c.code) << c.path;
         EXPECT_EQ(error->userInfo()["field"].stringValue(), c.field) << c.path;
-    }
+    });
 
     auto outcome = std::make_shared<Outcome>();
     net::TypedHttpClient::get<Greeting>(closedPort,

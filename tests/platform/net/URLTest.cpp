@@ -1,27 +1,28 @@
 #include "net/URL.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(URLTest, ReferencesResolveAsPlaylistsUseThem) {
-    auto base = net::URL::parse("http://127.0.0.1:8080/live/p1/master.m3u8?b=0-100");
+    auto base = net::URL::parse("http://127.0.0.1:8080/live/yox1/master.m3u8?b=0-100");
     ASSERT_TRUE(base);
     struct Case {
         const char* reference;
         const char* expected;
     } cases[] = {
-        {"low/index.m3u8", "http://127.0.0.1:8080/live/p1/low/index.m3u8"},
-        {"../p2/seg1.aac", "http://127.0.0.1:8080/live/p2/seg1.aac"},
+        {"low/index.m3u8", "http://127.0.0.1:8080/live/yox1/low/index.m3u8"},
+        {"../yox2/seg1.aac", "http://127.0.0.1:8080/live/yox2/seg1.aac"},
         {"/abs/seg.ts", "http://127.0.0.1:8080/abs/seg.ts"},
         {"https://cdn.example/a.ts", "https://cdn.example/a.ts"},
-        {"seg.ts?x=1", "http://127.0.0.1:8080/live/p1/seg.ts?x=1"},
+        {"seg.ts?x=1", "http://127.0.0.1:8080/live/yox1/seg.ts?x=1"},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = base->resolving(c.reference);
         ASSERT_TRUE(r) << c.reference;
         EXPECT_EQ(r->absoluteString(), c.expected);
-    }
+    });
     EXPECT_EQ(base->scheme(), "http");
     EXPECT_EQ(base->host(), "127.0.0.1");
     EXPECT_EQ(base->query(), "b=0-100");

@@ -32,7 +32,7 @@ TEST_F(SearchIndexTest, RewritingTheIndexFromTheDeletionCompletionPersistsAcross
     index->deleteAllItems([&](const base::ErrorPtr& error) {
         completionOffMain = !base::RunLoop::isMainThread() && !error;
         search::SearchIndex::defaultIndex()->indexItems(
-            {channel("p1:isNotDistrict", "P1"), channel("p1d:isDistrict", "P1 District")},
+            {channel("yox1:isNotDistrict", "Yox 1"), channel("yox1_ostlandet:isDistrict", "Yox 1 Østlandet")},
             [&](const base::ErrorPtr& e) { done = !e; });
     });
     ASSERT_TRUE(runUntil([&] { return done.load(); }));
@@ -41,9 +41,9 @@ TEST_F(SearchIndexTest, RewritingTheIndexFromTheDeletionCompletionPersistsAcross
     simulateRestart();
     auto items = search::SearchIndex::defaultIndex()->items();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], channel("p1:isNotDistrict", "P1"));
-    EXPECT_EQ(items[1].uniqueIdentifier, "p1d:isDistrict");
-    EXPECT_EQ(items[1].keywords, (std::vector<std::string>{"P1 District", "radio"}));
+    EXPECT_EQ(items[0], channel("yox1:isNotDistrict", "Yox 1"));
+    EXPECT_EQ(items[1].uniqueIdentifier, "yox1_ostlandet:isDistrict");
+    EXPECT_EQ(items[1].keywords, (std::vector<std::string>{"Yox 1 Østlandet", "radio"}));
     EXPECT_TRUE(base::FileSystem::exists(base::FileSystem::join(home(), "Library/SearchIndex/items.plist")));
 }
 

@@ -78,10 +78,10 @@ protected:
 
 TEST_F(ApplicationTest, LifeCycleInThePlatformsOrder) {
     LaunchOptions options;
-    options.url = "yoxradio://live/p1";
+    options.url = "yoxradio://live/yox1";
     EXPECT_TRUE(app().launch(delegate, options));
     EXPECT_EQ(delegate->log, (Log{"launch (inactive)", "active (active)", "posted DidBecomeActiveNotification",
-                                  "open yoxradio://live/p1"}));
+                                  "open yoxradio://live/yox1"}));
     delegate->log.clear();
     app().enterBackground();
     EXPECT_EQ(app().applicationState(), ApplicationState::Background);
@@ -139,19 +139,21 @@ TEST_F(ApplicationTest, BackgroundTasksExpireAfterTheirBackgroundTime) {
 }
 
 TEST_F(ApplicationTest, LinksShortcutsActivitiesAndRemoteControlEvents) {
-    base::LaunchSettings::set("openableSchemes", "fb, itms");
+    base::LaunchSettings::set("openableSchemes", " yoxradio ,other-app");
     app().launch(delegate);
     delegate->log.clear();
-    EXPECT_TRUE(app().canOpenURL("https://example.org/"));
-    EXPECT_TRUE(app().canOpenURL("fb://profile"));
-    EXPECT_FALSE(app().canOpenURL("twitter://home"));
+    EXPECT_TRUE(app().canOpenURL("https://radio.yox.example/"));
+    EXPECT_TRUE(app().canOpenURL("http://radio.yox.example/"));
+    EXPECT_TRUE(app().canOpenURL("yoxradio://live/yox1"));
+    EXPECT_TRUE(app().canOpenURL("other-app://x"));
+    EXPECT_FALSE(app().canOpenURL("unlisted://home"));
     EXPECT_FALSE(app().canOpenURL("not a link"));
     bool opened = false;
-    app().openURL("itms://store/app", [&](bool ok) { opened = ok; });
-    app().openURL("twitter://home");
+    app().openURL("yoxradio://frontpage", [&](bool ok) { opened = ok; });
+    app().openURL("unlisted://home");
     advance(0);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(app().openedURLs(), std::vector<std::string>{"itms://store/app"}) << "recorded, nothing leaves";
+    EXPECT_EQ(app().openedURLs(), std::vector<std::string>{"yoxradio://frontpage"}) << "recorded, nothing leaves";
 
     EXPECT_FALSE(app().openURLFromOutside("other://x"));
     ApplicationShortcutItem item{"kShortcutItemSearch", "Search", std::nullopt, ShortcutIcon::Search, {}};
@@ -160,10 +162,13 @@ TEST_F(ApplicationTest, LinksShortcutsActivitiesAndRemoteControlEvents) {
     bool handled = false;
     app().performShortcutItem(item, [&](bool ok) { handled = ok; });
     EXPECT_TRUE(handled);
-    UserActivity activity{UserActivity::kSearchableItemActionType,
-                          base::Value(base::Dictionary{{UserActivity::kSearchableItemActivityIdentifier, "p1:isDistrict"}}), ""};
+    UserActivity activity{
+        UserActivity::kSearchableItemActionType,
+        base::Value(base::Dictionary{{UserActivity::kSearchableItemActivityIdentifier, "yox1_ostlandet:isDistrict"}}),
+        ""};
     EXPECT_TRUE(app().continueUserActivity(activity));
-    EXPECT_EQ(delegate->log, (Log{"open other://x", "shortcut kShortcutItemSearch", "continue p1:isDistrict"}));
+    EXPECT_EQ(delegate->log,
+              (Log{"open other://x", "shortcut kShortcutItemSearch", "continue yox1_ostlandet:isDistrict"}));
 
     // Remote-control events reach the delegate through the responder chain,
     // from the first responder up, once the application receives them.
@@ -175,10 +180,10 @@ TEST_F(ApplicationTest, LinksShortcutsActivitiesAndRemoteControlEvents) {
     delegate->window->rootViewController()->view()->addSubview(field);
     field->becomeFirstResponder();
     app().sendRemoteControlEvent(EventSubtype::RemoteControlTogglePlayPause);
-    media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::NextTrack);  // as the media layer sends them
+    media::RemoteCommandCenter::shared()->send(base::RemoteControlEvent::NextTrack);  // as the media layer sends them
     EXPECT_EQ(delegate->log, (Log{"remote 100", "remote 103", "remote 104"}));
     app().endReceivingRemoteControlEvents();
-    EXPECT_FALSE(media::RemoteCommandCenter::shared()->send(media::RemoteControlEvent::Play));
+    EXPECT_FALSE(media::RemoteCommandCenter::shared()->send(base::RemoteControlEvent::Play));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui/ViewTree.h"
 
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace ui {
 namespace {
@@ -31,7 +32,7 @@ const char* kFile = R"({
      "properties": {"backgroundColor": "#ff000080", "accessibilityLabel": "Kanal"},
      "subviews": [
        {"class": "Label", "id": "title", "frame": [10, 10, 200, 20],
-        "properties": {"text": "P1", "numberOfLines": 2, "textAlignment": "center"}},
+        "properties": {"text": "Yox 1", "numberOfLines": 2, "textAlignment": "center"}},
        {"class": "Button", "id": "play", "frame": [250, 20, 40, 40], "properties": {"title": {"normal": "Spill", "selected": "Pause"}},
         "actions": [{"event": "touchUpInside", "target": "owner", "action": "didTap"}]}
      ]},
@@ -53,7 +54,7 @@ TEST_F(InterfaceFileTest, BuildsTheTreeAndConnectsTheOwner) {
     EXPECT_EQ(root->accessibilityLabel(), "Kanal");
     EXPECT_EQ(owner->root, root);
     ASSERT_TRUE(owner->title.lock());
-    EXPECT_EQ(owner->title.lock()->text(), "P1");
+    EXPECT_EQ(owner->title.lock()->text(), "Yox 1");
     EXPECT_EQ(owner->title.lock()->numberOfLines(), 2);
     auto button = std::dynamic_pointer_cast<Button>(root->subviews()[1]);
     ASSERT_TRUE(button);
@@ -89,13 +90,13 @@ TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
         {R"({"objects": [{"class": "Button", "actions": [{"event": "touchUpInside", "target": "owner", "action": "explode"}]}]})",
          InterfaceFile::UnknownAction},
     };
-    for (const auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = InterfaceFile::loadText(c.json, owner.get(), "Broken");
         EXPECT_FALSE(r.ok()) << c.json;
         ASSERT_TRUE(r.error) << c.json;
         EXPECT_EQ(r.error->code(), c.code) << c.json << ": " << r.error->description();
         EXPECT_TRUE(r.topLevelObjects.empty());
-    }
+    });
     auto missing = InterfaceFile::load("NoSuchFile");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error->code(), InterfaceFile::NotFound);

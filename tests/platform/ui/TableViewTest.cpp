@@ -7,6 +7,7 @@
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
 #include "support/RadioTest.h"
+#include "support/TableRows.h"
 
 namespace ui {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(TableViewTest, BatchUpdatesCheckTheRowCounts) {
         {"insert beyond the end", 7, [&] { table->insertRowsAtIndexPaths({{0, 9}}); }, "attempt to insert row 9 into section 0"},
         {"a section too many", 6, [&] { table->insertSections({1}); }, "attempt to insert section 1"},
     };
-    for (auto& c : cases) {
+    radio::test::forEachRow(cases, [&](const auto& c) {
         rows = c.rowsAfter;
         table->beginUpdates();
         c.update();
@@ -129,7 +130,7 @@ TEST_F(TableViewTest, BatchUpdatesCheckTheRowCounts) {
         EXPECT_NE(e->description().find(c.message), std::string::npos) << c.name << ": " << e->description();
         rows = 6;
         table->reloadData();
-    }
+    });
     rows = 5;
     EXPECT_EQ(table->deleteRowsAtIndexPaths({{0, 5}}), nullptr) << "outside begin and end an update of its own";
     EXPECT_EQ(table->numberOfRowsInSection(0), 5);

@@ -177,9 +177,9 @@ TEST_F(ViewTest, AccessibilityElementsNotificationsAndTheVoiceOverSetting) {
     EXPECT_EQ(Accessibility::elements(*root), std::vector<View*>{inside.get()}) << "a modal view hides its siblings";
 
     Accessibility::post(AccessibilityNotification::ScreenChanged, title);
-    Accessibility::post(AccessibilityNotification::Announcement, std::string("Spiller P1"));
+    Accessibility::post(AccessibilityNotification::Announcement, std::string("Spiller Yox 1"));
     ASSERT_EQ(Accessibility::posted().size(), 2u);
-    EXPECT_EQ(Accessibility::posted()[1].text, "Spiller P1");
+    EXPECT_EQ(Accessibility::posted()[1].text, "Spiller Yox 1");
     EXPECT_TRUE(title->accessibilityElementIsFocused());
 
     int changes = 0;

@@ -28,15 +28,15 @@ protected:
 };
 
 TEST_F(WebViewTest, NavigationsAskThePolicyThenCompleteOnTheRunLoop) {
-    WebSite::shared()->addPage("https://radio.example/direkte/p1", "<html></html>", "P1 direkte");
+    WebSite::shared()->addPage("https://radio.example/direkte/yox1", "<html></html>", "Yox 1 direkte");
     view->addUserScript({"end();", UserScriptInjectionTime::AtDocumentEnd});
     view->addUserScript({"start();", UserScriptInjectionTime::AtDocumentStart});
-    view->loadRequest(URLRequest("https://radio.example/direkte/p1"));
-    EXPECT_EQ(log, (Log{"decide https://radio.example/direkte/p1", "start"}));
+    view->loadRequest(URLRequest("https://radio.example/direkte/yox1"));
+    EXPECT_EQ(log, (Log{"decide https://radio.example/direkte/yox1", "start"}));
     EXPECT_TRUE(view->isLoading());
     advance(0);
-    EXPECT_EQ(log.back(), "finish https://radio.example/direkte/p1");
-    EXPECT_EQ(view->title(), "P1 direkte");
+    EXPECT_EQ(log.back(), "finish https://radio.example/direkte/yox1");
+    EXPECT_EQ(view->title(), "Yox 1 direkte");
     EXPECT_EQ(view->page()->scripts(), (std::vector<std::string>{"start();", "end();"})) << "document start, then end";
     EXPECT_FALSE(view->canGoBack());
 
@@ -47,8 +47,8 @@ TEST_F(WebViewTest, NavigationsAskThePolicyThenCompleteOnTheRunLoop) {
     log.clear();
     view->goBack();
     advance(0);
-    EXPECT_EQ(log, (Log{"decide https://radio.example/direkte/p1 (back/forward)", "start",
-                        "finish https://radio.example/direkte/p1"}));
+    EXPECT_EQ(log, (Log{"decide https://radio.example/direkte/yox1 (back/forward)", "start",
+                        "finish https://radio.example/direkte/yox1"}));
     EXPECT_TRUE(view->canGoForward());
 
     // The page moves itself to an event address: the policy cancels it and
@@ -57,7 +57,7 @@ TEST_F(WebViewTest, NavigationsAskThePolicyThenCompleteOnTheRunLoop) {
     view->page()->navigate("event://play");
     advance(0);
     EXPECT_EQ(log, Log{"decide event://play"});
-    EXPECT_EQ(view->url(), std::optional<std::string>("https://radio.example/direkte/p1"));
+    EXPECT_EQ(view->url(), std::optional<std::string>("https://radio.example/direkte/yox1"));
     view->decide_policy_for_navigation_action = nullptr;
     view->page()->navigate("event://pause");
     advance(0);
