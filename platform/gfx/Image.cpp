@@ -34,11 +34,11 @@ std::shared_ptr<const Image> Image::filled(int w, int h, Pixel pixel, double sca
     return std::make_shared<Image>(w, h, scale, std::vector<Pixel>(std::size_t(std::max(0, w)) * std::max(0, h), pixel));
 }
 
-Image::DecodeResult Image::decode(const base::Data& bytes, double scale) {
-    return decode(bytes.data(), bytes.size(), scale);
+Image::DecodeResult Image::decode(const base::Data& bytes, double scale, std::string source) {
+    return decode(bytes.data(), bytes.size(), scale, std::move(source));
 }
 
-Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, double scale) {
+Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, double scale, std::string source) {
     if (size > kMaxEncodedBytes) return {nullptr, imageError(TooLarge, "The image body is larger than 20 MB.")};
     const bool png = codecs::isPng(bytes, size);
     if (!png && !codecs::isJpeg(bytes, size))
@@ -52,7 +52,9 @@ Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, d
     case codecs::Decoded::Status::Failed:
         return {nullptr, imageError(DecodeFailed, "The image could not be decoded: " + decoded.message)};
     }
-    return {std::make_shared<Image>(decoded.width, decoded.height, scale, std::move(decoded.pixels)), nullptr};
+    auto image = std::make_shared<Image>(decoded.width, decoded.height, scale, std::move(decoded.pixels));
+    image->source_ = std::move(source);
+    return {image, nullptr};
 }
 
 std::optional<Image::PixelSize> Image::pixelSize(const std::uint8_t* bytes, std::size_t size) {
@@ -60,14 +62,18 @@ std::optional<Image::PixelSize> Image::pixelSize(const std::uint8_t* bytes, std:
     return codecs::jpegSize(bytes, size);
 }
 
-Image::DecodeResult Image::contentsOfFile(const std::string& path, double scale) {
+namespace {
+Image::DecodeResult readImageFile(const std::string& path, double scale, std::string source) {
     auto size = base::FileSystem::fileSize(path);
-    if (size && std::size_t(*size) > kMaxEncodedBytes)
-        return {nullptr, imageError(TooLarge, "The image file is larger than 20 MB.")};
+    if (size && std::size_t(*size) > Image::kMaxEncodedBytes)
+        return {nullptr, imageError(Image::TooLarge, "The image file is larger than 20 MB.")};
     auto text = base::FileSystem::readFile(path);
-    if (!text) return {nullptr, imageError(ReadFailed, "The image file could not be read: " + path)};
-    return decode(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(), scale);
+    if (!text) return {nullptr, imageError(Image::ReadFailed, "The image file could not be read: " + path)};
+    return Image::decode(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(), scale, std::move(source));
 }
+}  // namespace
+
+Image::DecodeResult Image::contentsOfFile(const std::string& path, double scale) { return readImageFile(path, scale, path); }
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
     static base::SharedSlot<NamedCache> slot;
@@ -84,7 +90,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
         for (const auto& c : candidates) {
             auto path = bundle->pathForResource(c.file, c.type, folder);
             if (!path) continue;
-            auto result = contentsOfFile(*path, c.scale);
+            auto result = readImageFile(*path, c.scale, name);
             if (result.ok()) {
                 cache[name] = result.image;
                 return result.image;

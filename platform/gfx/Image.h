@@ -48,8 +48,9 @@ public:
 
     // PNG or JPEG bytes; any other format, a broken body or one over the
     // limits is an error.
-    static DecodeResult decode(const base::Data& bytes, double scale = 1);
-    static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1);
+    // The source is where the bytes came from (a URL, a path, a name).
+    static DecodeResult decode(const base::Data& bytes, double scale = 1, std::string source = {});
+    static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1, std::string source = {});
     static DecodeResult contentsOfFile(const std::string& path, double scale = 1);
     // The size a PNG or JPEG header claims, read without decoding; none
     // when the bytes hold no readable header.
@@ -75,6 +76,10 @@ public:
     // The pixel under a point (points, from the top left).
     Pixel pixelAtPoint(Point p) const { return pixelAt(int(p.x * scale_), int(p.y * scale_)); }
 
+    // Where the image came from: the bundle name of a named image, the path
+    // of a file, the URL of a download; empty for one drawn here.
+    const std::string& source() const { return source_; }
+
     RenderingMode renderingMode() const { return mode_; }
     std::shared_ptr<const Image> withRenderingMode(RenderingMode mode) const;
     std::shared_ptr<const Image> withScale(double scale) const;
@@ -89,6 +94,7 @@ private:
     double scale_;
     std::vector<Pixel> pixels_;
     RenderingMode mode_ = RenderingMode::Automatic;
+    std::string source_;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

@@ -106,11 +106,12 @@ void ImageDownloader::startDecodes() {
         std::weak_ptr<ImageDownloader> weakSelf = weak_from_this();
         const double scale = base::Device::mainScreenScale();
         // Decoding is the slow part: a worker does it, the main loop delivers.
-        base::WorkQueue::global().async([weakSelf, scale, receiptID = next.receiptID, cost = next.cost,
+        const std::string url = active_[next.receiptID]->url;
+        base::WorkQueue::global().async([weakSelf, scale, url, receiptID = next.receiptID, cost = next.cost,
                                          response = std::move(next.response)]() mutable {
             const std::string body = response.response ? std::move(response.response->body) : std::string();
             if (response.response) response.response->body.clear();
-            auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), scale);
+            auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), scale, url);
             response.image = decoded.image;
             response.error = decoded.error;
             base::RunLoop::main().post([weakSelf, receiptID, cost, response = std::move(response)]() mutable {
