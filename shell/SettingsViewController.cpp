@@ -1,8 +1,11 @@
 #include "shell/SettingsViewController.h"
 
 #include "base/UserDefaults.h"
+#include "ui/View.h"
 
 namespace radio {
+
+UI_DEFINE_CONTROLLER_CLASS(SettingsViewController, ui::ViewController)
 
 bool SettingsViewController::accesibilityEnabled() {
     return !base::UserDefaults::standard()->objectForKey(kLargerFontsKey).isAbsent();
@@ -11,5 +14,9 @@ bool SettingsViewController::accesibilityEnabled() {
 long long SettingsViewController::selectedStreamQuality() {
     return base::UserDefaults::standard()->integerForKey(kStreamQualityKey);
 }
+
+void SettingsViewController::refreshContent() {}
+
+void SettingsViewController::toggleAccessibility(bool hidden) { view()->setAccessibilityElementsHidden(hidden); }
 
 }  // namespace radio
