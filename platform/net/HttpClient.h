@@ -13,9 +13,14 @@ namespace net {
 // once and ends in exactly one completion, posted to the main run loop,
 // unless it is cancelled first. TLS certificates and host names are
 // verified; redirects are followed (http and https only). A status outside
-// 200-299 is a failure whose error carries the status (HttpError).
+// 200-299 is a failure whose error carries the status (HttpError). An
+// answer read into memory is held to a size limit and an overall deadline
+// (HttpRequest), every answer to a limit on its header.
 class HttpClient {
 public:
+    // The most header bytes of one answer the client reads.
+    static constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+
     using Completion = std::function<void(const HttpResult& result)>;
     // Bytes of body received so far and the expected total (-1 unknown),
     // posted to the main loop now and then while the body arrives.
@@ -30,10 +35,12 @@ public:
 
     HttpTask send(HttpRequest request, Completion completion, Progress progress = {});
 
-    // Transfers sent whose completion has not run yet (a cancelled one
-    // counts until the worker lets go of it). Once none is left, every
-    // completion has run.
+    // Transfers sent and not yet ended on the worker.
     std::size_t activeTransferCount() const;
+    // Transfers sent whose completion has not run on the main loop yet (a
+    // cancelled one until the worker lets go of it): once none is left,
+    // every answer has been handled.
+    std::size_t undeliveredTransferCount() const;
 
 private:
     class Engine;

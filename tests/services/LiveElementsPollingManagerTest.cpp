@@ -54,8 +54,7 @@ protected:
     }
     // Until every request sent has had its answer handled.
     void settle() {
-        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->activeTransferCount() == 0; }));
-        base::RunLoop::main().runPending();
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->undeliveredTransferCount() == 0; }));
     }
     double nextTickIn() const {
         const auto& timer = poller->timer();

@@ -70,8 +70,7 @@ protected:
     }
 
     void settle() {
-        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->activeTransferCount() == 0; }));
-        base::RunLoop::main().runPending();
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->undeliveredTransferCount() == 0; }));
     }
     static base::Date at(double secondsFromLiveStart) { return base::Date(kLiveStreamStart + secondsFromLiveStart); }
     static std::string jsonDate(base::Date date) {
