@@ -20,6 +20,11 @@ class RootViewController : public ui::ViewController {
 public:
     static const std::shared_ptr<RootViewController>& shared();
 
+    // Every menu item redraws its title (after the larger-fonts setting
+    // changed). The side menu comes with the root's own work; until then
+    // there is nothing to redraw.
+    void redrawMenu() {}
+
     // Removes the full-screen cover, without animation, and puts the
     // mini-player bar back at the bottom of the root view, fully opaque.
     void prepareForFullExitFullScreen();

@@ -1,0 +1,24 @@
+#include "shell/AboutTextFitting.h"
+
+#include "uikit/ComponentView.h"
+
+#include "ui/Label.h"
+
+namespace radio {
+
+void AboutTextFitting::fit(ComponentView& view, const std::shared_ptr<ui::Label>& label, const std::string& text) {
+    if (!label) return;
+    label->setText(text);
+    label->sizeToFit();
+    const double height = label->frame().height();
+    gfx::Rect frame = view.frame();
+    frame.size.height = height;
+    view.setFrame(frame);
+    if (const auto& content = view.contentView()) {
+        gfx::Rect contentFrame = content->frame();
+        contentFrame.size.height = height;
+        content->setFrame(contentFrame);
+    }
+}
+
+}  // namespace radio
