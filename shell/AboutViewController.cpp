@@ -140,31 +140,33 @@ void AboutViewController::buildScrollView() {
     if (!scroll) return;
     const auto& bundle = base::Bundle::main();
     const double width = scroll->frame().width();
-    const auto widened = [width](std::shared_ptr<ui::View> v) {
+    // The texts are wrapped in the column's width now and follow it when
+    // the screen's view takes its final size.
+    const auto pushText = [&scroll, width](std::shared_ptr<ui::View> v, double margin) {
         setWidth(*v, width);
-        return v;
+        v->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+        EasyAdding::pushView(*scroll, v);
+        EasyAdding::pushMargin(*scroll, margin);
     };
 
     EasyAdding::empty(*scroll);
-    if (header_) EasyAdding::pushView(*scroll, widened(header_));
+    if (header_) {
+        setWidth(*header_, width);
+        EasyAdding::pushView(*scroll, header_);
+    }
     EasyAdding::pushMargin(*scroll, kHeaderMargin);
-    EasyAdding::pushView(*scroll, widened(AboutHeaderView::viewWithText(bundle->localizedString("aboutcontroller.acknowledgementsheader"))));
-    EasyAdding::pushMargin(*scroll, kAcknowledgementsHeaderMargin);
-    EasyAdding::pushView(*scroll, AboutSectionView::viewWithText(bundle->localizedString("aboutcontroller.followingthirdpartylibraries"), width));
-    EasyAdding::pushMargin(*scroll, kIntroductionMargin);
+    pushText(AboutHeaderView::viewWithText(bundle->localizedString("aboutcontroller.acknowledgementsheader")),
+             kAcknowledgementsHeaderMargin);
+    pushText(AboutSectionView::viewWithText(bundle->localizedString("aboutcontroller.followingthirdpartylibraries"), width),
+             kIntroductionMargin);
 
     // The first entry is the list's own heading.
     const base::Value entries = bundle->propertyListResource(kAcknowledgementsName)["PreferenceSpecifiers"];
     for (std::size_t i = 1; i < entries.size(); ++i) {
-        const base::Value& entry = entries[i];
-        if (auto title = entry["Title"].string()) {
-            EasyAdding::pushView(*scroll, widened(AboutHeaderView::viewWithText(*title)));
-            EasyAdding::pushMargin(*scroll, kPackageNameMargin);
-        }
-        if (auto licence = entry["FooterText"].string()) {
-            EasyAdding::pushView(*scroll, AboutSectionView::viewWithText(*licence, width));
-            EasyAdding::pushMargin(*scroll, kLicenceMargin);
-        }
+        const base::Value entry = entries[i];
+        if (auto title = entry["Title"].string()) pushText(AboutHeaderView::viewWithText(*title), kPackageNameMargin);
+        if (auto licence = entry["FooterText"].string())
+            pushText(AboutSectionView::viewWithText(*licence, width), kLicenceMargin);
     }
 
     if (auto logo = logoView()) setCenterX(*logo, width / 2);

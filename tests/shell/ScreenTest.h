@@ -1,0 +1,99 @@
+#pragma once
+
+#include "playback/CommonTracker.h"
+#include "shell/RootViewController.h"
+
+#include "analytics/WebAnalytics.h"
+
+#include "support/RadioTest.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/Touch.h"
+#include "ui/TouchDriver.h"
+#include "ui/ViewTree.h"
+#include "ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace radio::test {
+
+// A screen of the application as a person sees it: the root controller in
+// the key window, the screen the only one of the navigation stack (as the
+// side menu makes it), on a phone of the size a case asks for.
+class ScreenTest : public RadioTest {
+protected:
+    void SetUp() override {
+        RadioTest::SetUp();
+        CommonTracker::shared()->setupAnalytics();
+    }
+    void TearDown() override {
+        closeWindow();
+        RadioTest::TearDown();
+    }
+    // The window goes; the next screen shown opens a new one.
+    void closeWindow() {
+        window_.reset();
+        navigation_.reset();
+    }
+
+    // Shows the screen, settled, on a phone of the size.
+    template <class T>
+    std::shared_ptr<T> show(std::shared_ptr<T> screen, gfx::Size phone = {375, 667}) {
+        if (!window_) {
+            ui::Screen::main()->setBounds(gfx::Rect({0, 0}, phone));
+            window_ = ui::Window::makeWithScreenBounds();
+            const auto& root = RootViewController::shared();
+            window_->setRootViewController(root);
+            window_->makeKeyAndVisible();
+            navigation_ = ui::NavigationController::withRootViewController(nullptr);
+            root->addChildViewController(navigation_);
+            navigation_->view()->setFrame(root->view()->bounds());
+            root->view()->addSubview(navigation_->view());
+            navigation_->didMoveToParentViewController(root.get());
+        }
+        navigation_->setViewControllers({screen}, false);
+        settle();
+        return screen;
+    }
+    ui::NavigationController& navigation() { return *navigation_; }
+    ui::Window& window() { return *window_; }
+
+    // What is due runs, and animations and transitions finish.
+    void settle() { advance(1.0); }
+
+    // A finger on the view, where it can be seen.
+    bool tap(ui::View& view) {
+        const bool hit = ui::TouchDriver::tap(view);
+        settle();
+        return hit;
+    }
+    // A finger held on the view for the seconds, then lifted.
+    void hold(ui::View& view, double seconds) {
+        const gfx::Rect box = view.convertRect(view.bounds(), nullptr);
+        auto touch = ui::TouchDriver::down(*window_, box.center());
+        advance(seconds);
+        ui::TouchDriver::up(touch, seconds);
+        settle();
+    }
+    // The visible view a person finds by its label, text or path.
+    ui::View* find(const std::string& what) { return ui::ViewTree::find(*window_, what); }
+
+    // The analytics events recorded so far, "category/action/label" each.
+    static std::vector<std::string> events() {
+        std::vector<std::string> out;
+        auto tracker = analytics::WebAnalytics::shared()->defaultTracker();
+        if (!tracker) return out;
+        for (const auto& hit : tracker->sentHits())
+            if (hit.type == analytics::Hit::Type::Event)
+                out.push_back(hit.category + "/" + hit.action + (hit.label ? "/" + *hit.label : ""));
+        return out;
+    }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+};
+
+}  // namespace radio::test
