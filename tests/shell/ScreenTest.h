@@ -63,9 +63,11 @@ protected:
     // What is due runs, and animations and transitions finish.
     void settle() { advance(1.0); }
 
-    // A finger on the view, where it can be seen.
+    // A finger on the middle of the view, taken by whatever a person's
+    // finger would meet there (a button over a text, say).
     bool tap(ui::View& view) {
-        const bool hit = ui::TouchDriver::tap(view);
+        if (!view.window()) return false;
+        const bool hit = ui::TouchDriver::tapAt(*window_, view.convertRect(view.bounds(), nullptr).center());
         settle();
         return hit;
     }
