@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace cast {
 
@@ -61,7 +60,11 @@ std::string receiverCommand(const ui::ConsoleHost::Arguments& args) {
     if (what == "play") r->play();
     else if (what == "pause") r->pause();
     else if (what == "stop") r->stop();
-    else if (what == "seek" && args.size() > 3) r->seek(std::strtod(args[3].c_str(), nullptr));
+    else if (what == "seek" && args.size() > 3) {
+        auto to = ui::ConsoleHost::parseNumber(args[3]);
+        if (!to || *to < 0) return usage();
+        r->seek(*to);
+    }
     else if (what == "load" && args.size() > 4 && (args[4] == "live" || args[4] == "buffered")) {
         const bool live = args[4] == "live";
         auto metadata = std::make_shared<MediaMetadata>(1);
@@ -79,8 +82,9 @@ std::string receiverCommand(const ui::ConsoleHost::Arguments& args) {
 }  // namespace
 
 void CastConsoleCommands::install(ui::ConsoleHost& host) {
-    host.addCommand("cast", "[device | vanish | connect | disconnect | fail | resume | drop | receiver]: cast devices",
-                    [](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
+    host.addCommand({"cast", "[device <name> | vanish <name> | connect [<name>] | disconnect | fail | resume [<name>] | drop | receiver ...]",
+                     "the cast devices on the network and the session's receiver",
+                     [](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
         const std::string what = args.size() > 1 ? args[1] : "";
         const std::string name = args.size() > 2 ? args[2] : "";
         if (what.empty()) return status();
@@ -108,7 +112,8 @@ void CastConsoleCommands::install(ui::ConsoleHost& host) {
         if (what == "drop") return CastSimulation::dropSession() ? "The connection was lost" : "No session";
         if (what == "receiver") return receiverCommand(args);
         return usage();
-    });
+    },
+                     {}});
 }
 
 }  // namespace cast

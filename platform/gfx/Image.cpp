@@ -56,11 +56,11 @@ std::shared_ptr<const Image> Image::filled(int w, int h, Pixel pixel, double sca
     return std::make_shared<Image>(w, h, scale, std::vector<Pixel>(std::size_t(std::max(0, w)) * std::max(0, h), pixel));
 }
 
-Image::DecodeResult Image::decode(const base::Data& bytes, double scale) {
-    return decode(bytes.data(), bytes.size(), scale);
+Image::DecodeResult Image::decode(const base::Data& bytes, double scale, std::string source) {
+    return decode(bytes.data(), bytes.size(), scale, std::move(source));
 }
 
-Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, double scale) {
+Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, double scale, std::string source) {
     if (size > kMaxEncodedBytes) return {nullptr, imageError(TooLarge, "The image body is larger than 20 MB.")};
     if (!isPng(bytes, size) && !isJpeg(bytes, size))
         return {nullptr, imageError(UnknownFormat, "The data is not a PNG or JPEG image.")};
@@ -75,17 +75,23 @@ Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, d
     std::vector<Pixel> pixels(std::size_t(w) * std::size_t(h));
     std::memcpy(pixels.data(), decoded, pixels.size() * 4);
     stbi_image_free(decoded);
-    return {std::make_shared<Image>(w, h, scale, std::move(pixels)), nullptr};
+    auto image = std::make_shared<Image>(w, h, scale, std::move(pixels));
+    image->source_ = std::move(source);
+    return {image, nullptr};
 }
 
-Image::DecodeResult Image::contentsOfFile(const std::string& path, double scale) {
+namespace {
+Image::DecodeResult readImageFile(const std::string& path, double scale, std::string source) {
     auto size = base::FileSystem::fileSize(path);
-    if (size && std::size_t(*size) > kMaxEncodedBytes)
-        return {nullptr, imageError(TooLarge, "The image file is larger than 20 MB.")};
+    if (size && std::size_t(*size) > Image::kMaxEncodedBytes)
+        return {nullptr, imageError(Image::TooLarge, "The image file is larger than 20 MB.")};
     auto text = base::FileSystem::readFile(path);
-    if (!text) return {nullptr, imageError(ReadFailed, "The image file could not be read: " + path)};
-    return decode(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(), scale);
+    if (!text) return {nullptr, imageError(Image::ReadFailed, "The image file could not be read: " + path)};
+    return Image::decode(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(), scale, std::move(source));
 }
+}  // namespace
+
+Image::DecodeResult Image::contentsOfFile(const std::string& path, double scale) { return readImageFile(path, scale, path); }
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
     static base::SharedSlot<NamedCache> slot;
@@ -102,7 +108,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
         for (const auto& c : candidates) {
             auto path = bundle->pathForResource(c.file, c.type, folder);
             if (!path) continue;
-            auto result = contentsOfFile(*path, c.scale);
+            auto result = readImageFile(*path, c.scale, name);
             if (result.ok()) {
                 cache[name] = result.image;
                 return result.image;

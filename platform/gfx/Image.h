@@ -38,8 +38,9 @@ public:
 
     // PNG or JPEG bytes; any other format, a broken body or one over the
     // limits is an error.
-    static DecodeResult decode(const base::Data& bytes, double scale = 1);
-    static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1);
+    // The source is where the bytes came from (a URL, a path, a name).
+    static DecodeResult decode(const base::Data& bytes, double scale = 1, std::string source = {});
+    static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1, std::string source = {});
     static DecodeResult contentsOfFile(const std::string& path, double scale = 1);
     // An image of the main bundle by name: "name@2x.png" (scale 2), then
     // "name.png" and "name.jpg", in the top folder or "images". None when missing.
@@ -57,6 +58,10 @@ public:
     // The pixel under a point (points, from the top left).
     Pixel pixelAtPoint(Point p) const { return pixelAt(int(p.x * scale_), int(p.y * scale_)); }
 
+    // Where the image came from: the bundle name of a named image, the path
+    // of a file, the URL of a download; empty for one drawn here.
+    const std::string& source() const { return source_; }
+
     RenderingMode renderingMode() const { return mode_; }
     std::shared_ptr<const Image> withRenderingMode(RenderingMode mode) const;
     std::shared_ptr<const Image> withScale(double scale) const;
@@ -71,6 +76,7 @@ private:
     double scale_;
     std::vector<Pixel> pixels_;
     RenderingMode mode_ = RenderingMode::Automatic;
+    std::string source_;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

@@ -191,6 +191,28 @@ bool TextLayout::isTruncated() const {
     return impl_->truncated;
 }
 
+std::string TextLayout::displayedText() const {
+    build();
+    const Impl& m = *impl_;
+    const std::string& s = m.text.string();
+    std::string out;
+    for (PangoLayoutLine* line : m.pangoLines) {
+        // Runs in the line's order; the ellipsis is a run of its own that
+        // stands for the text it leaves out.
+        for (GSList* r = line->runs; r; r = r->next) {
+            const auto* run = static_cast<const PangoLayoutRun*>(r->data);
+            const PangoItem* item = run->item;
+            if (item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) {
+                out += "\u2026";
+                continue;
+            }
+            const auto from = std::size_t(std::max(0, item->offset));
+            if (from < s.size()) out += s.substr(from, std::min(std::size_t(std::max(0, item->length)), s.size() - from));
+        }
+    }
+    return out;
+}
+
 std::vector<TextLayout::Line> TextLayout::lines() const {
     build();
     return impl_->lines;

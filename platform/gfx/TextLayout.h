@@ -4,6 +4,7 @@
 #include "gfx/Geometry.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -32,6 +33,9 @@ public:
     Size size() const;
     int lineCount() const;
     bool isTruncated() const;  // lines were dropped or shortened
+    // The text of the lines kept, with an ellipsis ("…") where a line was
+    // shortened.
+    std::string displayedText() const;
     struct Line {
         Rect frame;       // in the layout, from its top left
         double baseline;  // y of the baseline

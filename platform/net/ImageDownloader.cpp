@@ -52,7 +52,7 @@ std::optional<RequestReceipt> ImageDownloader::download(HttpRequest request, Com
 
     std::weak_ptr<ImageDownloader> weakSelf = weak_from_this();
     const double scale = base::Device::mainScreenScale();
-    download->task = client_->send(std::move(request), [weakSelf, receiptID, scale](const HttpResult& result) {
+    download->task = client_->send(std::move(request), [weakSelf, receiptID, scale, url](const HttpResult& result) {
         auto self = weakSelf.lock();
         if (!self) return;
         ImageResponse response;
@@ -69,10 +69,10 @@ std::optional<RequestReceipt> ImageDownloader::download(HttpRequest request, Com
             return;
         }
         // Decoding is the slow part: a worker does it, the main loop delivers.
-        base::WorkQueue::global().async([weakSelf, receiptID, scale, response = std::move(response)]() mutable {
+        base::WorkQueue::global().async([weakSelf, receiptID, scale, url, response = std::move(response)]() mutable {
             const std::string body = response.response ? std::move(response.response->body) : std::string();
             if (response.response) response.response->body.clear();
-            auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), scale);
+            auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), scale, url);
             response.image = decoded.image;
             response.error = decoded.error;
             base::RunLoop::main().post([weakSelf, receiptID, response = std::move(response)]() mutable {

@@ -23,6 +23,8 @@ public:
     bool isAnimating() const { return animating_; }
     gfx::Size intrinsicContentSize() const override;
     gfx::Size sizeThatFits(gfx::Size) const override { return intrinsicContentSize(); }
+    // Twelve spokes round the middle, fading one after the other.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 private:
     ActivityIndicatorStyle style_ = ActivityIndicatorStyle::White;

@@ -20,7 +20,7 @@ std::optional<unsigned> stateNamed(const std::string& s) {
 // gives them by state name.
 template <class F>
 base::ErrorPtr perState(const char* name, const base::Value& v, F set) {
-    if (v.isDictionary()) {
+    if (v.isDictionary() && !InterfaceValues::isLocalizedText(v)) {
         for (const auto& key : v.keys()) {
             auto state = stateNamed(key);
             if (!state || !set(v[key], *state)) return InterfaceValues::badValue(name, v);
@@ -35,10 +35,19 @@ base::ErrorPtr perState(const char* name, const base::Value& v, F set) {
 UI_DEFINE_VIEW_CLASS(Button, Control,
     cls.property<Button>("title", [](Button& b, const base::Value& v) {
         return perState("title", v, [&](const base::Value& x, unsigned s) {
-            if (!x.string()) return false;
-            b.setTitle(*x.string(), s);
+            auto text = InterfaceValues::text(x);
+            if (!text) return false;
+            b.setTitle(*text, s);
             return true;
         });
+    });
+    cls.property<Button>("buttonType", [](Button& b, const base::Value& v) -> base::ErrorPtr {
+        auto t = v.string();
+        if (t == std::optional<std::string>("system")) b.type_ = ButtonType::System;
+        else if (t == std::optional<std::string>("custom")) b.type_ = ButtonType::Custom;
+        else return InterfaceValues::badValue("buttonType", v);
+        b.refresh();
+        return nullptr;
     });
     cls.property<Button>("titleColor", [](Button& b, const base::Value& v) {
         return perState("titleColor", v, [&](const base::Value& x, unsigned s) {

@@ -35,16 +35,20 @@ public:
         base::ErrorPtr error;
     };
 
+    // A new registration for an identifier drops the cells pooled under
+    // it, so that only cells of what is registered now come back.
     void registerClass(const ViewClass& cellClass, const std::string& identifier) {
         Registration r;
         r.cls = &cellClass;
         registrations_[identifier] = r;
+        pool_.erase(identifier);
     }
     void registerNib(const std::string& interfaceFile, const std::string& identifier, std::shared_ptr<base::Bundle> bundle) {
         Registration r;
         r.nib = interfaceFile;
         r.bundle = std::move(bundle);
         registrations_[identifier] = r;
+        pool_.erase(identifier);
     }
     // What is registered for the identifier; none when nothing is.
     const Registration* registration(const std::string& identifier) const {

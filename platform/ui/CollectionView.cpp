@@ -57,6 +57,11 @@ std::shared_ptr<CollectionViewCell> CollectionView::makeCell(const std::string& 
     return cell;
 }
 
+void CollectionView::wrongCellClass(const CollectionViewCell& cell, const ViewClass& wanted, const std::string& identifier) {
+    base::SystemConsole::log("CollectionView: the cell for \"" + identifier + "\" is a " + cell.className() + ", not a " +
+                             wanted.name());
+}
+
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath ip) {
     if (auto cell = reuse_.dequeue(identifier)) return cell;
     if (!reuse_.registration(identifier)) {

@@ -50,6 +50,15 @@ public:
     // A pooled cell (after prepareForReuse) or a new registered one; an
     // unregistered identifier is a console line and none.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
+    // The same as the class asked for: a cell of another class under the
+    // identifier is a console line and none.
+    template <class T>
+    std::shared_ptr<T> dequeueReusableCell(const std::string& identifier, IndexPath indexPath) {
+        auto cell = dequeueReusableCell(identifier, indexPath);
+        auto typed = std::dynamic_pointer_cast<T>(cell);
+        if (cell && !typed) wrongCellClass(*cell, T::viewClass(), identifier);
+        return typed;
+    }
 
     void reloadData();
     long numberOfSections();
@@ -101,6 +110,7 @@ private:
     void recycle(const std::shared_ptr<CollectionViewCell>& cell, IndexPath ip);
     void recycleAll();
     std::shared_ptr<CollectionViewCell> makeCell(const std::string& identifier);
+    void wrongCellClass(const CollectionViewCell& cell, const ViewClass& wanted, const std::string& identifier);
     CollectionViewCell* cellUnder(const Touch& touch);
 
     std::shared_ptr<CollectionViewFlowLayout> layout_;

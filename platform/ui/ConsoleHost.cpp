@@ -3,20 +3,20 @@
 #include "base/Device.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
-#include "ui/AlertController.h"
-#include "ui/GestureRecognizer.h"
-#include "ui/TextField.h"
-#include "ui/TextView.h"
-#include "ui/Touch.h"
-#include "ui/TouchDriver.h"
-#include "ui/View.h"
-#include "ui/ViewTree.h"
-#include "ui/Window.h"
+#include "base/WorkQueue.h"
+#include "ui/Screen.h"
+#include "ui/ScreenActivity.h"
+#include "ui/ScreenDriver.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cctype>
-#include <cstdlib>
+#include <cmath>
 #include <deque>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -26,28 +26,39 @@ namespace ui {
 
 namespace {
 
-std::optional<double> numberArg(const ConsoleHost::Arguments& args, std::size_t i) {
-    if (i >= args.size()) return std::nullopt;
-    char* end = nullptr;
-    const double d = std::strtod(args[i].c_str(), &end);
-    if (end == args[i].c_str() || *end) return std::nullopt;
-    return d;
-}
+// Steps of the clock while the screen moves or the application is busy.
+constexpr double kFrame = 1.0 / 60;
+constexpr double kBusyStep = 0.05;
+// Real time given to outside work (transfers, decoding) at each step of a
+// wait on the virtual clock.
+constexpr double kRealSlice = 0.01;
 
-std::string joined(const ConsoleHost::Arguments& args, std::size_t from) {
-    std::string out;
-    for (std::size_t i = from; i < args.size(); ++i) out += (i > from ? " " : "") + args[i];
-    return out;
-}
-
-gfx::Point middleInWindow(View& v) {
-    const gfx::Rect b = v.bounds();
-    return v.convertPoint({b.midX(), b.midY()}, nullptr);
+std::string positiveNumber(const std::string& value) {
+    auto n = ConsoleHost::parseNumber(value);
+    return n && *n > 0 ? "" : "not a number above 0";
 }
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {}
+ConsoleHost::ConsoleHost(std::ostream& out) : out_(out) {
+    addBuiltInCommands();
+    addBusyCheck("background work", [] { return !base::WorkQueue::waitUntilAllIdle(0); });
+    addLaunchSettingCheck("idiom", [](const std::string& v) {
+        return v == "phone" || v == "pad" || v == "tablet" ? "" : "not one of phone, pad";
+    });
+    for (const char* name : {"screenWidth", "screenHeight", "screenScale"}) addLaunchSettingCheck(name, positiveNumber);
+    addLaunchSettingCheck("backgroundTime", [](const std::string& v) {
+        auto n = parseNumber(v);
+        return n && *n >= 0 ? "" : "not a number of seconds";
+    });
+    addLaunchSettingCheck("voiceOver", [](const std::string& v) {
+        for (const char* ok : {"1", "0", "yes", "no", "YES", "NO", "true", "false"})
+            if (v == ok) return "";
+        return "not one of yes, no";
+    });
+}
+
+ConsoleHost::~ConsoleHost() = default;
 
 ConsoleHost::Arguments ConsoleHost::split(const std::string& line) {
     Arguments args;
@@ -76,54 +87,148 @@ ConsoleHost::Arguments ConsoleHost::split(const std::string& line) {
     return args;
 }
 
-View* ConsoleHost::findOnScreen(const std::string& what) {
-    Window* w = Window::keyWindow();
-    if (!w) return nullptr;
-    w->layoutIfNeeded();
-    return ViewTree::find(*w, what);
+std::optional<double> ConsoleHost::parseNumber(const std::string& text) {
+    double d = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, d);
+    if (ec != std::errc() || p != end || !std::isfinite(d)) return std::nullopt;
+    return d;
 }
 
-void ConsoleHost::addCommand(const std::string& name, const std::string& help, Command command) {
-    commands_[name] = {help, std::move(command)};
+void ConsoleHost::addCommand(CommandSpec spec) {
+    auto it = std::find_if(commands_.begin(), commands_.end(), [&](auto& c) { return c.name == spec.name; });
+    if (it != commands_.end()) *it = std::move(spec);
+    else commands_.push_back(std::move(spec));
+}
+
+const ConsoleHost::CommandSpec* ConsoleHost::command(const std::string& name) const {
+    for (const auto& c : commands_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+void ConsoleHost::addBusyCheck(std::string what, std::function<bool()> busy) { busy_.emplace_back(std::move(what), std::move(busy)); }
+
+void ConsoleHost::addLaunchSettingCheck(std::string name, std::function<std::string(const std::string&)> check) {
+    settingChecks_.emplace_back(std::move(name), std::move(check));
+}
+
+std::vector<std::string> ConsoleHost::launchSettingProblems() const {
+    std::vector<std::string> out;
+    for (const auto& [name, check] : settingChecks_) {
+        auto value = base::LaunchSettings::get(name);
+        if (!value) continue;
+        const std::string why = check(*value);
+        if (!why.empty()) out.push_back("The launch setting " + name + "=\"" + *value + "\" is " + why);
+    }
+    return out;
+}
+
+std::string ConsoleHost::help(bool all) const {
+    std::ostringstream h;
+    h << (all ? "Commands:" : "Commands that can act now:");
+    for (const auto& c : commands_) {
+        if (!all && c.canAct && !c.canAct()) continue;
+        const std::string usage = c.arguments.empty() ? c.name : c.name + " " + c.arguments;
+        constexpr std::size_t column = 34;
+        h << "\n  " << std::left << std::setw(int(column)) << usage;
+        if (usage.size() >= column) h << "\n  " << std::string(column, ' ');
+        h << " " << c.summary;
+    }
+    h << "\n<what>: an accessibility label, a text or a tree path such as 0.1.2";
+    return h.str();
+}
+
+std::vector<std::string> ConsoleHost::busyWith() const {
+    std::vector<std::string> out;
+    if (ScreenActivity::isMoving()) out.push_back("animations");
+    for (const auto& [what, busy] : busy_)
+        if (busy()) out.push_back(what);
+    return out;
+}
+
+void ConsoleHost::runDue() {
+    auto& loop = base::RunLoop::main();
+    if (loop.isVirtual()) loop.advance(0);
+    else loop.runPending();
 }
 
 void ConsoleHost::wait(double seconds) {
-    if (seconds < 0) return;
+    if (!(seconds >= 0)) return;
     auto& loop = base::RunLoop::main();
     if (loop.isVirtual()) loop.advance(seconds);
     else loop.runUntil([] { return false; }, seconds);
 }
 
-void ConsoleHost::printScreen() {
-    Window* w = Window::keyWindow();
-    if (!w) {
-        out_ << "(no window on the screen)\n";
-        return;
+void ConsoleHost::settle() {
+    auto& loop = base::RunLoop::main();
+    runDue();
+    if (loop.isVirtual()) {
+        for (double moved = 0; ScreenActivity::isMoving() && moved < kSettleLimit; moved += kFrame) loop.advance(kFrame);
+    } else if (ScreenActivity::isMoving()) {
+        loop.runUntil([] { return !ScreenActivity::isMoving(); }, kSettleLimit);
     }
-    w->layoutIfNeeded();
-    out_ << ViewTree::describe(*w);
+    runDue();
+}
+
+bool ConsoleHost::waitUntil(const std::function<bool()>& condition, double seconds) {
+    auto& loop = base::RunLoop::main();
+    runDue();
+    const double start = loop.now();
+    while (!condition()) {
+        if (loop.now() - start >= seconds - 1e-9) return false;
+        if (loop.isVirtual()) {
+            // Outside work (transfers, decoding) answers in real time; the
+            // application's own clock moves on by steps.
+            auto outside = [this] {
+                for (const auto& [what, busy] : busy_)
+                    if (busy()) return true;
+                return false;
+            };
+            if (outside() && loop.runUntil([&] { return condition() || !outside(); }, kRealSlice) && condition()) break;
+            loop.advance(std::min(ScreenActivity::isMoving() ? kFrame : kBusyStep, seconds - (loop.now() - start)));
+        } else {
+            loop.runUntil(condition, std::min(kBusyStep, seconds - (loop.now() - start)));
+        }
+    }
+    settle();
+    return true;
+}
+
+bool ConsoleHost::waitIdle(double seconds) {
+    settle();
+    return waitUntil([this] { return busyWith().empty(); }, seconds);
+}
+
+void ConsoleHost::printScreen() {
+    out_ << ScreenDriver::screen();
     out_.flush();
 }
 
 void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
     Application::shared()->launch(std::move(delegate), options);
-    wait(settleSeconds);
+    settle();
     printScreen();
 }
 
 bool ConsoleHost::execute(const std::string& line) {
+    BASE_ASSERT_MAIN_THREAD();
     const Arguments args = split(line);
     if (args.empty() || args[0][0] == '#') return true;
-    out_ << "> " << line << "\n";
-    const std::string message = runCommand(args);
+    if (echo_) out_ << "> " << line << "\n";
+    std::string message = runCommand(args);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
     if (!message.empty()) out_ << message << "\n";
     if (quit_) {
         out_.flush();
         return false;
     }
-    const bool settles = args[0] != "wait" && args[0] != "screen" && args[0] != "help";
-    if (settles) wait(settleSeconds);
-    if (args[0] != "help") printScreen();
+    const std::string& name = args[0];
+    // These say what they have to say; the others show the screen they leave.
+    const bool quiet = name == "help" || name == "screen" || name == "png";
+    if (!quiet && name != "wait") settle();
+    if (!quiet) printScreen();
+    out_.flush();
     return true;
 }
 
@@ -134,138 +239,18 @@ void ConsoleHost::runScript(std::istream& in) {
 }
 
 std::string ConsoleHost::runCommand(const Arguments& args) {
-    const std::string& name = args[0];
-    auto app = Application::shared();
-    Window* window = Window::keyWindow();
-    auto target = [&](std::size_t i, View*& v) -> std::string {
-        if (i >= args.size()) return "Say which view (an accessibility label, a text or a tree path)";
-        v = findOnScreen(args[i]);
-        if (!v || !window) return "No view \"" + args[i] + "\" on the screen";
-        return "";
-    };
-    View* v = nullptr;
-    if (name == "tap") {
-        if (auto e = target(1, v); !e.empty()) return e;
-        if (!TouchDriver::tapAt(*window, middleInWindow(*v))) return "Nothing takes a touch there";
-        return "";
-    }
-    if (name == "drag" || name == "scroll") {
-        if (auto e = target(1, v); !e.empty()) return e;
-        auto dx = numberArg(args, 2), dy = numberArg(args, 3);
-        if (!dx || !dy) return "Usage: " + name + " <what> <dx> <dy>";
-        const double seconds = numberArg(args, 4).value_or(0.25);
-        const gfx::Point from = middleInWindow(*v), to{from.x + *dx, from.y + *dy};
-        auto t = TouchDriver::down(*window, from);
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i)
-            TouchDriver::move(t, {from.x + *dx * i / steps, from.y + *dy * i / steps}, seconds * i / steps);
-        if (name == "scroll") TouchDriver::move(t, to, seconds + 0.2);
-        TouchDriver::up(t, seconds + (name == "scroll" ? 0.2 : 0));
-        return "";
-    }
-    if (name == "swipe") {
-        if (auto e = target(1, v); !e.empty()) return e;
-        const std::string dir = args.size() > 2 ? args[2] : "";
-        unsigned d = dir == "left" ? SwipeDirection::Left : dir == "right" ? SwipeDirection::Right
-                   : dir == "up"   ? SwipeDirection::Up   : dir == "down"  ? SwipeDirection::Down : 0;
-        if (!d) return "Usage: swipe <what> left|right|up|down";
-        TouchDriver::swipe(*v, d);
-        return "";
-    }
-    if (name == "type") {
-        if (auto e = target(1, v); !e.empty()) return e;
-        const std::string text = joined(args, 2);
-        if (auto* f = dynamic_cast<TextField*>(v)) {
-            if (!f->becomeFirstResponder()) return "The field takes no typing";
-            f->insertText(text);
-            return "";
-        }
-        if (auto* t = dynamic_cast<TextView*>(v)) {
-            if (!t->becomeFirstResponder()) return "The text view takes no typing";
-            t->insertText(text);
-            return "";
-        }
-        return "\"" + args[1] + "\" is not a text field";
-    }
-    if (name == "return") {
-        if (auto* f = dynamic_cast<TextField*>(Responder::firstResponder())) {
-            f->pressReturn();
-            return "";
-        }
-        return "No text field is being edited";
-    }
-    if (name == "press") {
-        auto alerts = AlertController::presentedAlerts();
-        if (alerts.empty()) return "No alert on the screen";
-        const std::string title = joined(args, 1);
-        if (!alerts.back()->pressAction(title)) return "The alert has no action \"" + title + "\" to press now";
-        return "";
-    }
-    if (name == "wait") {
-        auto s = numberArg(args, 1);
-        if (!s || *s < 0) return "Usage: wait <seconds>";
-        wait(*s);
-        return "";
-    }
-    if (name == "background") {
-        app->enterBackground();
-        return "The application is in the background";
-    }
-    if (name == "foreground") {
-        app->enterForeground();
-        return "The application is in the foreground";
-    }
-    if (name == "network") {
-        if (args.size() < 2) return "Usage: network wifi|cellular|none|unknown";
-        if (on_network_state) return on_network_state(args[1]);
-        base::LaunchSettings::set("network", args[1]);
-        return "Network: " + args[1];
-    }
-    if (name == "open") {
-        if (args.size() < 2) return "Usage: open <url>";
-        return app->openURLFromOutside(args[1]) ? "" : "The application did not take the link";
-    }
-    if (name == "shortcut") {
-        if (args.size() < 2) return "Usage: shortcut <type>";
-        ApplicationShortcutItem item;
-        item.type = args[1];
-        for (auto& i : app->shortcutItems())
-            if (i.type == args[1]) item = i;
-        app->performShortcutItem(item);
-        return "";
-    }
-    if (name == "remote") {
-        static const std::map<std::string, EventSubtype> kinds = {
-            {"play", EventSubtype::RemoteControlPlay}, {"pause", EventSubtype::RemoteControlPause},
-            {"stop", EventSubtype::RemoteControlStop}, {"toggle", EventSubtype::RemoteControlTogglePlayPause},
-            {"next", EventSubtype::RemoteControlNextTrack}, {"previous", EventSubtype::RemoteControlPreviousTrack}};
-        auto it = args.size() > 1 ? kinds.find(args[1]) : kinds.end();
-        if (it == kinds.end()) return "Usage: remote play|pause|stop|toggle|next|previous";
-        return app->sendRemoteControlEvent(it->second) ? "" : "The application does not receive remote-control events";
-    }
-    if (name == "screen") return "";
-    if (name == "quit") {
-        quit_ = true;
-        app->terminate();
-        return "";
-    }
-    if (auto it = commands_.find(name); it != commands_.end()) return it->second.second(*this, args);
-    if (name == "help") {
-        std::ostringstream h;
-        h << "tap <what> | drag <what> <dx> <dy> | scroll <what> <dx> <dy> | swipe <what> <direction>\n"
-             "type <what> <text> | return | press <alert action> | wait <seconds>\n"
-             "background | foreground | network <state> | open <url> | shortcut <type>\n"
-             "remote <play|pause|stop|toggle|next|previous> | screen | quit\n"
-             "<what>: an accessibility label, a text or a tree path such as 0.1.2";
-        for (auto& [n, c] : commands_) h << "\n" << n << " " << c.first;
-        return h.str();
-    }
-    return "Unknown command \"" + name + "\" (try help)";
+    if (const CommandSpec* c = command(args[0])) return c->run(*this, args);
+    return "Unknown command \"" + args[0] + "\" (try help)";
 }
 
 int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDelegate, std::function<void(ConsoleHost&)> setUp) {
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
+    static ConsoleHost* host = new ConsoleHost(std::cout);  // lives until the process ends
+    if (setUp) setUp(*host);
+    const auto problems = host->launchSettingProblems();
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 2;
     std::unique_ptr<std::istream> file;
     if (auto path = base::LaunchSettings::get("script")) {
         file = std::make_unique<std::ifstream>(*path);
@@ -274,13 +259,18 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
             return 1;
         }
     }
+    // A person at a terminal sees a prompt and the line as typed.
+    const bool interactive = !file && isatty(STDIN_FILENO);
+    host->setEcho(!interactive);
+    auto prompt = [interactive] {
+        if (interactive && !host->hasQuit()) std::cout << "> " << std::flush;
+    };
     // The device's screen, as the launch settings describe it.
     const auto screen = base::Device::mainScreenBounds();
     Screen::main()->setBounds(gfx::Rect(0, 0, screen.width, screen.height));
     Screen::main()->setScale(base::Device::mainScreenScale());
-    static ConsoleHost* host = new ConsoleHost(std::cout);  // lives until the process ends
-    if (setUp) setUp(*host);
     host->launch(makeDelegate ? makeDelegate() : nullptr);
+    prompt();
 
     // The input arrives on a thread of its own; each line runs on the main
     // loop, one at a time, so the application stays alive between them.
@@ -293,7 +283,7 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
     auto input = std::make_shared<Input>();
     std::shared_ptr<std::istream> stream(file.release());
     auto pump = std::make_shared<std::function<void()>>();
-    *pump = [input] {
+    *pump = [input, prompt] {
         if (input->running) return;
         input->running = true;
         for (;;) {
@@ -310,6 +300,7 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
                 input->lines.pop_front();
             }
             if (!host->execute(line)) break;
+            prompt();
         }
         input->running = false;
     };

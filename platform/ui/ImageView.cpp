@@ -1,5 +1,6 @@
 #include "ui/ImageView.h"
 
+#include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "ui/InterfaceValues.h"
 
@@ -27,6 +28,7 @@ ImageView::ImageView() { setUserInteractionEnabled(false); }
 ImageView::~ImageView() { stopTask_.cancel(); }
 
 void ImageView::setImage(gfx::ImagePtr image) {
+    BASE_ASSERT_MAIN_THREAD();
     image_ = std::move(image);
     setNeedsDisplay();
     invalidateIntrinsicContentSize();

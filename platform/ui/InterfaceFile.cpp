@@ -5,10 +5,24 @@
 #include "ui/InterfaceValues.h"
 
 #include <map>
+#include <optional>
+#include <set>
 
 namespace ui {
 
 namespace {
+
+// The keys each part of a file may have; any other is a mistake.
+const std::set<std::string> kFileKeys = {"objects", "owner"};
+const std::set<std::string> kObjectKeys = {"class", "id", "frame", "autoresizing", "properties", "subviews", "outlets", "actions"};
+const std::set<std::string> kOwnerKeys = {"outlets"};
+const std::set<std::string> kActionKeys = {"event", "target", "action"};
+
+std::optional<std::string> unknownKey(const base::Value& v, const std::set<std::string>& known) {
+    for (const auto& key : v.keys())
+        if (!known.count(key)) return key;
+    return std::nullopt;
+}
 
 base::ErrorPtr fileError(int code, const std::string& file, const std::string& text) {
     return base::Error::make(InterfaceFile::kErrorDomain, code,
@@ -59,6 +73,17 @@ public:
             result.error = fileError(InterfaceFile::Malformed, name_, "no \"objects\" array");
             return result;
         }
+        if (auto key = unknownKey(file, kFileKeys)) {
+            result.error = fileError(InterfaceFile::UnknownKey, name_, "unknown key \"" + *key + "\"");
+            return result;
+        }
+        if (file.contains("owner")) {
+            auto key = file["owner"].isDictionary() ? unknownKey(file["owner"], kOwnerKeys) : std::optional<std::string>("owner");
+            if (key) {
+                result.error = fileError(InterfaceFile::UnknownKey, name_, "unknown key \"" + *key + "\" of the owner");
+                return result;
+            }
+        }
         Connectable* ownerTable = owner_ ? dynamic_cast<Connectable*>(owner_) : nullptr;
         if (owner_ && !ownerTable) {
             result.error = fileError(InterfaceFile::Malformed, name_, "the owner takes no connections");
@@ -94,6 +119,8 @@ private:
         if (!className) return fail(InterfaceFile::Malformed, "an object has no class");
         const ViewClass* cls = ViewClass::named(*className);
         if (!cls) return fail(InterfaceFile::UnknownClass, "unknown class \"" + *className + "\"");
+        if (auto key = unknownKey(obj, kObjectKeys))
+            return fail(InterfaceFile::UnknownKey, "unknown key \"" + *key + "\" of a " + *className);
         auto view = cls->make();
         if (obj.contains("frame")) {
             auto frame = InterfaceValues::rect(obj["frame"]);
@@ -190,6 +217,10 @@ private:
             }
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const base::Value& a = list[i];
+                if (auto key = a.isDictionary() ? unknownKey(a, kActionKeys) : std::nullopt) {
+                    fail(InterfaceFile::UnknownKey, "unknown key \"" + *key + "\" of an action of a " + view->className());
+                    return false;
+                }
                 auto event = a["event"].string() ? eventNamed(*a["event"].string()) : std::nullopt;
                 auto action = a["action"].string();
                 if (!event || !action) {

@@ -29,13 +29,15 @@ namespace ui {
 //                    "action": "<name>" } ] }
 //
 // Classes, properties, outlets and actions are found through the classes'
-// own tables; any unknown name fails the load with an error. Without an
-// owner, the owner's outlets and the actions aimed at it are left out.
+// own tables; any unknown name, and any key not shown above, fails the load
+// with an error. Texts may be given as {"localized": "<key>"}
+// (InterfaceValues::text). Without an owner, the owner's outlets and the
+// actions aimed at it are left out.
 class InterfaceFile {
 public:
     static constexpr const char* kErrorDomain = "ui.InterfaceFileErrorDomain";
     enum ErrorCode { NotFound = 1, Malformed = 2, BadValue = 3, UnknownClass = 4, UnknownProperty = 5,
-                     UnknownOutlet = 6, UnknownAction = 7, UnknownObject = 8 };
+                     UnknownOutlet = 6, UnknownAction = 7, UnknownObject = 8, UnknownKey = 9 };
 
     struct Result {
         std::vector<std::shared_ptr<View>> topLevelObjects;

@@ -1,5 +1,6 @@
 #include "ui/InterfaceValues.h"
 
+#include "base/Bundle.h"
 #include "ui/InterfaceFile.h"
 
 #include <cctype>
@@ -24,6 +25,17 @@ std::optional<std::vector<double>> numbers(const base::Value& v, std::size_t cou
     return out;
 }
 }  // namespace
+
+bool InterfaceValues::isLocalizedText(const base::Value& v) {
+    return v.isDictionary() && v.size() == 1 && v["localized"].string().has_value();
+}
+
+std::optional<std::string> InterfaceValues::text(const base::Value& v) {
+    if (auto s = v.string()) return s;
+    if (!isLocalizedText(v)) return std::nullopt;
+    const std::string key = *v["localized"].string();
+    return base::Bundle::main()->localizedString(key);
+}
 
 std::optional<gfx::Color> InterfaceValues::color(const base::Value& v) {
     if (auto s = v.string()) {

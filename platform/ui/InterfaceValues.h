@@ -15,6 +15,11 @@ namespace ui {
 // none for a value of the wrong shape.
 class InterfaceValues {
 public:
+    // A text shown to the user: a string as it stands, or
+    // {"localized": "<key>"}, the main bundle's localised text of the key
+    // (the key itself where the table lacks it).
+    static std::optional<std::string> text(const base::Value& v);
+    static bool isLocalizedText(const base::Value& v);
     // "#rgb", "#rrggbb", "#rrggbbaa" (alpha last), [r, g, b, a] from 0 to 1,
     // or "clear".
     static std::optional<gfx::Color> color(const base::Value& v);

@@ -1,9 +1,11 @@
 #include "ui/Label.h"
 
+#include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
 #include "ui/InterfaceValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -29,7 +31,7 @@ std::optional<gfx::LineBreakMode> lineBreakModeNamed(const std::string& n) {
 
 UI_DEFINE_VIEW_CLASS(Label, View,
     cls.property<Label>("text", [](Label& l, const base::Value& v) -> base::ErrorPtr {
-        auto s = v.string();
+        auto s = InterfaceValues::text(v);
         if (!s) return InterfaceValues::badValue("text", v);
         l.setText(*s);
         return nullptr;
@@ -87,11 +89,13 @@ UI_DEFINE_VIEW_CLASS(Label, View,
 Label::Label() : font_(gfx::Font::systemFont(17)) { setUserInteractionEnabled(false); }
 
 void Label::setText(const std::string& text) {
+    BASE_ASSERT_MAIN_THREAD();
     attributed_ = gfx::AttributedString(text);
     textChanged();
 }
 
 void Label::setAttributedText(const gfx::AttributedString& text) {
+    BASE_ASSERT_MAIN_THREAD();
     attributed_ = text;
     textChanged();
 }
@@ -153,18 +157,77 @@ void Label::textChanged() {
     invalidateIntrinsicContentSize();
 }
 
-gfx::AttributedString Label::effectiveText() const {
+void Label::setAdjustsFontSizeToFitWidth(bool a) {
+    adjustsFont_ = a;
+    setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double s) {
+    minimumScale_ = std::clamp(s, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+gfx::AttributedString Label::effectiveText(double fontScale) const {
     gfx::TextAttributes base;
-    base.font = font_;
+    base.font = font_.withSize(font_.pointSize() * fontScale);
     base.foregroundColor = highlighted_ && highlightedColor_ ? *highlightedColor_ : textColor_;
     gfx::ParagraphStyle ps;
     ps.alignment = alignment_;
     ps.lineBreakMode = lineBreak_;
     base.paragraphStyle = ps;
     gfx::AttributedString out;
-    for (const auto& run : attributed_.runs())
-        out.append(attributed_.string().substr(run.location, run.length), base.merged(run.attributes));
+    for (const auto& run : attributed_.runs()) {
+        gfx::TextAttributes a = base.merged(run.attributes);
+        if (fontScale != 1 && run.attributes.font) a.font = run.attributes.font->withSize(run.attributes.font->pointSize() * fontScale);
+        out.append(attributed_.string().substr(run.location, run.length), a);
+    }
     return out;
+}
+
+gfx::TextLayout Label::layoutIn(double width, double fontScale) const {
+    gfx::TextLayout layout(effectiveText(fontScale), font_.withSize(font_.pointSize() * fontScale), textColor_);
+    layout.setMaximumNumberOfLines(lines_);
+    layout.setWidth(width);
+    layout.setLineBreakMode(lineBreak_);
+    // Only the lines that fit the label's height show (at least one), the
+    // last of them shortened, as the platform draws a label too short for
+    // its text.
+    const double height = bounds().height();
+    if (height > 0 && layout.size().height > height + 0.5) {
+        int fit = 0;
+        for (const auto& line : layout.lines())
+            if (line.frame.maxY() <= height + 0.5) ++fit;
+        layout.setMaximumNumberOfLines(std::max(1, fit));
+    }
+    return layout;
+}
+
+double Label::actualScaleFactor() const {
+    const double width = bounds().width();
+    if (!adjustsFont_ || attributed_.empty() || width <= 0 || !layoutIn(width, 1).isTruncated()) return 1;
+    // The largest scale at which nothing is left out, to a thousandth.
+    double fits = std::max(minimumScale_, 0.01), fails = 1;
+    if (layoutIn(width, fits).isTruncated()) return fits;
+    while (fails - fits > 0.001) {
+        const double mid = (fits + fails) / 2;
+        (layoutIn(width, mid).isTruncated() ? fails : fits) = mid;
+    }
+    return std::floor(fits * 1000) / 1000;
+}
+
+std::string Label::displayedText() const {
+    if (attributed_.empty()) return "";
+    return layoutIn(bounds().width(), actualScaleFactor()).displayedText();
+}
+
+int Label::displayedLineCount() const {
+    if (attributed_.empty()) return 0;
+    return layoutIn(bounds().width(), actualScaleFactor()).lineCount();
+}
+
+bool Label::isTruncated() const {
+    if (attributed_.empty()) return false;
+    return layoutIn(bounds().width(), actualScaleFactor()).isTruncated();
 }
 
 gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const {
@@ -186,18 +249,17 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     return {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)};
 }
 
-gfx::Size Label::intrinsicContentSize() const {
+gfx::Size Label::intrinsicContentSize() const { return intrinsicContentSizeForWidth(bounds().width()); }
+
+gfx::Size Label::intrinsicContentSizeForWidth(double width) const {
     if (attributed_.empty()) return {0, 0};
-    const double width = lines_ != 1 ? (preferredWidth_ > 0 ? preferredWidth_ : bounds().width()) : 0;
-    return sizeThatFits({width, 0});
+    if (lines_ == 1) return sizeThatFits({0, 0});
+    return sizeThatFits({preferredWidth_ > 0 ? preferredWidth_ : width, 0});
 }
 
 void Label::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {
     if (attributed_.empty()) return;
-    gfx::TextLayout layout(effectiveText(), font_, textColor_);
-    layout.setMaximumNumberOfLines(lines_);
-    layout.setWidth(rect.width());
-    layout.setLineBreakMode(lineBreak_);
+    const gfx::TextLayout layout = layoutIn(rect.width(), actualScaleFactor());
     const gfx::Size s = layout.size();
     // Vertically centred, as the platform's labels are.
     const gfx::Rect box(rect.x(), rect.y() + std::max(0.0, (rect.height() - s.height) / 2), rect.width(), s.height);

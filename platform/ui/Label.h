@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace gfx {
+class TextLayout;
+}
+
 namespace ui {
 
 // Text on one or more lines, laid out and measured by the graphics layer.
@@ -44,17 +48,32 @@ public:
     void setHighlighted(bool h) { highlighted_ = h; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool e) { enabled_ = e; }
+    // Text that does not fit the width is drawn smaller, down to the
+    // minimum scale factor of the font size (0: no lower limit), before it
+    // is truncated.
     bool adjustsFontSizeToFitWidth() const { return adjustsFont_; }
-    void setAdjustsFontSizeToFitWidth(bool a) { adjustsFont_ = a; }
+    void setAdjustsFontSizeToFitWidth(bool a);
     double minimumScaleFactor() const { return minimumScale_; }
-    void setMinimumScaleFactor(double s) { minimumScale_ = s; }
+    void setMinimumScaleFactor(double s);
     double preferredMaxLayoutWidth() const { return preferredWidth_; }
     void setPreferredMaxLayoutWidth(double w);
 
-    // The text with the label's own settings under the runs' attributes.
-    gfx::AttributedString effectiveText() const;
+    // The text with the label's own settings under the runs' attributes,
+    // its fonts at the scale given.
+    gfx::AttributedString effectiveText(double fontScale = 1) const;
+    // What the label shows in its bounds now: the share of the font size it
+    // draws with, the text (with "…" where it is shortened), its lines, and
+    // whether text was left out.
+    double actualScaleFactor() const;
+    std::string displayedText() const;
+    int displayedLineCount() const;
+    bool isTruncated() const;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     gfx::Size intrinsicContentSize() const override;
+    // A label of several lines without a preferred width wraps at the width
+    // it is given.
+    bool intrinsicHeightFollowsWidth() const override { return lines_ != 1 && preferredWidth_ <= 0; }
+    gfx::Size intrinsicContentSizeForWidth(double width) const override;
     // The text's rectangle in the given bounds, for the given line limit.
     gfx::Rect textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const;
     void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
@@ -66,6 +85,7 @@ protected:
     void textChanged();
 
 private:
+    gfx::TextLayout layoutIn(double width, double fontScale) const;
     gfx::AttributedString attributed_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();

@@ -103,6 +103,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
         if (a->on_start) a->on_start(*a);
     });
     if (!animation->repeatsForever()) {
+        r.moving = ScreenActivity::begin();
         r.stopTask = base::RunLoop::main().after(delay + animation->activeDuration(), [this, find] {
             auto i = find();
             if (i >= 0) stopRunning(std::size_t(i), true);
@@ -117,8 +118,10 @@ void Layer::stopRunning(std::size_t index, bool finished) {
     r.stopTask.cancel();
     if (!finished || r.animation->isRemovedOnCompletion())
         animations_.erase(animations_.begin() + long(index));
-    else
+    else {
         animations_[index].stopTask = {};
+        animations_[index].moving.reset();
+    }
     // One removed before it began stops without having started.
     auto a = r.animation;
     if (a->on_stop) a->on_stop(*a, finished);

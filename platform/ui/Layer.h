@@ -6,6 +6,7 @@
 #include "gfx/Image.h"
 #include "gfx/Path.h"
 #include "ui/Animation.h"
+#include "ui/ScreenActivity.h"
 
 #include <map>
 #include <memory>
@@ -130,6 +131,7 @@ private:
         base::TaskHandle startTask;
         base::TaskHandle stopTask;
         bool started = false;
+        ScreenActivity::Token moving;  // while one that ends runs
     };
     void stopRunning(std::size_t index, bool finished);
     void attachSublayer(const std::shared_ptr<Layer>& layer);

@@ -10,6 +10,7 @@ class View;
 
 enum class LayoutAttribute { NotAnAttribute, Left, Right, Top, Bottom, Leading, Trailing, Width, Height, CenterX, CenterY };
 enum class LayoutRelation { LessThanOrEqual = -1, Equal = 0, GreaterThanOrEqual = 1 };
+enum class LayoutAxis { Horizontal, Vertical };
 
 std::string toString(LayoutAttribute a);
 

@@ -1,11 +1,11 @@
 #include "ui/LayoutConstraint.h"
 
+#include "base/RunLoop.h"
 #include "base/SystemConsole.h"
+#include "ui/LayoutEngine.h"
 #include "ui/View.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <sstream>
 
 namespace ui {
@@ -83,11 +83,19 @@ View* LayoutConstraint::secondItem() const { return second_ && !secondAlive_.exp
 LayoutConstraint::~LayoutConstraint() = default;
 
 void LayoutConstraint::setConstant(double c) {
+    if (c == constant_) return;
     constant_ = c;
-    if (holder_) holder_->setNeedsLayout();
+    if (holder_) LayoutEngine::setNeedsSolve(*holder_);
+}
+
+void LayoutConstraint::setPriority(double p) {
+    if (p == priority_) return;
+    priority_ = p;
+    if (holder_) LayoutEngine::setNeedsSolve(*holder_);
 }
 
 void LayoutConstraint::setActive(bool active) {
+    BASE_ASSERT_MAIN_THREAD();
     if (active == isActive()) return;
     if (!active) {
         if (holder_) holder_->removeConstraint(shared_from_this());
@@ -121,8 +129,7 @@ void LayoutConstraint::attach(View* holder) {
     holder_ = holder;
     for (View* v : {first_, second_})
         if (v && v != holder) v->referencingConstraints_.push_back(this);
-    if (first_ && first_ != holder) first_->setTranslatesAutoresizingMaskIntoConstraints(first_->translatesAutoresizingMaskIntoConstraints());
-    holder->setNeedsLayout();
+    LayoutEngine::setNeedsSolve(*holder);
 }
 
 void LayoutConstraint::detach() {
@@ -131,7 +138,7 @@ void LayoutConstraint::detach() {
         auto& refs = v->referencingConstraints_;
         refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
     }
-    if (holder_) holder_->setNeedsLayout();
+    if (holder_) LayoutEngine::setNeedsSolve(*holder_);
     holder_ = nullptr;
 }
 
@@ -155,261 +162,6 @@ std::string LayoutConstraint::description() const {
     if (!identifier_.empty()) o << " '" << identifier_ << "'";
     o << ">";
     return o.str();
-}
-
-// The solver.
-
-namespace {
-
-struct Axis {
-    std::optional<double> min, max, center, size;
-    int known() const { return int(bool(min)) + bool(max) + bool(center) + bool(size); }
-    // Fills the other values once two are known.
-    void derive() {
-        if (known() < 2 || known() == 4) return;
-        if (min && max) {
-            size = *max - *min;
-            center = (*min + *max) / 2;
-        } else if (min && size) {
-            max = *min + *size;
-            center = *min + *size / 2;
-        } else if (max && size) {
-            min = *max - *size;
-            center = *max - *size / 2;
-        } else if (center && size) {
-            min = *center - *size / 2;
-            max = *center + *size / 2;
-        } else if (min && center) {
-            size = 2 * (*center - *min);
-            max = *min + *size;
-        } else if (max && center) {
-            size = 2 * (*max - *center);
-            min = *max - *size;
-        }
-    }
-};
-
-struct Item {
-    Axis x, y;
-    bool fixed = false;
-};
-
-Axis& axisOf(Item& item, LayoutAttribute a) {
-    switch (a) {
-    case LayoutAttribute::Top:
-    case LayoutAttribute::Bottom:
-    case LayoutAttribute::CenterY:
-    case LayoutAttribute::Height: return item.y;
-    default: return item.x;
-    }
-}
-
-std::optional<double>& slotOf(Axis& axis, LayoutAttribute a) {
-    switch (a) {
-    case LayoutAttribute::Left:
-    case LayoutAttribute::Leading:
-    case LayoutAttribute::Top: return axis.min;
-    case LayoutAttribute::Right:
-    case LayoutAttribute::Trailing:
-    case LayoutAttribute::Bottom: return axis.max;
-    case LayoutAttribute::CenterX:
-    case LayoutAttribute::CenterY: return axis.center;
-    default: return axis.size;
-    }
-}
-
-constexpr double kEpsilon = 0.001;
-
-class Solver {
-public:
-    explicit Solver(View& holder) : holder_(holder) {}
-
-    void run() {
-        std::vector<LayoutConstraint*> required, optional;
-        for (auto& c : holder_.constraints()) {
-            if (!c->firstItem()) continue;
-            (c->priority() >= LayoutConstraint::kRequired ? required : optional).push_back(c.get());
-        }
-        std::stable_sort(optional.begin(), optional.end(),
-                         [](auto* a, auto* b) { return a->priority() > b->priority(); });
-        std::map<LayoutConstraint*, bool> applied;
-        auto propagate = [&](const std::vector<LayoutConstraint*>& set, bool report) {
-            bool changed = true;
-            while (changed) {
-                changed = false;
-                for (auto* c : set) {
-                    if (c->relation() != LayoutRelation::Equal || applied[c]) continue;
-                    const int r = apply(*c, report);
-                    if (r != 0) applied[c] = true;
-                    if (r == 2) changed = true;
-                }
-            }
-        };
-        propagate(required, true);
-        applyInequalities(required, true);
-        propagate(optional, false);
-        applyInequalities(optional, false);
-        // Views still free on an axis take their intrinsic size.
-        for (auto& [view, item] : items_) {
-            if (item.fixed) continue;
-            const gfx::Size intrinsic = view->intrinsicContentSize();
-            if (!item.x.size && item.x.known() < 2 && intrinsic.width >= 0) {
-                item.x.size = intrinsic.width;
-                item.x.derive();
-            }
-            if (!item.y.size && item.y.known() < 2 && intrinsic.height >= 0) {
-                item.y.size = intrinsic.height;
-                item.y.derive();
-            }
-        }
-        propagate(required, true);
-        propagate(optional, false);
-        applyInequalities(required, true);
-        for (auto* c : required)
-            if (c->relation() == LayoutRelation::Equal && !applied[c])
-                base::SystemConsole::log("Unable to solve layout constraint (ambiguous or cyclic): " + c->description());
-        assign();
-    }
-
-private:
-    Item& item(View* v) {
-        auto it = items_.find(v);
-        if (it != items_.end()) return it->second;
-        Item& i = items_[v];
-        if (v == &holder_) {
-            const gfx::Size s = holder_.bounds().size;
-            i.x = {0.0, s.width, s.width / 2, s.width};
-            i.y = {0.0, s.height, s.height / 2, s.height};
-            i.fixed = true;
-        } else if (v->translatesAutoresizingMaskIntoConstraints() || !v->isDescendantOf(&holder_)) {
-            const gfx::Rect r = rectInHolder(v);
-            i.x = {r.minX(), r.maxX(), r.midX(), r.width()};
-            i.y = {r.minY(), r.maxY(), r.midY(), r.height()};
-            i.fixed = true;
-        }
-        return i;
-    }
-
-    gfx::Rect rectInHolder(View* v) const {
-        if (!v->superview()) return v->frame();
-        return v->superview()->convertRect(v->frame(), &holder_);
-    }
-
-    std::optional<double> value(View* v, LayoutAttribute a) { return slotOf(axisOf(item(v), a), a); }
-
-    // 0: not yet, 1: done (or broken), 2: done and something new is known.
-    int apply(LayoutConstraint& c, bool report) {
-        const auto a1 = c.firstAttribute(), a2 = c.secondAttribute();
-        std::optional<double> rhs;
-        if (!c.secondItem())
-            rhs = c.constant();
-        else if (auto v2 = value(c.secondItem(), a2))
-            rhs = c.multiplier() * *v2 + c.constant();
-        const auto v1 = value(c.firstItem(), a1);
-        if (rhs) {
-            if (v1) {
-                if (std::fabs(*v1 - *rhs) > kEpsilon && report) conflict(c);
-                return 1;
-            }
-            return set(c.firstItem(), a1, *rhs, c, report) ? 2 : 1;
-        }
-        if (v1 && c.secondItem() && c.multiplier() != 0)
-            return set(c.secondItem(), a2, (*v1 - c.constant()) / c.multiplier(), c, report) ? 2 : 1;
-        return 0;
-    }
-
-    bool set(View* v, LayoutAttribute a, double value, LayoutConstraint& c, bool report) {
-        Item& i = item(v);
-        Axis& axis = axisOf(i, a);
-        if (i.fixed || axis.known() >= 2) {
-            auto& slot = slotOf(axis, a);
-            if (!slot || std::fabs(*slot - value) > kEpsilon) {
-                if (report) conflict(c);
-            }
-            return false;
-        }
-        slotOf(axis, a) = value;
-        axis.derive();
-        return true;
-    }
-
-    void applyInequalities(const std::vector<LayoutConstraint*>& set, bool report) {
-        for (auto* c : set) {
-            if (c->relation() == LayoutRelation::Equal) continue;
-            std::optional<double> rhs;
-            if (!c->secondItem())
-                rhs = c->constant();
-            else if (auto v2 = value(c->secondItem(), c->secondAttribute()))
-                rhs = c->multiplier() * *v2 + c->constant();
-            if (!rhs) continue;
-            Item& i = item(c->firstItem());
-            Axis& axis = axisOf(i, c->firstAttribute());
-            auto& slot = slotOf(axis, c->firstAttribute());
-            const bool less = c->relation() == LayoutRelation::LessThanOrEqual;
-            if (slot) {
-                const bool ok = less ? *slot <= *rhs + kEpsilon : *slot >= *rhs - kEpsilon;
-                if (ok) continue;
-                if (i.fixed) {
-                    if (report) conflict(*c);
-                    continue;
-                }
-                // Keep the edge the attribute does not name and move this one.
-                Axis kept;
-                const auto a = c->firstAttribute();
-                if (&slot == &axis.min) kept.max = axis.max;
-                else if (&slot == &axis.center) kept.size = axis.size;
-                else kept.min = axis.min;
-                axis = kept;
-                slotOf(axis, a) = *rhs;
-                axis.derive();
-            } else if (!i.fixed && axis.known() < 2) {
-                slot = *rhs;
-                axis.derive();
-            }
-        }
-    }
-
-    void conflict(LayoutConstraint& c) {
-        base::SystemConsole::log("Unable to simultaneously satisfy constraints: " + c.description());
-    }
-
-    void assign() {
-        std::vector<std::pair<int, View*>> order;
-        for (auto& [view, item] : items_) {
-            if (item.fixed) continue;
-            int depth = 0;
-            for (View* v = view; v && v != &holder_; v = v->superview()) ++depth;
-            order.push_back({depth, view});
-        }
-        std::sort(order.begin(), order.end());
-        for (auto& [depth, view] : order) {
-            Item& i = items_[view];
-            const gfx::Rect current = rectInHolder(view);
-            if (i.x.known() < 2) {
-                if (!i.x.size) i.x.size = current.width();
-                if (i.x.known() < 2) i.x.min = current.minX();
-                i.x.derive();
-            }
-            if (i.y.known() < 2) {
-                if (!i.y.size) i.y.size = current.height();
-                if (i.y.known() < 2) i.y.min = current.minY();
-                i.y.derive();
-            }
-            gfx::Rect r(*i.x.min, *i.y.min, std::max(0.0, *i.x.size), std::max(0.0, *i.y.size));
-            if (view->superview() && view->superview() != &holder_) r = view->superview()->convertRectFrom(r, &holder_);
-            view->setFrame(r);
-        }
-    }
-
-    View& holder_;
-    std::map<View*, Item> items_;
-};
-
-}  // namespace
-
-void LayoutEngine::solve(View& holder) {
-    if (holder.constraints().empty()) return;
-    Solver(holder).run();
 }
 
 }  // namespace ui

@@ -9,10 +9,11 @@
 
 namespace ui {
 
-// first.attribute (relation) multiplier x second.attribute + constant. An
-// active constraint is held by the nearest common ancestor of its views
-// (a view's own superview for a constant size) and is solved when that
-// ancestor lays out its subviews.
+// first.attribute (relation) multiplier x second.attribute + constant, at a
+// priority (required, or preferred from 1 to 999). An active constraint is
+// held by the nearest common ancestor of its views (a view's own superview
+// for a constant size); LayoutEngine solves it with the others of its
+// system.
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
 public:
     static constexpr double kRequired = 1000;
@@ -34,7 +35,7 @@ public:
     double constant() const { return constant_; }
     void setConstant(double c);
     double priority() const { return priority_; }
-    void setPriority(double p) { priority_ = p; }
+    void setPriority(double p);
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string i) { identifier_ = std::move(i); }
 
@@ -69,14 +70,5 @@ private:
 };
 
 using LayoutConstraintPtr = std::shared_ptr<LayoutConstraint>;
-
-// Solves the constraints a view holds and sets the frames of the views they
-// place. The systems the screens use are small and acyclic, so values are
-// propagated directly; a conflict or an undetermined cycle writes a console
-// line and leaves the views where they are.
-class LayoutEngine {
-public:
-    static void solve(View& holder);
-};
 
 }  // namespace ui

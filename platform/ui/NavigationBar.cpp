@@ -4,6 +4,9 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+
+#include "gfx/ImageContext.h"
 
 #include <algorithm>
 
@@ -92,6 +95,31 @@ void NavigationBar::refresh() {
         addSubview(titleLabel_);
     }
     setNeedsLayout();
+}
+
+bool NavigationBar::hidesWhatIsBehind() const { return !background_ || !background_->size().isEmpty(); }
+
+void NavigationBar::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {
+    // The bar reaches up under the status bar it stands against.
+    gfx::Rect area = bounds();
+    const double top = convertRect(bounds(), nullptr).minY();
+    if (top > 0 && top <= Screen::main()->safeAreaInsets().top + 0.5) area = gfx::Rect(area.x(), area.y() - top, area.width(), area.height() + top);
+    if (background_) {
+        if (!background_->size().isEmpty()) ctx.drawImage(background_, area);
+    } else {
+        gfx::Color fill = barTint_.value_or(gfx::Color(0.97, 0.97, 0.97, 1));
+        if (translucent_) fill = fill.withAlpha(fill.alpha() * 0.94);
+        ctx.setFillColor(fill);
+        ctx.fillRect(area);
+    }
+    const double line = 1 / ctx.scale();
+    if (shadow_) {
+        if (!shadow_->size().isEmpty())
+            ctx.drawImage(shadow_, gfx::Rect(area.x(), area.maxY(), area.width(), shadow_->size().height));
+    } else if (!background_) {
+        ctx.setFillColor(gfx::Color(0, 0, 0, 0.3));
+        ctx.fillRect(gfx::Rect(area.x(), area.maxY() - line, area.width(), line));
+    }
 }
 
 void NavigationBar::layoutSubviews() {

@@ -52,8 +52,15 @@ public:
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
     // What the back button does.
     std::function<void()> on_back;
+    // Whether what lies behind the bar cannot be seen through it: unless an
+    // empty background image makes it clear.
+    bool hidesWhatIsBehind() const;
 
     void layoutSubviews() override;
+    // The bar's background (its tint, or a light one when translucent, or
+    // its background image), reaching up under the status bar, and its
+    // shadow line at the bottom.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 private:
     void refresh();

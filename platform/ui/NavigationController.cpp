@@ -2,6 +2,7 @@
 
 #include "base/RunLoop.h"
 #include "base/SystemConsole.h"
+#include "ui/ScreenActivity.h"
 #include "ui/View.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ struct NavigationController::Transition {
     double percent = 0;
     std::optional<bool> outcome;  // decided when the finger leaves
     base::TaskHandle task;
+    ScreenActivity::Token moving = ScreenActivity::begin();
 };
 
 std::shared_ptr<NavigationController> NavigationController::withRootViewController(const std::shared_ptr<ViewController>& root) {
@@ -127,6 +129,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller) return;
     completeRunningTransition();
     if (contains(stack_, controller.get())) {
@@ -166,6 +169,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     completeRunningTransition();
     std::vector<std::shared_ptr<ViewController>> unique;
     for (auto& c : controllers)

@@ -1,6 +1,8 @@
 #include "ui/ScrollView.h"
 
+#include "base/RunLoop.h"
 #include "ui/InterfaceValues.h"
+#include "ui/ScreenActivity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,7 @@ struct ScrollView::Motion {
     double duration = 0;   // animating: seconds
     bool decelerating = false;
     std::shared_ptr<base::Timer> timer;
+    ScreenActivity::Token moving = ScreenActivity::begin();
 };
 
 // ---- The pan recogniser
@@ -119,6 +122,7 @@ void ScrollViewPanGestureRecognizer::reset() {
 // ---- The scroll view
 
 ScrollView::ScrollView() : pan_(std::make_shared<ScrollViewPanGestureRecognizer>()) {
+    setClipsToBounds(true);
     pan_->scrollView_ = this;
     pan_->maximumNumberOfTouches = 1;
     pan_->addTarget(this, [this](GestureRecognizer& g) { handlePan(static_cast<PanGestureRecognizer&>(g)); });
@@ -131,7 +135,16 @@ ScrollView::~ScrollView() {
     pan_->scrollView_ = nullptr;
 }
 
-void ScrollView::setContentSize(gfx::Size s) { contentSize_ = s; }
+void ScrollView::setContentSize(gfx::Size s) {
+    const gfx::Size old = contentSize_;
+    contentSize_ = s;
+    // Content that shrank under the offset: back to its end, unless a finger
+    // or a motion has it (they end inside the content).
+    if (dragging_ || decelerating_ || animating_) return;
+    const gfx::Point now = contentOffset(), clamped = clampedOffset(now);
+    const gfx::Point to{s.width < old.width ? clamped.x : now.x, s.height < old.height ? clamped.y : now.y};
+    if (!(to == now)) applyOffset(to);
+}
 
 void ScrollView::setScrollEnabled(bool e) {
     scrollEnabled_ = e;
@@ -141,6 +154,7 @@ void ScrollView::setScrollEnabled(bool e) {
 void ScrollView::setDecelerationRate(double r) { decelerationRate_ = std::clamp(r, 0.5, 0.9999); }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     stopMotion();
     if (animated && !(offset == contentOffset())) {
         startMotion(offset, 0, false);
@@ -199,14 +213,19 @@ void ScrollView::touchDown() {
 
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
     switch (pan.state()) {
-    case GestureState::Began:
+    case GestureState::Began: {
         stopMotion();
         dragStartOffset_ = contentOffset();
-        // The content follows the finger from here, not from where it touched.
-        pan.setTranslation({0, 0}, nullptr);
+        // The content follows the finger from the point where the drag
+        // began: the first movement up to the hysteresis does not move it.
+        const gfx::Point t = pan.translationInView(nullptr);
+        const double moved = std::hypot(t.x, t.y);
+        const double kept = moved > PanGestureRecognizer::kHysteresis ? (moved - PanGestureRecognizer::kHysteresis) / moved : 0;
+        pan.setTranslation({t.x * kept, t.y * kept}, nullptr);
         dragging_ = true;
         if (will_begin_dragging) will_begin_dragging(*this);
-        break;
+        [[fallthrough]];
+    }
     case GestureState::Changed: {
         if (!dragging_) return;
         const gfx::Point t = pan.translationInView(nullptr);
@@ -316,6 +335,11 @@ void ScrollView::stepMotion() {
     if (!done || motion_ != m) return;
     m->timer->invalidate();
     motion_.reset();
+    // The content may have shrunk while it moved.
+    if (!dragging_) {
+        const gfx::Point clamped = clampedOffset(contentOffset());
+        if (!(clamped == contentOffset())) applyOffset(clamped);
+    }
     if (m->decelerating) {
         decelerating_ = false;
         if (did_end_decelerating) did_end_decelerating(*this);

@@ -33,7 +33,8 @@ private:
 };
 
 // A view whose bounds origin is the offset into a larger content: content
-// size, offset and insets; drags by its pan recogniser with rubber-banding
+// size, offset and insets; it clips to its bounds unless told otherwise, and
+// content that shrinks under the offset takes the offset back to its end; drags by its pan recogniser with rubber-banding
 // at the edges, deceleration after a release and paging, all on the run
 // loop's clock. The delegate's calls come in the platform's order:
 //

@@ -17,6 +17,8 @@ public:
     void setOnTintColor(std::optional<gfx::Color> c) { onTint_ = std::move(c); }
     gfx::Size sizeThatFits(gfx::Size size) const override { return {51, 31}; }
     gfx::Size intrinsicContentSize() const override { return {51, 31}; }
+    // A rounded track (the on tint when on) and its knob.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 protected:
     void didTapInside() override;

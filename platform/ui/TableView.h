@@ -66,9 +66,9 @@ public:
     double sectionFooterHeight() const { return sectionFooterHeight_; }
     void setSectionFooterHeight(double h) { sectionFooterHeight_ = h; }
     TableViewSeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(TableViewSeparatorStyle s) { separatorStyle_ = s; }
+    void setSeparatorStyle(TableViewSeparatorStyle s);
     std::optional<gfx::Color> separatorColor() const { return separatorColor_; }
-    void setSeparatorColor(std::optional<gfx::Color> c) { separatorColor_ = std::move(c); }
+    void setSeparatorColor(std::optional<gfx::Color> c);
     std::optional<gfx::Color> sectionIndexColor() const { return sectionIndexColor_; }
     void setSectionIndexColor(std::optional<gfx::Color> c) { sectionIndexColor_ = std::move(c); }
     std::optional<gfx::Color> sectionIndexBackgroundColor() const { return sectionIndexBackground_; }
@@ -101,6 +101,15 @@ public:
     // The same, for a registered identifier; an unregistered one is a
     // console line and none.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, IndexPath indexPath);
+    // The same as the class asked for: a cell of another class under the
+    // identifier is a console line and none.
+    template <class T>
+    std::shared_ptr<T> dequeueReusableCell(const std::string& identifier, IndexPath indexPath) {
+        auto cell = dequeueReusableCell(identifier, indexPath);
+        auto typed = std::dynamic_pointer_cast<T>(cell);
+        if (cell && !typed) wrongCellClass(*cell, T::viewClass(), identifier);
+        return typed;
+    }
 
     void reloadData();
     long numberOfSections();
@@ -182,7 +191,11 @@ private:
         double rowsHeight() const;
         double bottom() const { return top + header + rowsHeight() + footer; }
     };
-    struct Update;
+    struct Update {
+        enum Kind { InsertRow, DeleteRow, ReloadRow, InsertSection, DeleteSection, ReloadSection } kind;
+        IndexPath row;
+        long section = 0;
+    };
 
     void rebuildGeometry();
     void ensureGeometry();
@@ -195,6 +208,7 @@ private:
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath ip);
     void recycleAll();
     std::shared_ptr<TableViewCell> makeCell(const std::string& identifier);
+    void wrongCellClass(const TableViewCell& cell, const ViewClass& wanted, const std::string& identifier);
     TableViewCell* cellUnder(const Touch& touch);
     base::ErrorPtr invalidUpdate(const std::string& text);
     void placeSectionIndex();

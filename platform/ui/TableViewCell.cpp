@@ -1,6 +1,8 @@
 #include "ui/TableViewCell.h"
 
+#include "gfx/ImageContext.h"
 #include "ui/InterfaceValues.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 namespace ui {
@@ -51,6 +53,15 @@ const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
         setNeedsLayout();
     }
     return detailTextLabel_;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = View::make<ImageView>();
+        contentView_->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_;
 }
 
 void TableViewCell::setAccessoryType(CellAccessoryType a) {
@@ -114,20 +125,45 @@ void TableViewCell::layoutSubviews() {
     contentView_->setFrame(gfx::Rect(0, 0, std::max(0.0, contentWidth), b.height()));
     if (backgroundView_) backgroundView_->setFrame(b);
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
-    const gfx::Rect c = contentView_->bounds();
+    gfx::Rect c = contentView_->bounds();
     const double inset = 15;
+    // The image at the left, as tall as it is up to the row's height; the
+    // labels take what is left after it.
+    if (imageView_ && imageView_->image()) {
+        gfx::Size s = imageView_->image()->size();
+        if (s.height > c.height() && s.height > 0) s = {s.width * c.height() / s.height, c.height()};
+        imageView_->setFrame(gfx::Rect(inset, (c.height() - s.height) / 2, s.width, s.height));
+        const double used = inset + s.width;
+        c = gfx::Rect(used, 0, std::max(0.0, c.width() - used), c.height());
+    } else if (imageView_) {
+        imageView_->setFrame(gfx::Rect(inset, c.height() / 2, 0, 0));
+    }
     if (textLabel_ && detailTextLabel_ && style_ == CellStyle::Subtitle) {
-        textLabel_->setFrame(gfx::Rect(inset, 4, c.width() - 2 * inset, c.height() / 2 - 4));
-        detailTextLabel_->setFrame(gfx::Rect(inset, c.height() / 2, c.width() - 2 * inset, c.height() / 2 - 4));
+        textLabel_->setFrame(gfx::Rect(c.x() + inset, 4, c.width() - 2 * inset, c.height() / 2 - 4));
+        detailTextLabel_->setFrame(gfx::Rect(c.x() + inset, c.height() / 2, c.width() - 2 * inset, c.height() / 2 - 4));
     } else if (textLabel_ && detailTextLabel_) {
-        textLabel_->setFrame(gfx::Rect(inset, 0, c.width() / 2 - inset, c.height()));
-        detailTextLabel_->setFrame(gfx::Rect(c.width() / 2, 0, c.width() / 2 - inset, c.height()));
+        textLabel_->setFrame(gfx::Rect(c.x() + inset, 0, c.width() / 2 - inset, c.height()));
+        detailTextLabel_->setFrame(gfx::Rect(c.x() + c.width() / 2, 0, c.width() / 2 - inset, c.height()));
         detailTextLabel_->setTextAlignment(gfx::TextAlignment::Right);
     } else if (textLabel_) {
-        textLabel_->setFrame(gfx::Rect(inset, 0, c.width() - 2 * inset, c.height()));
+        textLabel_->setFrame(gfx::Rect(c.x() + inset, 0, c.width() - 2 * inset, c.height()));
     } else if (detailTextLabel_) {
-        detailTextLabel_->setFrame(gfx::Rect(inset, 0, c.width() - 2 * inset, c.height()));
+        detailTextLabel_->setFrame(gfx::Rect(c.x() + inset, 0, c.width() - 2 * inset, c.height()));
     }
+}
+
+void TableViewCell::setSeparator(std::optional<gfx::Color> color) {
+    if (color == separator_) return;
+    separator_ = std::move(color);
+    setNeedsDisplay();
+}
+
+void TableViewCell::draw(gfx::ImageContext& ctx, const gfx::Rect&) {
+    if (!separator_) return;
+    const gfx::Rect b = bounds();
+    const double line = 1 / ctx.scale();
+    ctx.setFillColor(*separator_);
+    ctx.fillRect(gfx::Rect(kSeparatorInset, b.height() - line, std::max(0.0, b.width() - kSeparatorInset), line));
 }
 
 }  // namespace ui

@@ -23,6 +23,7 @@ class TableViewCell : public View {
 public:
     static constexpr double kAccessoryWidth = 20;
     static constexpr double kAccessoryMargin = 15;
+    static constexpr double kSeparatorInset = 15;
 
     TableViewCell();
     static std::shared_ptr<TableViewCell> withStyle(CellStyle style, std::string reuseIdentifier);
@@ -41,10 +42,12 @@ public:
     void setBackgroundView(std::shared_ptr<View> v);
     const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(std::shared_ptr<View> v);
-    // The labels of the platform's cell styles, made on first use in the
-    // content view.
+    // The labels and the image view of the platform's cell styles, made on
+    // first use in the content view. The image stands at the left, the
+    // labels after it.
     const std::shared_ptr<Label>& textLabel();
     const std::shared_ptr<Label>& detailTextLabel();
+    const std::shared_ptr<ImageView>& imageView();
 
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);
@@ -55,8 +58,13 @@ public:
 
     View& subviewContainer() override { return *contentView_; }
     void layoutSubviews() override;
+    // The separator line its table asks for, along the bottom.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 private:
+    friend class TableView;
+    void setSeparator(std::optional<gfx::Color> color);
+    std::optional<gfx::Color> separator_;
     void updateSelectionLook();
     std::shared_ptr<View> contentView_;
     std::string reuseIdentifier_;
@@ -68,6 +76,7 @@ private:
     std::shared_ptr<View> selectedBackgroundView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
+    std::shared_ptr<ImageView> imageView_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

@@ -7,13 +7,13 @@ namespace ui {
 
 UI_DEFINE_VIEW_CLASS(TextField, Control,
     cls.property<TextField>("text", [](TextField& t, const base::Value& v) -> base::ErrorPtr {
-        auto s = v.string();
+        auto s = InterfaceValues::text(v);
         if (!s) return InterfaceValues::badValue("text", v);
         t.setText(*s);
         return nullptr;
     });
     cls.property<TextField>("placeholder", [](TextField& t, const base::Value& v) -> base::ErrorPtr {
-        auto s = v.string();
+        auto s = InterfaceValues::text(v);
         if (!s) return InterfaceValues::badValue("placeholder", v);
         t.setPlaceholder(*s);
         return nullptr;

@@ -9,7 +9,7 @@ namespace ui {
 
 UI_DEFINE_VIEW_CLASS(TextView, ScrollView,
     cls.property<TextView>("text", [](TextView& t, const base::Value& v) -> base::ErrorPtr {
-        auto s = v.string();
+        auto s = InterfaceValues::text(v);
         if (!s) return InterfaceValues::badValue("text", v);
         t.setText(*s);
         return nullptr;

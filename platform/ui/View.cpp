@@ -3,19 +3,17 @@
 #include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "ui/Accessibility.h"
-#include "ui/AnimationGroup.h"
 #include "ui/Appearance.h"
-#include "ui/BasicAnimation.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/InterfaceValues.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/LayoutEngine.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace ui {
 
@@ -57,7 +55,7 @@ ViewClass::PropertySetter numberProperty(const char* name, F set) {
 template <class F>
 ViewClass::PropertySetter stringProperty(const char* name, F set) {
     return [name, set](View& v, const base::Value& value) -> base::ErrorPtr {
-        auto s = value.string();
+        auto s = InterfaceValues::text(value);
         if (!s) return InterfaceValues::badValue(name, value);
         set(v, *s);
         return nullptr;
@@ -86,78 +84,6 @@ const View* rootOf(const View* v) {
     return v;
 }
 
-bool gAnimationsEnabled = true;
-int gWithoutAnimation = 0;
-std::uint64_t gNextBlock = 1;
-
-}  // namespace
-
-// One running animation block: its completion, the layer animations it
-// added, and the views it keeps from touches.
-struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
-    std::uint64_t id = gNextBlock++;
-    double duration = 0;
-    double delay = 0;
-    unsigned options = 0;
-    bool recording = true;
-    std::function<void(bool)> completion;
-    bool done = false;
-    base::TaskHandle task;
-    std::set<std::pair<const Layer*, std::string>> animated;
-    std::vector<std::weak_ptr<base::Object>> blocked;
-
-    void finish(bool finished) {
-        if (done) return;
-        done = true;
-        task.cancel();
-        for (auto& w : blocked)
-            if (auto o = w.lock()) --std::static_pointer_cast<View>(o)->noInteractionAnimations_;
-        blocked.clear();
-        if (auto c = std::move(completion)) c(finished);
-    }
-
-    void note(View& view, const char* keyPath) {
-        if (!recording || duration <= 0) return;
-        auto key = std::make_pair(view.layer().get(), std::string(keyPath));
-        if (!animated.insert(key).second) return;
-        auto a = BasicAnimation::withKeyPath(keyPath);
-        a->setDuration(duration);
-        if (delay > 0) a->setBeginTime(currentMediaTime() + delay);
-        std::weak_ptr<BlockAnimation> weak = weak_from_this();
-        a->on_stop = [weak](Animation&, bool finished) {
-            if (auto b = weak.lock(); b && !finished) b->finish(false);
-        };
-        view.layer()->addAnimation(a, "ui.block." + std::to_string(id) + "." + keyPath);
-        if (!(options & AnimationOptions::AllowUserInteraction)) {
-            auto self = view.weak_from_this();
-            if (!self.expired()) {
-                ++view.noInteractionAnimations_;
-                blocked.push_back(self);
-            }
-        }
-    }
-
-    void start() {
-        const bool animating = gAnimationsEnabled && gWithoutAnimation == 0;
-        const double wait = animating ? delay + duration : 0;
-        auto self = shared_from_this();
-        task = base::RunLoop::main().after(wait, [self] { self->finish(true); });
-    }
-};
-
-namespace {
-std::vector<std::shared_ptr<BlockAnimation>>& blockStack() {
-    static std::vector<std::shared_ptr<BlockAnimation>> stack;
-    return stack;
-}
-
-void runBlock(const std::shared_ptr<BlockAnimation>& block, const std::function<void()>& animations) {
-    block->recording = gAnimationsEnabled && gWithoutAnimation == 0;
-    blockStack().push_back(block);
-    if (animations) animations();
-    blockStack().pop_back();
-    block->start();
-}
 }  // namespace
 
 ViewClass& View::viewClass() {
@@ -221,6 +147,7 @@ void View::initWithFrame(const gfx::Rect& frame) { setFrame(frame); }
 base::ErrorPtr View::initWithCoder() { return nullptr; }
 
 void View::setFrame(const gfx::Rect& f) {
+    BASE_ASSERT_MAIN_THREAD();
     const gfx::Size old = bounds().size;
     noteAnimatedChange("position");
     if (!(old == f.standardized().size)) noteAnimatedChange("bounds");
@@ -234,6 +161,7 @@ void View::setFrame(const gfx::Rect& f) {
 }
 
 void View::setBounds(const gfx::Rect& b) {
+    BASE_ASSERT_MAIN_THREAD();
     const gfx::Size old = bounds().size;
     noteAnimatedChange("bounds");
     layer_->setBounds(b.standardized());
@@ -241,6 +169,7 @@ void View::setBounds(const gfx::Rect& b) {
 }
 
 void View::setCenter(gfx::Point c) {
+    BASE_ASSERT_MAIN_THREAD();
     noteAnimatedChange("position");
     layer_->setPosition(c);
 }
@@ -305,11 +234,17 @@ gfx::Rect View::convertRectFrom(const gfx::Rect& r, const View* from) const {
 }
 
 void View::setAlpha(double a) {
+    BASE_ASSERT_MAIN_THREAD();
     noteAnimatedChange("opacity");
     layer_->setOpacity(std::clamp(a, 0.0, 1.0));
 }
 
-void View::setHidden(bool h) { layer_->setHidden(h); }
+void View::setHidden(bool h) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (h == isHidden()) return;
+    layer_->setHidden(h);
+    if (superview_) superview_->subviewDidChangeHidden(*this);
+}
 
 void View::setBackgroundColor(std::optional<gfx::Color> c) {
     noteAnimatedChange("backgroundColor");
@@ -360,6 +295,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::attach(const std::shared_ptr<View>& view0, std::size_t index) {
+    BASE_ASSERT_MAIN_THREAD();
     auto view = view0;  // keeps it alive while it moves
     Window* oldWindow = view->window();
     if (view->superview_ == this) {
@@ -423,6 +359,7 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sib
 }
 
 void View::removeFromSuperview() {
+    BASE_ASSERT_MAIN_THREAD();
     View* old = superview_;
     if (!old) return;
     auto it = std::find_if(old->subviews_.begin(), old->subviews_.end(), [&](auto& v) { return v.get() == this; });
@@ -467,13 +404,6 @@ void View::sendSubviewToBack(const View* view) {
     attach(keep, 0);
 }
 
-void View::exchangeSubviews(std::size_t a, std::size_t b) {
-    if (a >= subviews_.size() || b >= subviews_.size() || a == b) return;
-    auto va = subviews_[a], vb = subviews_[b];
-    attach(va, b);
-    attach(vb, a);
-}
-
 bool View::isDescendantOf(const View* view) const {
     for (const View* v = this; v; v = v->superview_)
         if (v == view) return true;
@@ -481,11 +411,13 @@ bool View::isDescendantOf(const View* view) const {
 }
 
 void View::setNeedsLayout() {
+    BASE_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     Window::scheduleLayoutPass();
 }
 
 void View::layoutIfNeeded() {
+    BASE_ASSERT_MAIN_THREAD();
     View* top = this;
     for (View* v = superview_; v; v = v->superview_)
         if (v->needsLayout_) top = v;
@@ -515,8 +447,17 @@ void View::sizeToFit() {
 }
 
 void View::invalidateIntrinsicContentSize() {
-    for (View* v = superview_; v; v = v->superview_)
-        if (!v->constraints_.empty()) v->setNeedsLayout();
+    if (!translatesMask_ && superview_) LayoutEngine::setNeedsSolve(*this);
+}
+
+void View::setContentHuggingPriority(double priority, LayoutAxis axis) {
+    hugging_[int(axis)] = priority;
+    invalidateIntrinsicContentSize();
+}
+
+void View::setContentCompressionResistancePriority(double priority, LayoutAxis axis) {
+    compression_[int(axis)] = priority;
+    invalidateIntrinsicContentSize();
 }
 
 gfx::EdgeInsets View::safeAreaInsets() const {
@@ -531,8 +472,10 @@ gfx::EdgeInsets View::safeAreaInsets() const {
 }
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool t) {
+    if (t == translatesMask_) return;
     translatesMask_ = t;
-    if (superview_) superview_->setNeedsLayout();
+    setNeedsLayout();
+    if (superview_) LayoutEngine::setNeedsSolve(*superview_);
 }
 
 void View::addConstraint(const std::shared_ptr<LayoutConstraint>& c) {
@@ -627,94 +570,5 @@ gfx::ImagePtr View::renderImage(double scale) {
     layer_->renderInContext(ctx);
     return ctx.image();
 }
-
-void View::noteAnimatedChange(const char* keyPath) {
-    auto& stack = blockStack();
-    if (!stack.empty()) stack.back()->note(*this, keyPath);
-}
-
-void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
-    animate(duration, 0, 0, animations, std::move(completion));
-}
-
-void View::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
-                   std::function<void(bool)> completion) {
-    auto block = std::make_shared<BlockAnimation>();
-    block->duration = std::max(0.0, duration);
-    block->delay = std::max(0.0, delay);
-    block->options = options;
-    block->completion = std::move(completion);
-    runBlock(block, animations);
-}
-
-void View::animateWithSpring(double duration, double delay, double, double, unsigned options,
-                             const std::function<void()>& animations, std::function<void(bool)> completion) {
-    animate(duration, delay, options, animations, std::move(completion));
-}
-
-void View::animateKeyframes(double duration, double delay, unsigned options, const std::function<void()>& animations,
-                            std::function<void(bool)> completion) {
-    animate(duration, delay, options, animations, std::move(completion));
-}
-
-void View::addKeyframe(double, double, const std::function<void()>& animations) {
-    if (animations) animations();
-}
-
-void View::transition(View* view, double duration, unsigned options, const std::function<void()>& animations,
-                      std::function<void(bool)> completion) {
-    auto block = std::make_shared<BlockAnimation>();
-    block->duration = std::max(0.0, duration);
-    block->options = options;
-    block->completion = std::move(completion);
-    // The changes inside a transition are not animated one by one.
-    ++gWithoutAnimation;
-    if (animations) animations();
-    --gWithoutAnimation;
-    if (view && duration > 0 && gAnimationsEnabled && gWithoutAnimation == 0) {
-        auto t = std::make_shared<Transition>();
-        t->setDuration(duration);
-        t->type = (options & (7u << 20)) == AnimationOptions::TransitionCrossDissolve ? "fade" : "flip";
-        std::weak_ptr<BlockAnimation> weak = block;
-        t->on_stop = [weak](Animation&, bool finished) {
-            if (auto b = weak.lock(); b && !finished) b->finish(false);
-        };
-        view->layer()->addAnimation(t, "transition");
-    }
-    block->recording = false;
-    block->start();
-}
-
-void View::transitionFromView(View* from, const std::shared_ptr<View>& to, double duration, unsigned options,
-                              std::function<void(bool)> completion) {
-    View* parent = from ? from->superview() : nullptr;
-    transition(parent, duration, options, [&] {
-        if (!from || !to) return;
-        if (options & AnimationOptions::ShowHideTransitionViews) {
-            from->setHidden(true);
-            to->setHidden(false);
-            return;
-        }
-        if (!parent) return;
-        parent->insertSubviewAbove(to, from);
-        from->removeFromSuperview();
-    }, std::move(completion));
-}
-
-void View::performWithoutAnimation(const std::function<void()>& changes) {
-    ++gWithoutAnimation;
-    auto& stack = blockStack();
-    std::vector<bool> saved;
-    for (auto& b : stack) {
-        saved.push_back(b->recording);
-        b->recording = false;
-    }
-    if (changes) changes();
-    for (std::size_t i = 0; i < stack.size(); ++i) stack[i]->recording = saved[i];
-    --gWithoutAnimation;
-}
-
-bool View::areAnimationsEnabled() { return gAnimationsEnabled; }
-void View::setAnimationsEnabled(bool enabled) { gAnimationsEnabled = enabled; }
 
 }  // namespace ui

@@ -51,8 +51,6 @@ constexpr unsigned CurveLinear = 3 << 16;
 constexpr unsigned TransitionNone = 0 << 20;
 constexpr unsigned TransitionFlipFromLeft = 1 << 20;
 constexpr unsigned TransitionFlipFromRight = 2 << 20;
-constexpr unsigned TransitionCurlUp = 3 << 20;
-constexpr unsigned TransitionCurlDown = 4 << 20;
 constexpr unsigned TransitionCrossDissolve = 5 << 20;
 constexpr unsigned TransitionFlipFromTop = 6 << 20;
 constexpr unsigned TransitionFlipFromBottom = 7 << 20;
@@ -83,7 +81,9 @@ constexpr std::uint64_t Header = 1 << 16;
 // A view of the retained tree: geometry (kept in its layer), looks,
 // subviews in order, layout (autoresizing, constraints, layoutSubviews),
 // gestures, accessibility and the animation blocks. Views are made with
-// make<T>() so that their set-up hooks run on a whole object.
+// make<T>() so that their set-up hooks run on a whole object. Views and
+// everything of the view layer are main loop only; debug builds stop when
+// a view changes from another thread.
 class View : public Responder, public LayerDelegate {
 public:
     static ViewClass& viewClass();
@@ -151,8 +151,6 @@ public:
     void setUserInteractionEnabled(bool e) { userInteraction_ = e; }
     bool isMultipleTouchEnabled() const { return multipleTouch_; }
     void setMultipleTouchEnabled(bool m) { multipleTouch_ = m; }
-    bool isExclusiveTouch() const { return exclusiveTouch_; }
-    void setExclusiveTouch(bool e) { exclusiveTouch_ = e; }
     // Draws the view's own content (in bounds coordinates).
     virtual void draw(gfx::ImageContext& context, const gfx::Rect& rect) {}
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
@@ -169,7 +167,6 @@ public:
     void removeFromSuperview();
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
-    void exchangeSubviews(std::size_t a, std::size_t b);
     bool isDescendantOf(const View* view) const;  // itself included
     std::shared_ptr<View> sharedFromThis() { return std::static_pointer_cast<View>(shared_from_this()); }
     Responder* nextResponder() const override;
@@ -186,6 +183,7 @@ public:
     virtual void didMoveToWindow();
     virtual void didAddSubview(View* subview) {}
     virtual void willRemoveSubview(View* subview) {}
+    virtual void subviewDidChangeHidden(View& subview) {}
 
     // Layout.
     unsigned autoresizingMask() const { return autoresizing_; }
@@ -202,7 +200,19 @@ public:
     void sizeToFit();
     static constexpr double kNoIntrinsicMetric = -1;
     virtual gfx::Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+    // For views whose intrinsic height depends on the width they get (text
+    // that wraps): the intrinsic size at that width (0: as wide as it likes).
+    virtual bool intrinsicHeightFollowsWidth() const { return false; }
+    virtual gfx::Size intrinsicContentSizeForWidth(double width) const { return intrinsicContentSize(); }
+    // Asks the constraints that place this view to be solved again.
     void invalidateIntrinsicContentSize();
+    // How strongly constraints keep the view from growing beyond (hugging,
+    // 250 unless set) or shrinking below (compression resistance, 750) its
+    // intrinsic size along an axis.
+    double contentHuggingPriority(LayoutAxis axis) const { return hugging_[int(axis)]; }
+    void setContentHuggingPriority(double priority, LayoutAxis axis);
+    double contentCompressionResistancePriority(LayoutAxis axis) const { return compression_[int(axis)]; }
+    void setContentCompressionResistancePriority(double priority, LayoutAxis axis);
     gfx::EdgeInsets safeAreaInsets() const;
     gfx::EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(gfx::EdgeInsets m) { layoutMargins_ = m; }
@@ -247,6 +257,9 @@ public:
     void setAccessibilityValue(std::optional<std::string> v) { accessibilityValue_ = std::move(v); }
     std::uint64_t accessibilityTraits() const { return accessibilityTraits_.value_or(defaultAccessibilityTraits()); }
     void setAccessibilityTraits(std::uint64_t t) { accessibilityTraits_ = t; }
+    // The traits set on this view, if any (accessibilityTraits falls back on
+    // its class's own).
+    const std::optional<std::uint64_t>& explicitAccessibilityTraits() const { return accessibilityTraits_; }
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
     void setAccessibilityIdentifier(std::string i) { accessibilityIdentifier_ = std::move(i); }
     bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
@@ -274,9 +287,10 @@ public:
     static void animateWithSpring(double duration, double delay, double damping, double velocity, unsigned options,
                                   const std::function<void()>& animations,
                                   std::function<void(bool finished)> completion = {});
+    // A keyframe block: the changes made in the block run as one keyframe
+    // over the whole duration.
     static void animateKeyframes(double duration, double delay, unsigned options, const std::function<void()>& animations,
                                  std::function<void(bool finished)> completion = {});
-    static void addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& animations);
     // A transition of the view's content (cross-dissolve and flips).
     static void transition(View* view, double duration, unsigned options, const std::function<void()>& animations,
                            std::function<void(bool finished)> completion = {});
@@ -298,7 +312,6 @@ protected:
 
 private:
     friend class LayoutConstraint;
-    friend class LayoutEngine;
     friend struct BlockAnimation;
     friend class ViewController;
     void sizeChanged(gfx::Size oldSize);
@@ -322,11 +335,12 @@ private:
     long tag_ = 0;
     bool userInteraction_ = true;
     bool multipleTouch_ = false;
-    bool exclusiveTouch_ = false;
     unsigned autoresizing_ = Autoresizing::None;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool translatesMask_ = true;
+    double hugging_[2] = {250, 250};
+    double compression_[2] = {750, 750};
     gfx::EdgeInsets layoutMargins_{8, 8, 8, 8};
     bool appearanceApplied_ = false;
     int noInteractionAnimations_ = 0;

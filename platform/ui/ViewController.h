@@ -27,7 +27,7 @@ class Window;
 
 enum class ModalPresentationStyle { FullScreen, PageSheet, FormSheet, CurrentContext, Custom, OverFullScreen,
                                     OverCurrentContext, Popover };
-enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve, PartialCurl };
+enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve };
 enum class StatusBarAnimation { None, Fade, Slide };
 // Where a controller is between the appearance callbacks.
 enum class AppearState { Disappeared, Appearing, Appeared, Disappearing };

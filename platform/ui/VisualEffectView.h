@@ -18,6 +18,8 @@ public:
     const std::shared_ptr<View>& contentView() const { return contentView_; }
     View& subviewContainer() override { return *contentView_; }
     void layoutSubviews() override;
+    // What lies behind, blurred, under the effect's tint.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
 private:
     BlurEffectStyle effect_ = BlurEffectStyle::None;

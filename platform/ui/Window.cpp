@@ -15,9 +15,11 @@ namespace ui {
 UI_DEFINE_VIEW_CLASS(Window, View)
 
 namespace {
+// Never destroyed: windows held by shared objects go when the process ends,
+// after the statics of this file.
 std::vector<Window*>& allWindows() {
-    static std::vector<Window*> list;
-    return list;
+    static auto* list = new std::vector<Window*>();
+    return *list;
 }
 Window* gKey = nullptr;
 base::TaskHandle gLayoutPass;
@@ -50,6 +52,7 @@ Window::~Window() {
 std::shared_ptr<Window> Window::makeWithScreenBounds() { return View::make<Window>(Screen::main()->bounds()); }
 
 void Window::makeKeyAndVisible() {
+    BASE_ASSERT_MAIN_THREAD();
     makeKeyWindow();
     setHidden(false);
     const bool wasVisible = visible_;
@@ -110,6 +113,7 @@ std::shared_ptr<Window::Tracking> Window::trackingFor(const Touch* touch) const 
 }
 
 void Window::touchBegan(const std::shared_ptr<Touch>& touch) {
+    BASE_ASSERT_MAIN_THREAD();
     touch->window = this;
     touch->phase = TouchPhase::Began;
     touch->previousLocation = touch->location;

@@ -6,7 +6,7 @@
 #include "web/WebSite.h"
 #include "web/WebView.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,9 +28,7 @@ WebView* frontWebView() {
 }
 
 base::Value valueOf(const std::string& text) {
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end && !*end) return base::Value(d);
+    if (auto d = ui::ConsoleHost::parseNumber(text)) return base::Value(*d);
     if (text == "true" || text == "false") return base::Value(text == "true");
     return base::Value(text);
 }
@@ -50,8 +48,13 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
         if (previous) previous(page);
         for (auto& [script, value] : *answers) page.setAnswer(script, value);
     };
-    host.addCommand("page", "[scripts | go | link | answer | add | fail | offline]: the web page on the screen",
-                    [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
+    host.addBusyCheck("web pages loading", [] {
+        WebView* view = frontWebView();
+        return view && view->isLoading();
+    });
+    host.addCommand({"page", "[scripts | go <url> | link <url> | answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
+                     "the web page on the screen, and the pages of the site",
+                     [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
         const std::string what = args.size() > 1 ? args[1] : "";
         auto site = WebSite::shared();
         if (what == "add" && args.size() >= 3) {
@@ -59,7 +62,9 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return "";
         }
         if (what == "fail" && args.size() >= 4) {
-            site->addFailure(args[2], WebSite::error(std::strtol(args[3].c_str(), nullptr, 10)));
+            auto code = ui::ConsoleHost::parseNumber(args[3]);
+            if (!code || *code != std::floor(*code) || std::fabs(*code) > 1e9) return usage();
+            site->addFailure(args[2], WebSite::error(long(*code)));
             return "";
         }
         if (what == "offline" && args.size() >= 3) {
@@ -88,7 +93,8 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return "";
         }
         return usage();
-    });
+    },
+                     {}});
 }
 
 }  // namespace web

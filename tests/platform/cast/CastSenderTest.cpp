@@ -15,6 +15,7 @@
 #include "ui/Window.h"
 
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 #include "support/TableRows.h"
 
 #include <sstream>
@@ -301,9 +302,7 @@ TEST_F(CastSenderTest, ExpandedControlsAreShownOrAskedForAndCloseWithTheSession)
     advance(1);
     EXPECT_EQ(ui::ViewController::topmostPresentedController(), controls.get());
     EXPECT_FALSE(context->presentDefaultExpandedMediaControls());  // shown already
-    auto forward = ui::ConsoleHost::findOnScreen("Forward 30 seconds");
-    ASSERT_NE(forward, nullptr);
-    dynamic_cast<ui::Control*>(forward)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(radio::test::tap("Forward 30 seconds"));
     EXPECT_EQ(receiver()->commands().back().name, "seek");
     EXPECT_DOUBLE_EQ(*receiver()->commands().back().position, 31);  // 1 s into the item
     manager->endSession();
@@ -327,11 +326,10 @@ TEST_F(CastSenderTest, TheIntroductionOverlayShowsOnceWithACastButtonOnScreen) {
     window->rootViewController()->view()->addSubview(ui::View::make<CastButton>(gfx::Rect(0, 0, 24, 24)));
     EXPECT_TRUE(context->presentCastInstructionsViewControllerOnce());
     advance(1);
-    EXPECT_NE(ui::ConsoleHost::findOnScreen(IntroductionOverlayViewController::kText), nullptr);
-    dynamic_cast<ui::Control*>(ui::ConsoleHost::findOnScreen("Got it"))
-        ->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(radio::test::isOnScreen(IntroductionOverlayViewController::kText));
+    ASSERT_TRUE(radio::test::tap("Got it"));
     advance(1);
-    EXPECT_EQ(ui::ConsoleHost::findOnScreen(IntroductionOverlayViewController::kText), nullptr);
+    EXPECT_FALSE(radio::test::isOnScreen(IntroductionOverlayViewController::kText));
     EXPECT_FALSE(context->presentCastInstructionsViewControllerOnce());
     EXPECT_TRUE(base::UserDefaults::standard()->boolForKey(CastContext::kIntroductionShownKey));
 }

@@ -1,11 +1,11 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
-#include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
 #include "base/LaunchSettings.h"
 #include "base/SystemConsole.h"
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 
 namespace ui {
 namespace {
@@ -40,10 +40,10 @@ TEST_F(AlertControllerTest, PressingAnActionDismissesThenRunsItsHandler) {
     EXPECT_EQ(AlertController::presentedAlerts()[0], alert);
     EXPECT_EQ(root->view()->window(), window.get()) << "the screen under an alert stays";
 
-    window->layoutIfNeeded();
-    auto button = alert->buttonForAction(*alert->actions()[1]);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(TouchDriver::tap(*button));
+    ASSERT_NE(alert->buttonForAction(*alert->actions()[1]), nullptr);
+    EXPECT_NE(radio::test::textOnScreen().find("Delete the download?\nDelete\nCancel\n"), std::string::npos)
+        << radio::test::screen();
+    ASSERT_TRUE(radio::test::tap("Cancel"));
     EXPECT_TRUE(log.empty()) << "the handler waits for the dismissal";
     EXPECT_TRUE(AlertController::presentedAlerts().empty());
     EXPECT_FALSE(alert->pressAction("Delete")) << "one press per showing";

@@ -1,6 +1,5 @@
 #include "ui/AnimationGroup.h"
 #include "ui/BasicAnimation.h"
-#include "ui/KeyframeAnimation.h"
 #include "ui/Layer.h"
 #include "ui/ShapeLayer.h"
 #include "ui/View.h"
@@ -109,9 +108,9 @@ TEST_F(AnimationTest, LayerAnimationsStopFinishedOrReplacedUnfinished) {
     group->setDuration(0.75);
     group->setBeginTime(currentMediaTime() + 0.25);
     group->on_stop = [&](Animation&, bool f) { log.push_back(f ? "group finished" : "group unfinished"); };
-    auto frames = KeyframeAnimation::withKeyPath("transform.scale");
-    frames->values = {1.0, 1.2, 1.0};
-    group->animations = {frames};
+    auto scale = BasicAnimation::withKeyPath("transform.scale");
+    scale->toValue = 1.2;
+    group->animations = {scale};
     layer->addAnimation(group, "");
     advance(1);
     EXPECT_EQ(log.back(), "group finished") << "0.25 s late, 0.75 s long";

@@ -6,7 +6,13 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include "base/FileSystem.h"
+#include "base/LaunchSettings.h"
+#include "base/RunLoop.h"
+#include "gfx/Image.h"
 #include "support/RadioTest.h"
+#include "cast/CastConsoleCommands.h"
+#include "web/WebConsoleCommands.h"
 
 #include <sstream>
 
@@ -79,7 +85,7 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
     EXPECT_TRUE(host.hasQuit());
     EXPECT_EQ(delegate->rows->log, (std::vector<std::string>{"selected row 2", "OK"}));
     // The screen after each step; the alert stands above the rows.
-    auto rows = [](bool secondSelected) {
+    auto rows = [](bool secondSelected, const char* buttonMark = "") {
         return std::string(R"([0] Window 0,0 375x667
   [0.0] View 0,0 375x667 (NavigationController)
     [0.0.0] View 0,0 375x667 (RowsController)
@@ -94,7 +100,7 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
         [0.0.0.0.2] TableViewCell 0,88 375x44
           [0.0.0.0.2.0] View 0,0 375x44
             [0.0.0.0.2.0.0] Label 15,0 345x44 "Row 3"
-      [0.0.0.1] Button 20,220 120x44 "Show alert"
+      [0.0.0.1] Button 20,220 120x44 "Show alert")" + buttonMark + R"(
     [0.0.1] NavigationBar 0,20 375x44
       [0.0.1.0] Label 166.5,10 42x24 "Rows"
 )";
@@ -107,7 +113,9 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
         [0.1.0.0.2] Button 0,78 270x44 "OK"
         [0.1.0.0.3] Button 0,122 270x44 "Cancel"
 )";
-    EXPECT_EQ(out.str(), rows(false) + "> tap \"Row 2\"\n" + rows(true) + "> tap 'Show alert'\n" + rows(true) + alert +
+    // The alert's box stands over part of the button.
+    EXPECT_EQ(out.str(), rows(false) + "> tap \"Row 2\"\n" + rows(true) + "> tap 'Show alert'\n" +
+                             rows(true, " [partly covered by View 0.1.0.0]") + alert +
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
@@ -116,7 +124,7 @@ TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
     ConsoleHost host(out);
     auto delegate = std::make_shared<RowsDelegate>();
     host.launch(delegate);
-    host.addCommand("ping", "answers", [](ConsoleHost&, const ConsoleHost::Arguments& a) { return "pong " + a.at(1); });
+    host.addCommand({"ping", "<word>", "answers", [](ConsoleHost&, const ConsoleHost::Arguments& a) { return "pong " + a.at(1); }, {}});
     struct Case {
         const char* line;
         const char* message;  // empty: the step says nothing
@@ -131,7 +139,7 @@ TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
         {"type \"Row 1\" hello", "\"Row 1\" is not a text field"},
         {"remote play", "The application does not receive remote-control events"},
         {"open other://link", "The application did not take the link"},
-        {"wait soon", "Usage: wait <seconds>"},
+        {"wait soon", "Usage: wait <seconds> | wait until <text> [seconds] | wait idle [seconds]"},
         {"ping me", "pong me"},
         {"fly", "Unknown command \"fly\" (try help)"},
     };
@@ -152,6 +160,175 @@ TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
     EXPECT_EQ(Application::shared()->applicationState(), ApplicationState::Active);
     EXPECT_TRUE(host.execute("# only a comment"));
     EXPECT_FALSE(host.execute("quit"));
+}
+
+// A screen whose text arrives two seconds after it shows.
+class LateController : public ViewController {
+    UI_CONTROLLER_CLASS(LateController)
+public:
+    void viewDidLoad() override {
+        auto label = View::make<Label>(gfx::Rect(20, 100, 200, 30));
+        label->setText("Henter ...");
+        view()->addSubview(label);
+        std::weak_ptr<Label> weak = label;
+        base::RunLoop::main().after(2, [weak] {
+            if (auto l = weak.lock()) l->setText("Morgenshow");
+        });
+    }
+};
+UI_DEFINE_CONTROLLER_CLASS(LateController, ViewController)
+
+class LateDelegate : public ApplicationDelegate {
+public:
+    std::shared_ptr<Window> window;
+    bool didFinishLaunchingWithOptions(Application&, const LaunchOptions&) override {
+        window = Window::makeWithScreenBounds();
+        window->setRootViewController(ViewController::make<LateController>());
+        window->makeKeyAndVisible();
+        return true;
+    }
+};
+
+// What the command printed, without the echoed line and the screen after it.
+std::string said(ConsoleHost& host, std::ostringstream& out, const std::string& line) {
+    out.str("");
+    host.execute(line);
+    std::string printed = out.str();
+    printed = printed.substr(printed.find('\n') + 1);
+    return printed.substr(0, printed.find("[0] Window"));
+}
+
+TEST_F(ConsoleHostTest, EveryNumberIsReadStrictly) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.launch(std::make_shared<RowsDelegate>());
+    const std::string wait = "Usage: wait <seconds> | wait until <text> [seconds] | wait idle [seconds]\n";
+    struct Case {
+        const char* line;
+        std::string message;
+    } cases[] = {
+        {"tap 0.99999999999999999999999", "No view \"0.99999999999999999999999\" on the screen\n"},
+        {"tap 0.0.0.0.18446744073709551616", "No view \"0.0.0.0.18446744073709551616\" on the screen\n"},
+        {"wait nan", wait},
+        {"wait inf", wait},
+        {"wait -1", wait},
+        {"wait 1e999", wait},
+        {"wait 2s", wait},
+        {"wait idle forever", wait},
+        {"wait until Rows -3", wait},
+        {"drag 'Row 1' 1e400 0", "Usage: drag <what> <dx> <dy> [seconds]\n"},
+        {"scroll 'Row 1' 0 nan", "Usage: scroll <what> <dx> <dy> [seconds]\n"},
+        {"scroll 'Row 1' 0 -40 0", "Usage: scroll <what> <dx> <dy> [seconds]\n"},
+        {"scroll 'Row 1' 0 -40 0x1", "Usage: scroll <what> <dx> <dy> [seconds]\n"},
+        {"scroll 'Row 1' 0 -40", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const double before = elapsed();
+        EXPECT_EQ(said(host, out, c.line), c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(elapsed(), before) << "the clock stands";
+        }
+    }
+}
+
+TEST_F(ConsoleHostTest, WaitingForATextAndForQuiet) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.launch(std::make_shared<LateDelegate>());
+    const double start = elapsed();
+    EXPECT_EQ(said(host, out, "wait until Morgenshow"), "");
+    EXPECT_NEAR(elapsed() - start, 2, 0.06) << "until the text shows, not longer";
+    EXPECT_EQ(said(host, out, "wait until Kveldsshow 1.5"), "\"Kveldsshow\" did not show within 1 s\n");
+    EXPECT_NEAR(elapsed() - start, 3.5, 0.06);
+
+    bool loading = true;
+    host.addBusyCheck("the channel list", [&] { return loading; });
+    base::RunLoop::main().after(3, [&] { loading = false; });
+    EXPECT_EQ(said(host, out, "wait idle 1"), "Still busy after 1 s: the channel list\n");
+    EXPECT_EQ(said(host, out, "wait idle"), "");
+    EXPECT_NEAR(elapsed() - start, 6.5, 0.11) << "within a step of the end";
+    EXPECT_TRUE(host.busyWith().empty());
+
+    // Settling ends when nothing moves: a plain tap moves no clock.
+    const double before = elapsed();
+    host.execute("tap Morgenshow");
+    EXPECT_EQ(elapsed(), before);
+}
+
+TEST_F(ConsoleHostTest, HelpListsWhatCanActNowAndTheReadmeListsEveryCommand) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    web::WebConsoleCommands::install(host);
+    cast::CastConsoleCommands::install(host);
+    host.launch(std::make_shared<RowsDelegate>());
+    auto listed = [&](const std::string& command) { return host.help().find("\n  " + command + " ") != std::string::npos; };
+    EXPECT_TRUE(listed("tap"));
+    EXPECT_TRUE(listed("background"));
+    for (const char* unable : {"press", "return", "type", "foreground", "remote", "shortcut"}) EXPECT_FALSE(listed(unable)) << unable;
+    host.execute("tap 'Show alert'");
+    host.execute("background");
+    EXPECT_TRUE(listed("press"));
+    EXPECT_TRUE(listed("foreground"));
+    EXPECT_FALSE(listed("background"));
+    out.str("");
+    host.execute("help");
+    EXPECT_EQ(out.str(), "> help\n" + host.help() + "\n") << "help shows no screen";
+
+    // The README's list is the whole table, word for word.
+    auto readme = base::FileSystem::readFile(std::string(RADIO_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme);
+    std::string block;
+    std::istringstream lines(host.help(true));
+    for (std::string line; std::getline(lines, line);) block += "    " + line + "\n";
+    EXPECT_NE(readme->find(block), std::string::npos) << "README.md should list:\n" << block;
+}
+
+TEST_F(ConsoleHostTest, OnePartOfTheScreenAndAPicture) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.launch(std::make_shared<RowsDelegate>());
+    EXPECT_EQ(said(host, out, "screen 0.0.0.0.1"), R"([0.0.0.0.1] TableViewCell 0,44 375x44
+  [0.0.0.0.1.0] View 0,0 375x44
+    [0.0.0.0.1.0.0] Label 15,0 345x44 "Row 2"
+)");
+    EXPECT_EQ(said(host, out, "screen 'Show alert'"), "[0.0.0.1] Button 20,220 120x44 \"Show alert\"\n");
+    EXPECT_EQ(said(host, out, "screen Nothing"), "No view \"Nothing\" on the screen\n");
+
+    const std::string file = base::FileSystem::join(home(), "rows.png");
+    out.str("");
+    host.execute("png " + file);
+    EXPECT_EQ(out.str(), "> png " + file + "\nWrote " + file + " (750x1334 pixels)\n");
+    auto picture = gfx::Image::contentsOfFile(file, 2);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.image->size(), (gfx::Size{375, 667}));
+    const std::string blocked = file + "/x.png";  // under a file, not a folder
+    EXPECT_EQ(said(host, out, "png " + blocked), "Cannot write " + blocked + "\n");
+}
+
+TEST_F(ConsoleHostTest, WrongLaunchSettingsAreNamed) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.addLaunchSettingCheck("network", [](const std::string& v) { return v == "wifi" ? "" : "not one of wifi"; });
+    base::LaunchSettings::set("screenWidth", "-5");
+    base::LaunchSettings::set("screenScale", "3");
+    base::LaunchSettings::set("network", "bogus");
+    base::LaunchSettings::set("voiceOver", "maybe");
+    EXPECT_EQ(host.launchSettingProblems(), (std::vector<std::string>{
+                                                "The launch setting screenWidth=\"-5\" is not a number above 0",
+                                                "The launch setting voiceOver=\"maybe\" is not one of yes, no",
+                                                "The launch setting network=\"bogus\" is not one of wifi",
+                                            }));
+}
+
+TEST_F(ConsoleHostTest, ALineTypedAtATerminalIsNotShownTwice) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.launch(std::make_shared<RowsDelegate>());
+    host.setEcho(false);
+    out.str("");
+    host.execute("tap Nothing");
+    EXPECT_EQ(out.str().substr(0, 32), "No view \"Nothing\" on the screen\n");
 }
 
 }  // namespace

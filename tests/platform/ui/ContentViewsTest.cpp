@@ -1,5 +1,9 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
+#include "ui/Switch.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
 #include "ui/ScrollView.h"
 #include "ui/TextView.h"
 #include "ui/VisualEffectView.h"
@@ -101,6 +105,54 @@ TEST_F(ContentViewsTest, TextViewsIndicatorsAndEffectViews) {
     effect->layoutIfNeeded();
     EXPECT_EQ(effect->contentView()->frame(), gfx::Rect(0, 0, 50, 50));
     EXPECT_EQ(effect->contentView()->subviews().size(), 1u);
+}
+
+TEST_F(ContentViewsTest, BarsSeparatorsSwitchesSpinnersAndBlurAreDrawn) {
+    auto window = Window::makeWithScreenBounds();
+    window->setBackgroundColor(gfx::Color::whiteColor());
+    auto bar = View::make<NavigationBar>(gfx::Rect(0, 20, 375, 44));
+    bar->setBarTintColor(gfx::Color(0, 0, 1, 1));
+    bar->setTranslucent(false);
+    auto table = View::make<TableView>(gfx::Rect(0, 64, 375, 132));
+    table->number_of_rows_in_section = [](TableView&, long) { return 3L; };
+    table->cell_for_row = [](TableView&, IndexPath) { return TableViewCell::withStyle(CellStyle::Default, "row"); };
+    table->setSeparatorColor(gfx::Color(1, 0, 0, 1));
+    auto toggle = View::make<Switch>(gfx::Rect(20, 220, 51, 31));
+    toggle->setOn(true);
+    auto spinner = ActivityIndicatorView::withStyle(ActivityIndicatorStyle::Large);
+    spinner->setFrame(gfx::Rect(100, 220, 37, 37));
+    spinner->startAnimating();
+    // Black and white stripes under a blur come out grey.
+    auto stripes = View::make(gfx::Rect(0, 300, 375, 100));
+    for (int x = 0; x < 375; x += 4) {
+        auto stripe = View::make(gfx::Rect(x, 0, 2, 100));
+        stripe->setBackgroundColor(gfx::Color(0, 0, 0, 1));
+        stripes->addSubview(stripe);
+    }
+    auto blur = VisualEffectView::withEffect(BlurEffectStyle::Light);
+    blur->setFrame(gfx::Rect(0, 300, 187, 100));
+    for (auto& v : std::vector<std::shared_ptr<View>>{bar, table, toggle, spinner, stripes, blur}) window->addSubview(v);
+    window->layoutIfNeeded();
+    auto picture = window->renderImage(1);
+    auto at = [&](int x, int y) { return picture->pixelAt(x, y); };
+    EXPECT_EQ(at(10, 40), (gfx::Pixel{0, 0, 255, 255})) << "the bar's tint";
+    EXPECT_EQ(at(10, 10), (gfx::Pixel{0, 0, 255, 255})) << "up under the status bar";
+    EXPECT_EQ(at(100, 64 + 43), (gfx::Pixel{255, 0, 0, 255})) << "a separator along the row's bottom";
+    EXPECT_EQ(at(5, 64 + 43), (gfx::Pixel{255, 255, 255, 255})) << "inset from the left";
+    EXPECT_EQ(at(100, 64 + 20), (gfx::Pixel{255, 255, 255, 255}));
+    const gfx::Pixel track = at(24, 235), knob = at(60, 235);
+    EXPECT_GT(track.g, 150);
+    EXPECT_LT(track.r, 120) << "green where the switch is on";
+    EXPECT_EQ(knob, (gfx::Pixel{255, 255, 255, 255}));
+    int grey = 0;
+    for (int y = 220; y < 257; ++y)
+        for (int x = 100; x < 137; ++x) grey += at(x, y).r < 200;
+    EXPECT_GT(grey, 20) << "the spokes of the spinner";
+    const gfx::Pixel blurred = at(50, 350), sharp = at(248, 350), sharpGap = at(250, 350);
+    EXPECT_EQ(sharp, (gfx::Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(sharpGap, (gfx::Pixel{255, 255, 255, 255}));
+    EXPECT_GT(blurred.r, 90);
+    EXPECT_LT(blurred.r, 220) << "the stripes behind the blur run together";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 
+#include "base/Bundle.h"
 #include "support/RadioTest.h"
 #include "support/TableRows.h"
 
@@ -88,6 +89,14 @@ TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
         {R"({"objects": [{"class": "View"}], "owner": {"outlets": {"title": "b"}}})", InterfaceFile::UnknownObject},
         {R"({"objects": [{"class": "Button", "actions": [{"event": "touchUpInside", "target": "owner", "action": "explode"}]}]})",
          InterfaceFile::UnknownAction},
+        // Misspelt keys are mistakes, not something to leave out quietly.
+        {R"({"objects": [{"class": "View", "subveiws": [{"class": "Label"}]}]})", InterfaceFile::UnknownKey},
+        {R"({"objects": [], "ownr": {}})", InterfaceFile::UnknownKey},
+        {R"({"objects": [{"class": "View", "id": "a"}], "owner": {"outlet": {"title": "a"}}})", InterfaceFile::UnknownKey},
+        {R"({"objects": [{"class": "Button", "actions": [{"event": "touchUpInside", "targt": "owner", "action": "didTap"}]}]})",
+         InterfaceFile::UnknownKey},
+        {R"({"objects": [{"class": "Button", "properties": {"buttonType": "round"}}]})", InterfaceFile::BadValue},
+        {R"({"objects": [{"class": "Label", "properties": {"text": {"localized": 5}}}]})", InterfaceFile::BadValue},
     };
     radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = InterfaceFile::loadText(c.json, owner.get(), "Broken");
@@ -96,9 +105,36 @@ TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
         EXPECT_EQ(r.error->code(), c.code) << c.json << ": " << r.error->description();
         EXPECT_TRUE(r.topLevelObjects.empty());
     });
+    auto misspelt = InterfaceFile::loadText(R"({"objects": [{"class": "View", "subveiws": []}]})", nullptr, "Misspelt");
+    ASSERT_FALSE(misspelt.ok());
+    EXPECT_EQ(misspelt.error->description(), "Interface file \"Misspelt\": unknown key \"subveiws\" of a View");
     auto missing = InterfaceFile::load("NoSuchFile");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error->code(), InterfaceFile::NotFound);
+}
+
+TEST_F(InterfaceFileTest, TextsByLocalisationKeyAndButtonTypes) {
+    base::Bundle::main()->setForcedLanguage("nb");
+    auto result = InterfaceFile::loadText(R"({"objects": [{"class": "View", "subviews": [
+        {"class": "Label", "properties": {"text": {"localized": "dateformatter.yesterday"},
+                                          "accessibilityHint": {"localized": "no.such.key"}}},
+        {"class": "Button", "properties": {"buttonType": "system",
+                                           "title": {"normal": {"localized": "dateformatter.today"}, "selected": "Valgt"}}},
+        {"class": "Button", "properties": {"title": {"localized": "dateformatter.tomorrow"}}}]}]})",
+                                          nullptr, "Texts");
+    ASSERT_TRUE(result.ok()) << result.error->description();
+    const auto& views = result.first()->subviews();
+    auto label = std::dynamic_pointer_cast<Label>(views[0]);
+    EXPECT_EQ(label->text(), "I går");
+    EXPECT_EQ(label->accessibilityHint(), "no.such.key") << "a key the table lacks shows as itself";
+    auto system = std::dynamic_pointer_cast<Button>(views[1]);
+    EXPECT_EQ(system->buttonType(), ButtonType::System);
+    EXPECT_EQ(system->titleForState(ControlState::Normal), "I dag");
+    EXPECT_EQ(system->titleForState(ControlState::Selected), "Valgt");
+    EXPECT_EQ(system->currentTitleColor(), system->tintColor()) << "a system button's title takes the tint";
+    auto plain = std::dynamic_pointer_cast<Button>(views[2]);
+    EXPECT_EQ(plain->buttonType(), ButtonType::Custom);
+    EXPECT_EQ(plain->currentTitle(), "I morgen");
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ protected:
 TEST_F(ScrollViewTest, DragWithoutDecelerationReportsInOrderAndFollowsTheFinger) {
     drag(300, 100, 10, true);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"willBeginDragging", "scroll", "willEndDragging", "didEndDragging"}));
-    // The content starts moving once the finger has gone 10 points.
-    EXPECT_EQ(scroll->contentOffset().y, 180);
+    // The content follows the finger from where the drag began, 10 points
+    // from where it touched.
+    EXPECT_EQ(scroll->contentOffset().y, 190);
     EXPECT_FALSE(scroll->isDragging());
     EXPECT_FALSE(scroll->isDecelerating());
     EXPECT_FALSE(scroll->isTracking());
@@ -80,13 +81,13 @@ TEST_F(ScrollViewTest, DragWithDecelerationSettlesOnTheRunLoopsClock) {
     // (touch times are run-loop seconds, so a little precision goes).
     EXPECT_NEAR(velocity.y, 2.0, 1e-5);
     EXPECT_EQ(velocity.x, 0);
-    EXPECT_NEAR(proposed.y, 180 + 2.0 * 0.998 / 0.002, 1e-2);
+    EXPECT_NEAR(proposed.y, 190 + 2.0 * 0.998 / 0.002, 1e-2);
     EXPECT_TRUE(scroll->isDecelerating());
     EXPECT_EQ(log.calls, (std::vector<std::string>{"willBeginDragging", "scroll", "willEndDragging",
                                                    "didEndDragging decelerate", "willBeginDecelerating"}));
     advance(0.5);
     const double midway = scroll->contentOffset().y;
-    EXPECT_GT(midway, 180);
+    EXPECT_GT(midway, 190);
     EXPECT_LT(midway, proposed.y);
     advance(10);
     EXPECT_EQ(scroll->contentOffset().y, proposed.y);
@@ -114,8 +115,8 @@ TEST_F(ScrollViewTest, TheDelegateMayChangeTheTargetOffset) {
 }
 
 TEST_F(ScrollViewTest, EdgesRubberBandAndSpringBackOrClampWithoutBounces) {
-    drag(100, 300, 10, true);  // pulls the top down by 180 points
-    EXPECT_EQ(scroll->contentOffset().y, -90) << "half the pull beyond the edge";
+    drag(100, 300, 10, true);  // pulls the top down by 190 points
+    EXPECT_EQ(scroll->contentOffset().y, -95) << "half the pull beyond the edge";
     EXPECT_EQ(log.calls.back(), "willBeginDecelerating") << "springs back";
     advance(2);
     EXPECT_EQ(scroll->contentOffset().y, 0);
@@ -172,6 +173,28 @@ TEST_F(ScrollViewTest, AnimatedAndPlainOffsets) {
     scroll->setContentOffset({0, 50}, true);
     advance(1);
     EXPECT_EQ(log.calls, std::vector<std::string>{"scroll"}) << "no animation to where it stands";
+}
+
+TEST_F(ScrollViewTest, ShrinkingContentTakesTheOffsetBackAndContentOutsideIsClipped) {
+    scroll->setContentOffset({0, 1500});
+    scroll->setContentSize({300, 1000});
+    EXPECT_EQ(scroll->contentOffset().y, 600) << "the end of the shorter content";
+    EXPECT_EQ(log.calls.back(), "scroll");
+    scroll->setContentSize({300, 100});
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+
+    EXPECT_TRUE(scroll->clipsToBounds());
+    auto backdrop = View::make(Rect(0, 0, 300, 800));
+    backdrop->setBackgroundColor(gfx::Color::whiteColor());
+    auto below = View::make(Rect(0, 450, 300, 50));  // below the scroll view's 400 points
+    below->setBackgroundColor(gfx::Color(1, 0, 0, 1));
+    scroll->addSubview(below);
+    backdrop->addSubview(scroll);
+    auto image = backdrop->renderImage(1);
+    EXPECT_EQ(image->pixelAt(150, 470), (gfx::Pixel{255, 255, 255, 255})) << "not drawn outside the scroll view";
+    scroll->setContentSize({300, 1000});
+    scroll->setContentOffset({0, 100});
+    EXPECT_EQ(backdrop->renderImage(1)->pixelAt(150, 370), (gfx::Pixel{255, 0, 0, 255}));
 }
 
 TEST_F(ScrollViewTest, NestedScrollViewsShareDragsByDirection) {

@@ -1,18 +1,20 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
-#include "ui/TouchDriver.h"
+#include "ui/ImageView.h"
 #include "ui/Window.h"
 
 #include "base/Bundle.h"
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 #include "support/TableRows.h"
 
 namespace ui {
 namespace {
 
 using gfx::Rect;
+using radio::test::tap;
 
 // A cell that counts how often the table hands it out again.
 class CountingCell : public TableViewCell {
@@ -28,12 +30,14 @@ protected:
     void SetUp() override {
         RadioTest::SetUp();
         window = Window::makeWithScreenBounds();
+        window->makeKeyAndVisible();
         table = View::make<TableView>(Rect(0, 0, 320, 220));  // five 44-point rows
         window->addSubview(table);
         table->registerClass<CountingCell>("row");
         table->number_of_rows_in_section = [this](TableView&, long) { return rows; };
         table->cell_for_row = [this](TableView& t, IndexPath ip) {
-            auto cell = std::static_pointer_cast<CountingCell>(t.dequeueReusableCell("row", ip));
+            auto cell = t.dequeueReusableCell<CountingCell>("row", ip);
+            if (!cell) return cell;
             cell->textLabel()->setText("Row " + std::to_string(ip.row));
             made.insert(cell.get());
             return cell;
@@ -82,6 +86,20 @@ TEST_F(TableViewTest, ReuseOnReloadAndScrolling) {
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), nullptr) << "rows out of view have no cell";
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 12}), Rect(0, 528, 320, 44));
     EXPECT_EQ(table->indexPathForRowAtPoint({10, 530}), (IndexPath{0, 12}));
+}
+
+TEST_F(TableViewTest, AShorterListReloadedWhileScrolledShowsItsEnd) {
+    window->layoutIfNeeded();
+    table->setContentOffset({0, 3000});
+    rows = 10;
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 440 - 220);
+    EXPECT_EQ(visibleRows(), (std::vector<long>{5, 6, 7, 8, 9}));
+    rows = 2;
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(visibleRows(), (std::vector<long>{0, 1}));
 }
 
 TEST_F(TableViewTest, BatchUpdatesCheckTheRowCounts) {
@@ -140,23 +158,23 @@ TEST_F(TableViewTest, TapsSelectRowsAndDragsDoNot) {
     std::vector<std::string> log;
     table->did_select_row = [&](TableView&, IndexPath ip) { log.push_back("select " + std::to_string(ip.row)); };
     table->did_deselect_row = [&](TableView&, IndexPath ip) { log.push_back("deselect " + std::to_string(ip.row)); };
-    window->layoutIfNeeded();
-    ASSERT_TRUE(TouchDriver::tap(*table->cellForRowAtIndexPath({0, 1})));
-    ASSERT_TRUE(TouchDriver::tap(*table->cellForRowAtIndexPath({0, 3})));
+    ASSERT_TRUE(tap("Row 1"));
+    ASSERT_TRUE(tap("Row 3"));
     EXPECT_EQ(log, (std::vector<std::string>{"select 1", "deselect 1", "select 3"}));
     EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
 
     table->deselectRowAtIndexPath({0, 3}, true);
-    TouchDriver::drag(*table, {160, 150}, {160, 50});
+    ASSERT_TRUE(radio::test::scroll("Row 3", 0, -100));
     EXPECT_EQ(log.size(), 3u) << "a drag scrolls and selects nothing";
-    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_EQ(table->contentOffset().y, 100);
 
     table->will_select_row = [](TableView&, IndexPath) { return std::optional<IndexPath>{}; };
     table->setContentOffset({0, 0});
-    TouchDriver::tap(*table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(tap("Row 0"));
     EXPECT_EQ(log.size(), 3u) << "the delegate may refuse a selection";
+    EXPECT_EQ(radio::test::textOnScreen(), "Row 0\nRow 1\nRow 2\nRow 3\nRow 4\n");
 }
 
 TEST_F(TableViewTest, GeometryOfSectionsHeadersFootersAndEstimates) {
@@ -203,6 +221,20 @@ TEST_F(TableViewTest, GeometryOfSectionsHeadersFootersAndEstimates) {
     EXPECT_EQ(table->contentSize().height, 5 * 60 + 45 * 44);
 }
 
+TEST_F(TableViewTest, ACellsImageStandsBeforeItsText) {
+    auto cell = TableViewCell::withStyle(CellStyle::Default, "plain");
+    cell->setFrame(Rect(0, 0, 320, 44));
+    cell->textLabel()->setText("Kanal");
+    cell->imageView()->setImage(gfx::Image::filled(60, 60, gfx::Pixel{0, 0, 0, 255}, 2));  // 30 x 30 points
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->imageView()->frame(), Rect(15, 7, 30, 30));
+    EXPECT_EQ(cell->textLabel()->frame(), Rect(60, 0, 245, 44));
+    cell->imageView()->setImage(gfx::Image::filled(100, 100, gfx::Pixel{0, 0, 0, 255}, 1));
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->imageView()->frame(), Rect(15, 0, 44, 44)) << "no taller than the row";
+}
+
 TEST_F(TableViewTest, DequeueByInterfaceFileAndUnregisteredIdentifiers) {
     const std::string bundleDir = base::FileSystem::join(home(), "bundle");
     base::FileSystem::createDirectories(base::FileSystem::join(bundleDir, "interface"));
@@ -216,6 +248,18 @@ TEST_F(TableViewTest, DequeueByInterfaceFileAndUnregisteredIdentifiers) {
     EXPECT_EQ(cell->reuseIdentifier(), "note");
     ASSERT_EQ(cell->contentView()->subviews().size(), 1u);
     EXPECT_EQ(cell->contentView()->subviews()[0]->superview()->superview(), cell.get()) << "the item's cell";
+
+    // Asked for by class: what is registered now, never a pooled cell of
+    // what was registered before.
+    window->layoutIfNeeded();
+    table->reloadData();  // the rows' cells go to the pool
+    table->registerClass<TableViewCell>("row");
+    auto plain = table->dequeueReusableCell("row", {0, 0});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->className(), "TableViewCell");
+    EXPECT_EQ(table->dequeueReusableCell<CountingCell>("row", {0, 0}), nullptr);
+    EXPECT_TRUE(base::SystemConsole::contains("the cell for \"row\" is a TableViewCell, not a CountingCell"));
+    table->registerClass<CountingCell>("row");
 
     EXPECT_EQ(table->dequeueReusableCell("unknown"), nullptr);
     EXPECT_EQ(table->dequeueReusableCell("unknown", {0, 0}), nullptr);

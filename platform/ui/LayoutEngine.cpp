@@ -1,0 +1,271 @@
+#include "ui/LayoutEngine.h"
+
+#include "base/RunLoop.h"
+#include "base/SystemConsole.h"
+#include "ui/ConstraintSolver.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace ui {
+
+namespace {
+
+using Expression = ConstraintSolver::Expression;
+using Relation = ConstraintSolver::Relation;
+
+// What keeps undecided values where they were: below every priority a
+// caller can give.
+constexpr double kStayPriority = 0.01;
+// Rounds of measuring wrapping views again at their solved widths.
+constexpr int kMeasureRounds = 4;
+
+bool placedByConstraints(const View& v) { return !v.translatesAutoresizingMaskIntoConstraints(); }
+
+bool horizontal(LayoutAttribute a) {
+    switch (a) {
+    case LayoutAttribute::Top:
+    case LayoutAttribute::Bottom:
+    case LayoutAttribute::CenterY:
+    case LayoutAttribute::Height: return false;
+    default: return true;
+    }
+}
+
+// Rounding noise of the solver off the frames, so that 16 stays 16.
+double snapped(double v) {
+    const double r = std::round(v * 1e6) / 1e6;
+    return r == 0 ? 0 : r;
+}
+
+// One system: the root's coordinates are its bounds space, with the content
+// origin at 0 for a scroll view; a view placed by constraints inside a
+// scroll view of the system is placed in the scroll view's content space.
+class System {
+public:
+    explicit System(View& root) : root_(root) {}
+
+    void run() {
+        gather(root_);
+        if (constraints_.empty()) return;
+        for (auto* c : constraints_) {
+            note(c->firstItem());
+            note(c->secondItem());
+        }
+        if (free_.empty()) return;
+        std::map<View*, double> measuredAt;
+        for (auto& f : free_) measuredAt[f.view] = f.view->bounds().width();
+        std::vector<LayoutConstraint*> refused;
+        for (int round = 0; round < kMeasureRounds; ++round) {
+            solver_ = std::make_unique<ConstraintSolver>();
+            refused = build(measuredAt);
+            bool remeasure = false;
+            for (auto& f : free_) {
+                if (!f.view->intrinsicHeightFollowsWidth()) continue;
+                const double width = std::max(0.0, solver_->value(f.w));
+                if (std::fabs(width - measuredAt[f.view]) < 0.5) continue;
+                const double before = f.view->intrinsicContentSizeForWidth(measuredAt[f.view]).height;
+                measuredAt[f.view] = width;
+                if (std::fabs(f.view->intrinsicContentSizeForWidth(width).height - before) >= 0.5) remeasure = true;
+            }
+            if (!remeasure) break;
+        }
+        for (auto* c : refused) base::SystemConsole::log("Unable to simultaneously satisfy constraints: " + c->description());
+        assign();
+    }
+
+private:
+    struct Free {
+        View* view;
+        ConstraintSolver::Variable x, y, w, h;
+        gfx::Point origin;  // where it stands now, in the root's coordinates
+    };
+
+    // The constraints of the system: the root's and those of the views
+    // under it placed by constraints, through such views only.
+    void gather(View& v) {
+        for (auto& c : v.constraints())
+            if (c->firstItem()) constraints_.push_back(c.get());
+        for (auto& s : v.subviews())
+            if (placedByConstraints(*s)) gather(*s);
+    }
+
+    bool isFree(const View* v) const {
+        return v && v != &root_ && placedByConstraints(*v) && v->isDescendantOf(&root_);
+    }
+
+    void note(View* v) {
+        if (!isFree(v) || index_.count(v)) return;
+        // Superviews first, so that their current place is known.
+        if (isFree(v->superview())) note(v->superview());
+        index_[v] = free_.size();
+        free_.push_back({v, 0, 0, 0, 0, currentOrigin(v)});
+    }
+
+    // Where a view's subviews' origins are measured from, now.
+    gfx::Point currentChildOrigin(const View* v) const {
+        if (!v || v == &root_) return {0, 0};
+        const gfx::Point o = currentOrigin(v);
+        if (isFree(v)) return o;
+        const gfx::Point b = v->bounds().origin;
+        return {o.x - b.x, o.y - b.y};
+    }
+
+    gfx::Point currentOrigin(const View* v) const {
+        if (v == &root_) return {0, 0};
+        if (!v->isDescendantOf(&root_)) {
+            const gfx::Rect r = v->superview() ? v->superview()->convertRect(v->frame(), &root_) : v->frame();
+            return r.origin;
+        }
+        const gfx::Point parent = currentChildOrigin(v->superview());
+        const gfx::Rect f = v->frame();
+        return {parent.x + f.x(), parent.y + f.y()};
+    }
+
+    // A view's origin and size along one axis, as expressions.
+    Expression origin(const View* v, bool x) const {
+        if (auto it = index_.find(v); it != index_.end())
+            return Expression().add(x ? free_[it->second].x : free_[it->second].y);
+        if (v == &root_) return {};
+        if (!v->isDescendantOf(&root_)) {
+            const gfx::Point p = currentOrigin(v);
+            return Expression().plus(x ? p.x : p.y);
+        }
+        const gfx::Rect f = v->frame();
+        return childOrigin(v->superview(), x).plus(x ? f.x() : f.y());
+    }
+
+    Expression childOrigin(const View* v, bool x) const {
+        if (!v || v == &root_) return {};
+        Expression e = origin(v, x);
+        if (!index_.count(v)) e.plus(x ? -v->bounds().x() : -v->bounds().y());
+        return e;
+    }
+
+    Expression size(const View* v, bool x) const {
+        if (auto it = index_.find(v); it != index_.end())
+            return Expression().add(x ? free_[it->second].w : free_[it->second].h);
+        const gfx::Size s = v == &root_ ? v->bounds().size : v->frame().size;
+        return Expression().plus(x ? s.width : s.height);
+    }
+
+    Expression attribute(const View* v, LayoutAttribute a) const {
+        const bool x = horizontal(a);
+        switch (a) {
+        case LayoutAttribute::Left:
+        case LayoutAttribute::Leading:
+        case LayoutAttribute::Top: return origin(v, x);
+        case LayoutAttribute::Right:
+        case LayoutAttribute::Trailing:
+        case LayoutAttribute::Bottom: return origin(v, x).add(size(v, x));
+        case LayoutAttribute::CenterX:
+        case LayoutAttribute::CenterY: return origin(v, x).add(size(v, x), 0.5);
+        case LayoutAttribute::Width:
+        case LayoutAttribute::Height: return size(v, x);
+        case LayoutAttribute::NotAnAttribute: break;
+        }
+        return {};
+    }
+
+    static Relation relationOf(LayoutRelation r) {
+        switch (r) {
+        case LayoutRelation::LessThanOrEqual: return Relation::LessThanOrEqual;
+        case LayoutRelation::GreaterThanOrEqual: return Relation::GreaterThanOrEqual;
+        case LayoutRelation::Equal: break;
+        }
+        return Relation::Equal;
+    }
+
+    // Everything into a new solver; the required constraints it refused.
+    std::vector<LayoutConstraint*> build(const std::map<View*, double>& measuredAt) {
+        ConstraintSolver& s = *solver_;
+        for (auto& f : free_) {
+            f.x = s.addVariable();
+            f.y = s.addVariable();
+            f.w = s.addVariable();
+            f.h = s.addVariable();
+        }
+        std::vector<LayoutConstraint*> refused;
+        for (auto* c : constraints_) {
+            if (c->firstAttribute() == LayoutAttribute::NotAnAttribute) continue;
+            Expression e = attribute(c->firstItem(), c->firstAttribute());
+            View* second = c->secondItem();
+            if (second && c->secondAttribute() != LayoutAttribute::NotAnAttribute)
+                e.add(attribute(second, c->secondAttribute()), -c->multiplier());
+            else if (c->secondAttribute() != LayoutAttribute::NotAnAttribute)
+                continue;  // its second view is gone
+            e.plus(-c->constant());
+            const double priority = std::clamp(c->priority(), 1.0, LayoutConstraint::kRequired);
+            if (!s.addConstraint(e, relationOf(c->relation()), priority)) refused.push_back(c);
+        }
+        for (auto& f : free_) {
+            const gfx::Size intrinsic = f.view->intrinsicHeightFollowsWidth()
+                                            ? f.view->intrinsicContentSizeForWidth(measuredAt.at(f.view))
+                                            : f.view->intrinsicContentSize();
+            auto keepNear = [&](ConstraintSolver::Variable v, double value, LayoutAxis axis) {
+                if (value < 0) return;
+                const Expression e = Expression().add(v).plus(-value);
+                s.addConstraint(e, Relation::GreaterThanOrEqual, f.view->contentCompressionResistancePriority(axis));
+                s.addConstraint(e, Relation::LessThanOrEqual, f.view->contentHuggingPriority(axis));
+            };
+            keepNear(f.w, intrinsic.width, LayoutAxis::Horizontal);
+            keepNear(f.h, intrinsic.height, LayoutAxis::Vertical);
+        }
+        for (auto& f : free_) {
+            const gfx::Size now = f.view->frame().size;
+            s.addConstraint(Expression().add(f.x).plus(-f.origin.x), Relation::Equal, kStayPriority);
+            s.addConstraint(Expression().add(f.y).plus(-f.origin.y), Relation::Equal, kStayPriority);
+            s.addConstraint(Expression().add(f.w).plus(-now.width), Relation::Equal, kStayPriority);
+            s.addConstraint(Expression().add(f.h).plus(-now.height), Relation::Equal, kStayPriority);
+        }
+        return refused;
+    }
+
+    double evaluate(const Expression& e) const {
+        double v = e.constant;
+        for (const auto& t : e.terms) v += t.coefficient * solver_->value(t.variable);
+        return v;
+    }
+
+    void assign() {
+        // Superviews were noted before their subviews, so their frames are
+        // set first; positions are taken from the solution, not from frames.
+        for (auto& f : free_) {
+            const double px = evaluate(childOrigin(f.view->superview(), true));
+            const double py = evaluate(childOrigin(f.view->superview(), false));
+            const gfx::Rect r(snapped(solver_->value(f.x) - px), snapped(solver_->value(f.y) - py),
+                              std::max(0.0, snapped(solver_->value(f.w))), std::max(0.0, snapped(solver_->value(f.h))));
+            if (!(f.view->frame() == r)) f.view->setFrame(r);
+        }
+    }
+
+    View& root_;
+    std::vector<LayoutConstraint*> constraints_;
+    std::map<const View*, std::size_t> index_;
+    std::vector<Free> free_;
+    std::unique_ptr<ConstraintSolver> solver_;
+};
+
+}  // namespace
+
+View& LayoutEngine::systemRoot(View& view) {
+    View* v = &view;
+    while (placedByConstraints(*v) && v->superview()) v = v->superview();
+    return *v;
+}
+
+void LayoutEngine::setNeedsSolve(View& view) { systemRoot(view).setNeedsLayout(); }
+
+void LayoutEngine::solve(View& root) {
+    BASE_ASSERT_MAIN_THREAD();
+    // A view placed by constraints is solved with the system above it.
+    if (&systemRoot(root) != &root) return;
+    System(root).run();
+}
+
+}  // namespace ui

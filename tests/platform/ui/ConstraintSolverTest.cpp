@@ -1,0 +1,45 @@
+#include "ui/ConstraintSolver.h"
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+using Expression = ConstraintSolver::Expression;
+using Relation = ConstraintSolver::Relation;
+
+TEST(ConstraintSolverTest, RefusedRequiredConstraintsLeaveTheSystemAsItWas) {
+    ConstraintSolver s;
+    auto x = s.addVariable(), y = s.addVariable();
+    EXPECT_TRUE(s.addConstraint(Expression().add(x).plus(-10), Relation::GreaterThanOrEqual));  // x >= 10
+    EXPECT_TRUE(s.addConstraint(Expression().add(y).add(x, -1).plus(-5), Relation::Equal));      // y == x + 5
+    EXPECT_TRUE(s.addConstraint(Expression().add(x).plus(-20), Relation::Equal, 250));           // x == 20, weakly
+    EXPECT_DOUBLE_EQ(s.value(x), 20);
+    // Each of these contradicts what is required already.
+    EXPECT_FALSE(s.addConstraint(Expression().add(x).plus(-5), Relation::LessThanOrEqual));       // x <= 5
+    EXPECT_FALSE(s.addConstraint(Expression().add(y).add(x, -1), Relation::Equal));               // y == x
+    EXPECT_FALSE(s.addConstraint(Expression().add(y).plus(-12), Relation::LessThanOrEqual));      // y <= 12
+    EXPECT_DOUBLE_EQ(s.value(x), 20);
+    EXPECT_DOUBLE_EQ(s.value(y), 25);
+    // Redundant ones are taken.
+    EXPECT_TRUE(s.addConstraint(Expression().add(y).add(x, -1).plus(-5), Relation::Equal));
+    EXPECT_TRUE(s.addConstraint(Expression().add(y).plus(-16), Relation::LessThanOrEqual));      // y <= 16: x falls to 11
+    EXPECT_DOUBLE_EQ(s.value(x), 11);
+    EXPECT_DOUBLE_EQ(s.value(y), 16);
+}
+
+TEST(ConstraintSolverTest, HigherPrioritiesComeWhollyFirst) {
+    ConstraintSolver s;
+    auto w = s.addVariable();
+    // A thousand weak wishes for 0 do not move one strong wish for 100.
+    for (int i = 0; i < 1000; ++i) s.addConstraint(Expression().add(w), Relation::Equal, 1);
+    s.addConstraint(Expression().add(w).plus(-100), Relation::Equal, 2);
+    EXPECT_DOUBLE_EQ(s.value(w), 100);
+    // Inequalities at a priority: as near as the required ones allow.
+    s.addConstraint(Expression().add(w).plus(-300), Relation::GreaterThanOrEqual, 500);
+    s.addConstraint(Expression().add(w).plus(-250), Relation::LessThanOrEqual);
+    EXPECT_DOUBLE_EQ(s.value(w), 250);
+}
+
+}  // namespace
+}  // namespace ui
