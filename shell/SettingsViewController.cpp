@@ -57,6 +57,8 @@ bool SettingsViewController::showsDownloadSettings() const { return RuntimeSetti
 
 void SettingsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // The column starts below the navigation bar.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     setup();
 }
 

@@ -41,11 +41,11 @@ TEST_F(DownloadSettingsViewTest, TheSwitchShowsAndStoresTheCellularSetting) {
     EXPECT_EQ(panel->allowCellularDownloadsLabel()->text(), "Tillat nedlasting over mobilnettet");
     EXPECT_EQ(panel->deleteAllContentLabel()->text(), "Slett alt nedlastet innhold (0 MB)");
 
-    ASSERT_TRUE(tap(*find("Tillat nedlasting over mobilnettet")));
+    ASSERT_TRUE(tap("cellularDownloads"));
     EXPECT_TRUE(RuntimeSettings::cellularDownloadsEnabled());
     EXPECT_EQ(events(), std::vector<std::string>{}) << "nothing recorded";
     EXPECT_TRUE(openPanel()->cellularToggle()->isOn()) << "the next settings screen shows it on";
-    ASSERT_TRUE(tap(*screen_->downloadSettingsView()->cellularToggle()));
+    ASSERT_TRUE(tap("cellularDownloads"));
     EXPECT_FALSE(RuntimeSettings::cellularDownloadsEnabled());
 }
 
@@ -76,7 +76,7 @@ TEST_F(DownloadSettingsViewTest, DeletingEverythingAsksFirstAndThenSaysSo) {
     const std::string before = panel->deleteAllContentLabel()->text();
     EXPECT_EQ(before, "Slett alt nedlastet innhold (2 MB)");
 
-    ASSERT_TRUE(tap(*find(before)));
+    ASSERT_TRUE(tap("Slett alt nedlastet innhold"));
     auto sheet = alertOnScreen();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::ActionSheet);
@@ -92,7 +92,7 @@ TEST_F(DownloadSettingsViewTest, DeletingEverythingAsksFirstAndThenSaysSo) {
     EXPECT_EQ(base::FileSystem::contentsOfDirectory(DownloadManager::downloadFolderPath()).size(), 4u);
     EXPECT_EQ(panel->deleteAllContentLabel()->text(), before);
 
-    ASSERT_TRUE(tap(*find(before)));
+    ASSERT_TRUE(tap("Slett alt nedlastet innhold"));
     ASSERT_TRUE(alertOnScreen()->pressAction("Slett"));
     settle();
     EXPECT_TRUE(base::FileSystem::contentsOfDirectory(DownloadManager::downloadFolderPath()).empty()) << "hidden files too";
@@ -111,7 +111,7 @@ TEST_F(DownloadSettingsViewTest, DeletingEverythingAsksFirstAndThenSaysSo) {
 TEST_F(DownloadSettingsViewTest, AConfirmationAfterTheScreenWentDeletesButShowsNothing) {
     writeDownload("p2.mp3", 10);
     auto panel = openPanel();
-    ASSERT_TRUE(tap(*panel->deleteAllContentLabel()));
+    ASSERT_TRUE(tap("Slett alt nedlastet innhold"));
     auto sheet = alertOnScreen();
     ASSERT_NE(sheet, nullptr);
     std::weak_ptr<DownloadSettingsView> weak = panel;

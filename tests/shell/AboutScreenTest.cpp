@@ -138,8 +138,8 @@ TEST_F(AboutScreenTest, TheLinksOpenOutsideTheApplication) {
     base::LaunchSettings::set("machine", "iPhone12,1");
     auto about = show(ui::ViewController::make<AboutViewController>());
     auto& application = *ui::Application::shared();
-    ASSERT_TRUE(tap(*find("Gi oss tilbakemelding")));
-    ASSERT_TRUE(tap(*find("Laget av Appverkstedet")));
+    ASSERT_TRUE(tap("Gi oss tilbakemelding"));
+    ASSERT_TRUE(tap("Laget av Appverkstedet"));
     EXPECT_EQ(application.openedURLs(),
               (std::vector<std::string>{RuntimeSettings::feedbackFormLink(), RuntimeSettings::makerSiteLink()}));
     EXPECT_NE(application.openedURLs()[0].find("entry.226475133=iPhone12%2C1"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "analytics/WebAnalytics.h"
 
 #include "support/RadioTest.h"
+#include "support/Screen.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
@@ -63,13 +64,18 @@ protected:
     // What is due runs, and animations and transitions finish.
     void settle() { advance(1.0); }
 
-    // A finger on the middle of the view, taken by whatever a person's
-    // finger would meet there (a button over a text, say).
+    // A finger on the view a person finds by its label, text or path
+    // (a failure when the screen does not let the tap through), then the
+    // screen settles.
+    bool tap(const std::string& what) {
+        const bool done = test::tap(what);
+        settle();
+        return done;
+    }
+    // The same on a view the test holds, named by its path.
     bool tap(ui::View& view) {
         if (!view.window()) return false;
-        const bool hit = ui::TouchDriver::tapAt(*window_, view.convertRect(view.bounds(), nullptr).center());
-        settle();
-        return hit;
+        return tap(ui::ViewTree::pathOf(*window_, view));
     }
     // A finger held on the view for the seconds, then lifted.
     void hold(ui::View& view, double seconds) {
@@ -79,8 +85,6 @@ protected:
         ui::TouchDriver::up(touch, seconds);
         settle();
     }
-    // The visible view a person finds by its label, text or path.
-    ui::View* find(const std::string& what) { return ui::ViewTree::find(*window_, what); }
 
     // The analytics events recorded so far, "category/action/label" each.
     static std::vector<std::string> events() {

@@ -69,6 +69,9 @@ TEST_F(SettingsScreenTest, AFreshInstallShowsTheSwitchOffAndFocusesTheAutomaticR
     EXPECT_EQ(checkMarks(*screen), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(screen->selectedQualityRow(), qualityRows[0]);
     EXPECT_EQ(voiceOverLayoutElement(), qualityRows[0]);
+    const std::string seen = test::textOnScreen();
+    for (const char* text : {"TILGJENGELIGHET", "Større skrift", "LYDKVALITET", "Automatisk", "NEDLASTINGER"})
+        EXPECT_NE(seen.find(text), std::string::npos) << text << " in\n" << test::screen();
 }
 
 TEST_F(SettingsScreenTest, TheColumnStacksPanelHeaderRowsAndTheDownloadSection) {
@@ -159,7 +162,7 @@ TEST_F(SettingsScreenTest, TheSwitchStoresRecordsAndRedrawsEveryText) {
         sizes.push_back(label->font().pointSize());
     }
 
-    ASSERT_TRUE(tap(*screen->toggle()));
+    ASSERT_TRUE(tap("largerFonts"));
     EXPECT_TRUE(screen->toggle()->isOn());
     EXPECT_EQ(base::UserDefaults::standard()->objectForKey(SettingsViewController::kLargerFontsKey), base::Value(1));
     EXPECT_TRUE(SettingsViewController::accesibilityEnabled());
@@ -170,7 +173,7 @@ TEST_F(SettingsScreenTest, TheSwitchStoresRecordsAndRedrawsEveryText) {
         EXPECT_FLOAT_EQ(float(labels[i]->font().pointSize()), float(sizes[i] * YoxLabel::kLargerFontsFactor)) << i;
     }
 
-    ASSERT_TRUE(tap(*screen->toggle()));
+    ASSERT_TRUE(tap("largerFonts"));
     EXPECT_TRUE(base::UserDefaults::standard()->objectForKey(SettingsViewController::kLargerFontsKey).isAbsent());
     EXPECT_EQ(events(), (std::vector<std::string>{"Settings/Large-font/on", "Settings/Large-font/off"}));
     labels = texts();
@@ -182,7 +185,7 @@ TEST_F(SettingsScreenTest, TheSwitchStoresRecordsAndRedrawsEveryText) {
 
 TEST_F(SettingsScreenTest, TheChoiceIsWrittenAtOnceAndReadByTheNextScreen) {
     auto screen = openSettings();
-    ASSERT_TRUE(tap(*screen->toggle()));
+    ASSERT_TRUE(tap("largerFonts"));
     simulateRestart();
     EXPECT_TRUE(SettingsViewController::accesibilityEnabled()) << "written to the home's store";
     auto next = openSettings();
