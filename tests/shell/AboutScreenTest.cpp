@@ -148,9 +148,11 @@ TEST_F(AboutScreenTest, TheLinksOpenOutsideTheApplication) {
 
 TEST_F(AboutScreenTest, HoldingTheVersionOpensTheDebugSettings) {
     auto about = show(ui::ViewController::make<AboutViewController>());
-    ASSERT_TRUE(tap(*about->versionLabel()));
+    ASSERT_TRUE(tap("Versjon: 1.0.0 (1)"));
     EXPECT_EQ(navigation().viewControllers().size(), 1u) << "a tap is not enough";
-    hold(*about->versionLabel(), 0.8);
+    ASSERT_TRUE(hold("Versjon: 1.0.0 (1)", 0.3));
+    EXPECT_EQ(navigation().viewControllers().size(), 1u) << "nor a short press";
+    ASSERT_TRUE(hold("Versjon: 1.0.0 (1)", 0.8));
     ASSERT_EQ(navigation().viewControllers().size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<SelectAPIVC>(navigation().viewControllers().back()), nullptr);
 }

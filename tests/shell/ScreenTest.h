@@ -77,13 +77,11 @@ protected:
         if (!view.window()) return false;
         return tap(ui::ViewTree::pathOf(*window_, view));
     }
-    // A finger held on the view for the seconds, then lifted.
-    void hold(ui::View& view, double seconds) {
-        const gfx::Rect box = view.convertRect(view.bounds(), nullptr);
-        auto touch = ui::TouchDriver::down(*window_, box.center());
-        advance(seconds);
-        ui::TouchDriver::up(touch, seconds);
+    // A finger held still on the view for the seconds, then lifted.
+    bool hold(const std::string& what, double seconds) {
+        const bool done = test::hold(what, seconds);
         settle();
+        return done;
     }
 
     // The analytics events recorded so far, "category/action/label" each.
