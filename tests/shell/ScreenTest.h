@@ -27,6 +27,8 @@ class ScreenTest : public RadioTest {
 protected:
     void SetUp() override {
         RadioTest::SetUp();
+        // As the launch does, before anything is drawn or measured.
+        registerBundleFonts();
         CommonTracker::shared()->setupAnalytics();
     }
     void TearDown() override {
