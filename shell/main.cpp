@@ -9,6 +9,7 @@
 #include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "media/AudioOutput.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
 #include "ui/Application.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     std::printf("Radio, %s edition, version %s (%s)\n", edition, version.c_str(), build.c_str());
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
+    std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     std::printf("The application shell and its screens are not built yet: the window below is empty.\n"
                 "Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);

@@ -84,6 +84,7 @@ std::optional<AudioFileInfo> readMP3(std::string_view s, long long length) {
         AudioFileInfo info;
         info.format = AudioFileInfo::Format::MP3;
         info.length = length;
+        info.dataOffset = static_cast<long long>(at);
         info.sampleRate = h->sampleRate;
         info.channels = h->channels;
         info.bitrate = h->bitrate;

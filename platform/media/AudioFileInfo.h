@@ -17,6 +17,7 @@ struct AudioFileInfo {
 
     Format format = Format::MP3;
     long long length = -1;  // bytes of the whole file; -1 when unknown
+    long long dataOffset = 0;  // MP3: where the first frame begins (after an ID3 tag)
     Time duration = Time::indefinite();
     int sampleRate = 0;
     int channels = 0;

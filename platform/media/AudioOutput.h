@@ -1,17 +1,34 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace media {
 
 class URLAsset;
 
-// Where sound would go. A player tells its output what is to be heard: the
-// asset, the place in it and the speed (0: silence), whenever one of them
-// changes other than by time passing. No output is attached by default, so
-// nothing is played aloud; attaching one changes nothing in how players behave.
+// Where sound goes. Player items render through the renderer chosen at
+// launch: the system's sound device, a silent sink (decoding and timing the
+// real media, for machines without sound), or the model, whose play head
+// moves with the run loop's clock without fetching media (tests that need
+// exact virtual time).
+//
+// A player also tells an attached output what is to be heard: the asset,
+// the place in it and the speed (0: silence), whenever one of them changes
+// other than by time passing. Attaching one changes nothing in how players
+// behave.
 class AudioOutput {
 public:
+    enum class Renderer { System, Silent, Model };
+
+    // From the launch setting "audio" ("system", "silent" or "model");
+    // without it, the model while the run loop's clock is virtual, else the
+    // system's sound device when there is one, else silent.
+    static Renderer renderer();
+    static std::string nameOf(Renderer renderer);
+    // One line for the console at start: the renderer, and why.
+    static std::string rendererDescription();
+
     virtual ~AudioOutput() = default;
     virtual void render(const std::shared_ptr<URLAsset>& asset, double seconds, float speed) = 0;
 };

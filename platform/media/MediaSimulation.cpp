@@ -1,5 +1,6 @@
 #include "media/MediaSimulation.h"
 
+#include "media/AudioPipeline.h"
 #include "media/Player.h"
 
 #include "base/Shared.h"
@@ -12,6 +13,10 @@ struct Settings {
     std::string failingURLText;
     double loadDelay = 0;
     double loadRate = MediaSimulation::kDefaultLoadRate;
+    bool observesAudio = false;
+    ~Settings() {
+        if (observesAudio) AudioPipeline::setSampleObserver(nullptr);
+    }
 };
 Settings& settings() {
     static base::SharedSlot<Settings> slot;
@@ -40,6 +45,11 @@ void MediaSimulation::stallPlayingItems(double seconds) {
 void MediaSimulation::failPlayingItems(base::ErrorPtr error) {
     for (auto& player : Player::livePlayers())
         if (auto item = player->currentItem()) item->simulateFailure(error);
+}
+
+void MediaSimulation::observeRenderedAudio(std::function<void(const std::vector<float>&, int)> observer) {
+    settings().observesAudio = static_cast<bool>(observer);
+    AudioPipeline::setSampleObserver(std::move(observer));
 }
 
 double MediaSimulation::loadRate() { return settings().loadRate; }

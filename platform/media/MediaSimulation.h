@@ -2,7 +2,9 @@
 
 #include "base/Error.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -26,6 +28,12 @@ public:
     // head and receives nothing for the seconds; or fails to play to its end.
     static void stallPlayingItems(double seconds);
     static void failPlayingItems(base::ErrorPtr error);
+
+    // The decoded audio of the system and silent renderers, as mono
+    // samples from -1 to 1 on their way to the sink, handed to the observer
+    // on the main loop (for items that start rendering afterwards); none
+    // stops it.
+    static void observeRenderedAudio(std::function<void(const std::vector<float>& samples, int sampleRate)> observer);
 
     static double loadRate();
     static double assetLoadDelay();

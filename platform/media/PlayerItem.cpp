@@ -3,6 +3,7 @@
 #include "media/MediaError.h"
 #include "media/MediaSimulation.h"
 #include "media/Player.h"
+#include "media/StreamPlayback.h"
 
 #include "base/NotificationCenter.h"
 
@@ -18,6 +19,7 @@ constexpr double kEps = 1e-6;
 
 std::shared_ptr<PlayerItem> PlayerItem::make(std::shared_ptr<URLAsset> asset) {
     auto item = std::make_shared<PlayerItem>(std::move(asset));
+    item->renderer_ = AudioOutput::renderer();
     if (!item->asset_) {
         item->status_ = Status::Failed;
         item->error_ = MediaError::make(MediaError::UnsupportedURL, "The item has no asset.");
@@ -84,11 +86,15 @@ void PlayerItem::assetLoaded() {
         }
     }
     loadedStart_ = loadedEnd_ = position_;
+    if (renderer_ != AudioOutput::Renderer::Model && !startRendering()) return;
     status_ = Status::ReadyToPlay;
     anchor_ = clock();
     observers_.notify("status");
     observers_.notify("duration");
-    if (attached_) {
+    if (attached_ && stream_) {
+        stream_->setRate(rate_);
+        stream_->setActive(true);
+    } else if (attached_) {
         catchUpWindow(anchor_);
         if (live_ && !started_) {
             position_ = liveEdge();
@@ -126,18 +132,28 @@ Time PlayerItem::duration() const {
 }
 
 Time PlayerItem::currentTime() const {
+    if (stream_) return Time::withSeconds(stream_->position(), URLAsset::kTimescale);
     return Time::withSeconds(positionAt(clock()), URLAsset::kTimescale);
 }
 
 std::vector<TimeRange> PlayerItem::seekableTimeRanges() const {
     if (status_ != Status::ReadyToPlay) return {};
+    if (live_ && stream_) {
+        double start = stream_->windowStart();
+        return {TimeRange::withSeconds(start, stream_->liveEdge() - start, URLAsset::kTimescale)};
+    }
     if (live_)
         return {TimeRange::withSeconds(windowStart(), liveEdge() - windowStart(), URLAsset::kTimescale)};
     if (hasEnd_) return {TimeRange{Time::zero(), asset_->duration()}};
-    return {TimeRange::withSeconds(0, loadedEnd_, URLAsset::kTimescale)};
+    return {TimeRange::withSeconds(0, stream_ ? stream_->loadedEnd() : loadedEnd_, URLAsset::kTimescale)};
 }
 
 std::vector<TimeRange> PlayerItem::loadedTimeRanges() const {
+    if (stream_) {
+        if (status_ != Status::ReadyToPlay || !stream_->hasLoaded()) return {};
+        double start = stream_->loadedStart();
+        return {TimeRange::withSeconds(start, stream_->loadedEnd() - start, URLAsset::kTimescale)};
+    }
     if (status_ != Status::ReadyToPlay || loadedEnd_ <= loadedStart_) return {};
     return {TimeRange::withSeconds(loadedStart_, loadedEnd_ - loadedStart_, URLAsset::kTimescale)};
 }
@@ -289,6 +305,13 @@ void PlayerItem::attach(const std::shared_ptr<Player>& player, float rate) {
     player_ = player;
     attached_ = true;
     rate_ = rate;
+    if (stream_) {
+        if (isReady()) {
+            stream_->setRate(rate_);
+            stream_->setActive(true);
+        }
+        return;
+    }
     anchor_ = now;
     if (isReady()) {
         catchUpWindow(now);
@@ -305,6 +328,15 @@ void PlayerItem::attach(const std::shared_ptr<Player>& player, float rate) {
 }
 
 void PlayerItem::detach() {
+    if (stream_) {
+        stream_->setActive(false);
+        stream_->setRate(0);
+        attached_ = false;
+        rate_ = 0;
+        speed_ = 0;
+        player_.reset();
+        return;
+    }
     advanceTo(clock());
     attached_ = false;
     rate_ = 0;
@@ -315,6 +347,11 @@ void PlayerItem::detach() {
 }
 
 void PlayerItem::setRate(float rate) {
+    if (stream_) {
+        rate_ = rate;
+        if (isReady()) stream_->setRate(rate);
+        return;
+    }
     double now = clock();
     advanceTo(now);
     bool resumed = rate_ <= 0 && rate > 0;
@@ -328,6 +365,11 @@ void PlayerItem::setRate(float rate) {
 }
 
 void PlayerItem::setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool can) {
+    if (stream_) {
+        networkWhilePaused_ = can;
+        stream_->setNetworkWhilePaused(can);
+        return;
+    }
     double now = clock();
     advanceTo(now);
     networkWhilePaused_ = can;
@@ -335,7 +377,28 @@ void PlayerItem::setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool can) 
     reschedule();
 }
 
+double PlayerItem::landing(double t, const std::vector<double>& starts, double hi, double toleranceBefore,
+                           double toleranceAfter) {
+    auto after = std::upper_bound(starts.begin(), starts.end(), t + kEps);
+    if (after != starts.begin() && t - *(after - 1) <= toleranceBefore) return *(after - 1);
+    if (after != starts.end() && *after - t <= toleranceAfter && *after <= hi) return *after;
+    return t;
+}
+
 double PlayerItem::seekTo(double target, double toleranceBefore, double toleranceAfter) {
+    if (stream_) {
+        if (!isReady()) return stream_->position();
+        double lo = live_ ? stream_->windowStart() : 0;
+        double hi = live_ ? stream_->liveEdge() : (hasEnd_ ? duration_ : kInfinity);
+        double t = std::isnan(target) ? lo : std::clamp(target, lo, hi);
+        double to = t;
+        if (toleranceBefore > 0 || toleranceAfter > 0) {
+            auto starts = stream_->segmentStarts();
+            to = landing(t, starts, hi, toleranceBefore, toleranceAfter);
+        }
+        stream_->seekTo(to);
+        return to;
+    }
     double now = clock();
     advanceTo(now);
     if (!isReady()) return position_;
@@ -352,11 +415,7 @@ double PlayerItem::seekTo(double target, double toleranceBefore, double toleranc
         } else {
             starts = boundaries_;
         }
-        auto after = std::upper_bound(starts.begin(), starts.end(), t + kEps);
-        if (after != starts.begin() && t - *(after - 1) <= toleranceBefore)
-            landing = *(after - 1);
-        else if (after != starts.end() && *after - t <= toleranceAfter && *after <= hi)
-            landing = *after;
+        landing = PlayerItem::landing(t, starts, hi, toleranceBefore, toleranceAfter);
     }
     position_ = landing;
     anchor_ = now;
@@ -374,6 +433,7 @@ double PlayerItem::seekTo(double target, double toleranceBefore, double toleranc
 }
 
 void PlayerItem::loadRateChanged() {
+    if (stream_) return;  // the real media arrives as fast as it does
     double now = clock();
     advanceTo(now);
     if (loadingResumesAt_ == -kInfinity) schedulePiece(now);
@@ -382,6 +442,10 @@ void PlayerItem::loadRateChanged() {
 }
 
 void PlayerItem::simulateStall(double seconds) {
+    if (stream_) {
+        if (isReady()) stream_->suspendLoading(seconds);
+        return;
+    }
     double now = clock();
     advanceTo(now);
     if (!isReady()) return;
@@ -400,10 +464,14 @@ void PlayerItem::simulateStall(double seconds) {
 }
 
 void PlayerItem::simulateFailure(base::ErrorPtr error) {
-    double now = clock();
-    advanceTo(now);
+    if (!stream_) advanceTo(clock());
+    failToPlay(std::move(error));
+}
+
+void PlayerItem::failToPlay(base::ErrorPtr error) {
     if (failed_ || status_ != Status::ReadyToPlay) return;
     if (!error) error = MediaError::make(MediaError::PlaybackFailed, "The item failed to play to its end.");
+    if (stream_) stream_->stop();
     failed_ = true;
     error_ = error;
     status_ = Status::Failed;
@@ -418,6 +486,51 @@ void PlayerItem::simulateFailure(base::ErrorPtr error) {
     info.set(kFailedToPlayToEndTimeErrorKey, e);
     observers_.notify("status");
     post(FailedToPlayToEndTimeNotification, info);
+    changed();
+}
+
+// ---- The renderers
+
+bool PlayerItem::startRendering() {
+    base::ErrorPtr error;
+    auto sink = renderer_ == AudioOutput::Renderer::System ? AudioPipeline::Sink::System : AudioPipeline::Sink::Silent;
+    stream_ = StreamPlayback::make(asset_, sink, &error);
+    if (!stream_) {
+        status_ = Status::Failed;
+        error_ = error;
+        observers_.notify("status");
+        changed();
+        return false;
+    }
+    std::weak_ptr<PlayerItem> weak = std::static_pointer_cast<PlayerItem>(shared_from_this());
+    stream_->on_change = [weak](unsigned changes) {
+        if (auto self = weak.lock()) self->streamChanged(changes);
+    };
+    stream_->on_stall = [weak] {
+        if (auto self = weak.lock()) self->post(PlaybackStalledNotification);
+    };
+    stream_->on_end = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->post(DidPlayToEndTimeNotification);
+        if (auto p = self->player_.lock()) p->itemDidPlayToEnd();
+    };
+    stream_->on_failure = [weak](base::ErrorPtr e) {
+        if (auto self = weak.lock()) self->failToPlay(std::move(e));
+    };
+    stream_->setNetworkWhilePaused(networkWhilePaused_);
+    position_ = stream_->position();
+    return true;
+}
+
+void PlayerItem::streamChanged(unsigned changes) {
+    speed_ = stream_->speed();
+    if (speed_ > 0) hasPlayed_ = true;
+    if (changes & StreamPlayback::Loaded) notifyLoaded();
+    if ((changes & StreamPlayback::BufferEmpty) && bufferEmpty_ != stream_->isBufferEmpty()) {
+        bufferEmpty_ = stream_->isBufferEmpty();
+        observers_.notify("playbackBufferEmpty");
+    }
     changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/AudioOutput.h"
 #include "media/PropertyObservers.h"
 #include "media/Time.h"
 #include "media/TimeRange.h"
@@ -16,10 +17,16 @@
 namespace media {
 
 class Player;
+class StreamPlayback;
 
 // What a player plays: an asset with its own timeline, play head and
-// buffer. Time moves with the run loop's clock while the item is a player's
-// current item and that player's rate is above 0:
+// buffer. With the system or the silent renderer (AudioOutput::renderer()
+// when the item is made) the media is really fetched, decoded and played:
+// the play head is what has been played, the loaded range what has been
+// fetched, a stall the media running out; the renderers play at normal
+// speed whatever rate above 0 is set. With the model, time moves with the
+// run loop's clock while the item is a player's current item and that
+// player's rate is above 0:
 // - an on-demand item runs from 0 to its duration and stops there;
 // - a live item (a playlist without EXT-X-ENDLIST) has an indefinite
 //   duration and a seekable window that keeps the playlist's length and
@@ -100,6 +107,8 @@ private:
     bool isReady() const { return status_ == Status::ReadyToPlay && !failed_; }
     bool windowMoves() const;
     double positionAt(double now) const;
+    static double landing(double t, const std::vector<double>& starts, double hi, double toleranceBefore,
+                          double toleranceAfter);
 
     void advanceTo(double now);
     double nextEventTime() const;
@@ -113,6 +122,11 @@ private:
     void changed();
     void notifyLoaded();
     void post(const char* name, base::Value userInfo = {});
+    void failToPlay(base::ErrorPtr error);
+
+    // Rendering.
+    bool startRendering();
+    void streamChanged(unsigned changes);
 
     std::shared_ptr<URLAsset> asset_;
     Status status_ = Status::Unknown;
@@ -154,6 +168,9 @@ private:
     bool attached_ = false;
     base::TaskHandle event_;
     bool processing_ = false;
+
+    AudioOutput::Renderer renderer_ = AudioOutput::Renderer::Model;
+    std::shared_ptr<StreamPlayback> stream_;
 };
 
 }  // namespace media

@@ -7,6 +7,8 @@ RADIO_PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
   libcairo2-dev libpango1.0-dev fonts-open-sans
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
 )
 
 radio_ensure_packages() {

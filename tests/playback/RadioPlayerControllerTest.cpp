@@ -7,7 +7,7 @@
 #include "playback/RadioPlayerTimer.h"
 #include "shell/SettingsViewController.h"
 
-#include "fixtures/SilentMp3.h"
+#include "fixtures/ToneMp3.h"
 
 #include "ui/Application.h"
 
@@ -75,8 +75,8 @@ protected:
     // A local audio file of about the given length.
     net::URL localAudio(double seconds) {
         std::string path = base::FileSystem::join(home(), "episode.mp3");
-        long long frames = fixtures::SilentMp3::framesFor(seconds);
-        std::ofstream(path, std::ios::binary) << fixtures::SilentMp3::fileBytes(32, frames, 0, 1 << 24);
+        long long frames = fixtures::ToneMp3::framesFor(seconds);
+        std::ofstream(path, std::ios::binary) << fixtures::ToneMp3::fileBytes(32, {}, frames, 0, 1 << 24);
         return *net::URL::fileURLWithPath(path);
     }
 
@@ -363,7 +363,7 @@ TEST_F(RadioPlayerControllerTest, TheEndOfAnItemStopsThePlayer) {
     EXPECT_EQ(rate(), 0.0f);
     EXPECT_EQ(lines("RadioPlayerController playerItemDidReachEnd"), 1u);
     EXPECT_GE(playPauses.size(), 2u);
-    EXPECT_NEAR(controller->availableOnDemandDuration(), 3, fixtures::SilentMp3::kFrameSeconds);
+    EXPECT_NEAR(controller->availableOnDemandDuration(), 3, fixtures::ToneMp3::kFrameSeconds);
 }
 
 TEST_F(RadioPlayerControllerTest, AStallOrAFailureIsHandedToTheContainerAndTheTimeKeeper) {
