@@ -12,6 +12,7 @@
 #include "media/AudioOutput.h"
 #include "net/HttpClient.h"
 #include "net/Reachability.h"
+#include "net/URL.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
 #include "ui/ViewController.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
     std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
+    // The radio site the tablet shows comes from the same content service.
+    if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
+        web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
     std::printf("The application shell and its screens are not built yet: the window below is empty.\n"
                 "Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include "web/WebView.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,8 +35,41 @@ base::Value valueOf(const std::string& text) {
 }
 
 std::string usage() {
-    return "Usage: page [scripts | go <url> | link <url> | answer <script> <value> | add <url> [title] | "
-           "fail <url prefix> <code> | offline on|off]";
+    return "Usage: page [scripts | links | go <url> | link <text or url> | play | pause | seek <seconds> | "
+           "answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]";
+}
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+std::string playerState(WebPage& page) {
+    auto element = page.playerElement();
+    if (!element) return "no player";
+    MediaElement* player = page.media(*element);
+    return std::string("player ") + (player->paused() ? "paused" : "playing") + " at " + seconds(player->currentTime()) + " s";
+}
+
+std::string rest(const ui::ConsoleHost::Arguments& args, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < args.size(); ++i) out += (out.empty() ? "" : " ") + args[i];
+    return out;
+}
+
+// The address a tapped link goes to: the link with that text (or the one
+// whose text holds it), else the words as an address on the page.
+std::string linkTarget(WebPage& page, const std::string& words) {
+    const auto links = page.links();
+    for (auto& l : links)
+        if (l.text == words) return l.url;
+    const WebPage::Link* holding = nullptr;
+    int count = 0;
+    for (auto& l : links)
+        if (l.text.find(words) != std::string::npos) holding = &l, ++count;
+    if (count == 1) return holding->url;
+    return page.resolve(words);
 }
 
 }  // namespace
@@ -52,8 +86,8 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
         WebView* view = frontWebView();
         return view && view->isLoading();
     });
-    host.addCommand({"page", "[scripts | go <url> | link <url> | answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
-                     "the web page on the screen, and the pages of the site",
+    host.addCommand({"page", "[scripts | links | go <url> | link <text or url> | play | pause | seek <seconds> | answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
+                     "the web page on the screen and its player, and the pages of the site",
                      [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
         const std::string what = args.size() > 1 ? args[1] : "";
         auto site = WebSite::shared();
@@ -81,16 +115,38 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
         auto page = view->page();
         if (what.empty()) {
             return "Page " + page->url() + (page->title().empty() ? "" : " \"" + page->title() + "\"") + ", " +
-                   std::to_string(page->scripts().size()) + " scripts" + (view->isLoading() ? ", loading" : "");
+                   std::to_string(page->scripts().size()) + " scripts, " + playerState(*page) +
+                   (view->isLoading() ? ", loading" : "");
+        }
+        if (what == "links") {
+            std::string out;
+            for (auto& l : page->links()) out += (out.empty() ? "" : "\n") + ("\"" + l.text + "\" " + l.url);
+            return out.empty() ? "No links" : out;
+        }
+        if (what == "play" || what == "pause") {
+            if (!(what == "play" ? page->playPlayer() : page->pausePlayer())) return "No player on the page";
+            return "";
+        }
+        if (what == "seek" && args.size() >= 3) {
+            auto seconds = ui::ConsoleHost::parseNumber(args[2]);
+            if (!seconds || *seconds < 0 || *seconds > 1e9) return "Usage: page seek <seconds>";
+            const double to = *seconds;
+            if (!page->seekPlayer(to)) return "No player on the page";
+            return "";
         }
         if (what == "scripts") {
             std::string out;
             for (auto& s : page->scripts()) out += (out.empty() ? "" : "\n") + s;
             return out.empty() ? "No scripts" : out;
         }
-        if ((what == "go" || what == "link") && args.size() >= 3) {
-            page->navigate(args[2], what == "link" ? NavigationType::LinkActivated : NavigationType::Other);
+        if (what == "go" && args.size() >= 3) {
+            page->navigate(args[2], NavigationType::Other);
             return "";
+        }
+        if (what == "link" && args.size() >= 3) {
+            const std::string target = linkTarget(*page, rest(args, 2));
+            page->navigate(target, NavigationType::LinkActivated);
+            return "Link to " + target;
         }
         return usage();
     },

@@ -1,6 +1,8 @@
 #include "web/WebView.h"
 
 #include "base/RunLoop.h"
+#include "net/HttpTask.h"
+#include "web/PageScript.h"
 #include "web/WebSite.h"
 
 namespace web {
@@ -11,6 +13,7 @@ struct WebView::Pending {
     NavigationAction action;
     std::optional<std::string> html;
     std::optional<std::size_t> historyIndex;
+    net::HttpTask transfer;  // while a served page comes over HTTP
 };
 
 WebView::WebView() = default;
@@ -59,6 +62,7 @@ void WebView::navigateFromPage(const std::string& url, NavigationType type) {
 void WebView::stopLoading() {
     auto p = std::move(pending_);
     pending_.reset();
+    if (p) p->transfer.cancel();
     if (p && did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *WebSite::error(WebSite::Cancelled));
 }
 
@@ -84,12 +88,25 @@ void WebView::start(NavigationAction action, std::optional<std::string> html, st
 }
 
 void WebView::complete(const std::shared_ptr<Pending>& p) {
+    if (p->html) {
+        WebSite::Content content;
+        content.html = *p->html;
+        finish(p, std::move(content));
+        return;
+    }
+    std::weak_ptr<Object> weak = weak_from_this();
+    std::weak_ptr<Pending> weakPending = p;
+    p->transfer = WebSite::shared()->load(p->action.request.url, [this, weak, weakPending](WebSite::Content content) {
+        auto alive = weak.lock();
+        auto pending = weakPending.lock();
+        if (alive && pending && pending == pending_) finish(pending, std::move(content));
+    });
+}
+
+void WebView::finish(const std::shared_ptr<Pending>& p, WebSite::Content content) {
     auto self = sharedFromThis();
     pending_.reset();
     const std::string& url = p->action.request.url;
-    WebSite::Content content;
-    if (p->html) content.html = *p->html;
-    else content = WebSite::shared()->load(url);
     if (content.error) {
         if (did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *content.error);
         return;
@@ -112,10 +129,13 @@ void WebView::complete(const std::shared_ptr<Pending>& p) {
     }
     auto page = page_;
     if (did_commit_navigation) did_commit_navigation(*this);
-    for (auto& s : userScripts_)
-        if (s.injectionTime == UserScriptInjectionTime::AtDocumentStart) page->receive(s.source);
-    for (auto& s : userScripts_)
-        if (s.injectionTime == UserScriptInjectionTime::AtDocumentEnd) page->receive(s.source);
+    // The user scripts run in the new document, those for its start first.
+    for (auto time : {UserScriptInjectionTime::AtDocumentStart, UserScriptInjectionTime::AtDocumentEnd})
+        for (auto& s : userScripts_)
+            if (s.injectionTime == time) {
+                page->receive(s.source);
+                PageScript::run(*page, s.source);
+            }
     if (auto& hook = WebSite::shared()->on_page_load) hook(*page);
     if (page == page_ && did_finish_navigation) did_finish_navigation(*this);
 }
@@ -128,8 +148,13 @@ void WebView::evaluateJavaScript(const std::string& script, std::function<void(b
         auto page = weakPage.lock();
         base::Value result;
         base::ErrorPtr error;
-        if (!hadPage || !page) error = base::Error::make(kErrorDomain, kScriptExceptionCode, "A JavaScript exception occurred: no page");
-        else if (auto answer = page->answerTo(script)) result = *answer;
+        if (!hadPage || !page) {
+            error = base::Error::make(kErrorDomain, kScriptExceptionCode, "A JavaScript exception occurred: no page");
+        } else {
+            ScriptResult run = page->evaluate(script);
+            if (run.value) result = *run.value;
+            error = run.error;
+        }
         if (completion) completion(result, error);
     });
 }

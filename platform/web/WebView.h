@@ -6,6 +6,7 @@
 #include "web/NavigationAction.h"
 #include "web/UserScript.h"
 #include "web/WebPage.h"
+#include "web/WebSite.h"
 
 #include <functional>
 #include <memory>
@@ -22,13 +23,15 @@ namespace web {
 // as cancelled), and completes on the run loop: it fails
 // (did_fail_provisional_navigation) or the new page commits, gets the user
 // scripts for the document's start, then those for its end, and
-// did_finish_navigation follows. Scripts are kept, never run: an evaluated
-// script's answer comes from the page model, on the run loop.
+// did_finish_navigation follows. A page of a served host comes over HTTP
+// first, the view loading meanwhile. Scripts, the user scripts and the
+// evaluated ones, run in the page model; an evaluated script's answer comes
+// on the run loop.
 class WebView : public ui::View {
     UI_VIEW_CLASS(WebView)
 public:
-    // The errors of evaluating a page script.
-    static constexpr const char* kErrorDomain = "WKErrorDomain";
+    // The errors of evaluating a page script (the page's own are PageScript's).
+    static constexpr const char* kErrorDomain = PageScript::kErrorDomain;
     static constexpr long kScriptExceptionCode = 1;
 
     WebView();
@@ -76,6 +79,7 @@ private:
     void navigateFromPage(const std::string& url, NavigationType type);
     void start(NavigationAction action, std::optional<std::string> html, std::optional<std::size_t> historyIndex);
     void complete(const std::shared_ptr<Pending>& p);
+    void finish(const std::shared_ptr<Pending>& p, WebSite::Content content);
 
     std::shared_ptr<WebPage> page_;
     std::shared_ptr<Pending> pending_;

@@ -114,7 +114,8 @@ TEST_F(WebViewTest, ScriptsAreAnsweredByThePageModel) {
     view->evaluateJavaScript("document.querySelectorAll('.pexo-player')[0].pause()", record);
     EXPECT_EQ(answers.size(), 1u) << "answers come on the run loop";
     advance(0);
-    EXPECT_EQ(answers, (std::vector<std::string>{"error", "93.25", "Radio", "none"}));
+    // The page has no player, so pausing it is a script error.
+    EXPECT_EQ(answers, (std::vector<std::string>{"error", "93.25", "Radio", "error"}));
     EXPECT_TRUE(view->page()->hasScriptContaining(".pause()"));
 }
 
