@@ -4,10 +4,13 @@
 #include "shell/SelectAPIVC.h"
 
 #include "core/RuntimeSettings.h"
+#include "shell/SettingsViewController.h"
+#include "uikit/YoxAppearanceHelper.h"
 
 #include "ScreenTest.h"
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
+#include "base/UserDefaults.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -119,7 +122,11 @@ TEST_F(AboutScreenTest, TheShippedListNamesTheLibrariesWithTheirLicences) {
 }
 
 TEST_F(AboutScreenTest, TextsVersionAndLayout) {
+    YoxAppearanceHelper::applyAppearance();  // as the launch does
+    base::UserDefaults::standard()->setInteger(1, SettingsViewController::kLargerFontsKey);
     auto about = show(ui::ViewController::make<AboutViewController>());
+    EXPECT_EQ(test::screen().find("[truncated"), std::string::npos)
+        << "every text is measured in the larger font it is shown in\n" << test::screen();
     EXPECT_EQ(about->versionLabel()->text(), "Versjon: 1.0.0 (1)");
     EXPECT_EQ(about->descLabel()->text(), "Levert av Yox");
     EXPECT_EQ(about->bodyText()->text().rfind("Her hører du", 0), 0u);
