@@ -1,8 +1,11 @@
 // The process entry: the settings object first, then the application loop
-// under the console host. The application shell and its screens are not
-// built yet, so the delegate here shows an empty window.
+// under the console host. The application delegates and their start-up are
+// not built yet, so the delegate here makes the mini-player and shows the
+// root controller with its side menu.
 #include "core/RuntimeSettings.h"
+#include "playback/PlayerContainer.h"
 #include "services/ServiceSeams.h"
+#include "shell/RootViewController.h"
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
@@ -25,15 +28,15 @@
 
 namespace {
 
-// Stands in for the application delegates until the shell exists.
-class EmptyWindowDelegate : public ui::ApplicationDelegate {
+// Stands in for the application delegates until their start-up exists.
+class RootWindowDelegate : public ui::ApplicationDelegate {
 public:
-    std::string className() const override { return "EmptyWindowDelegate"; }
+    std::string className() const override { return "RootWindowDelegate"; }
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
+        // The mini-player is made before the root controller places it.
+        radio::PlayerContainer::shared();
         window_ = ui::Window::makeWithScreenBounds();
-        auto root = ui::ViewController::make();
-        root->view()->setBackgroundColor(gfx::Color::whiteColor());
-        window_->setRootViewController(root);
+        window_->setRootViewController(radio::RootViewController::shared());
         window_->makeKeyAndVisible();
         return true;
     }
@@ -64,10 +67,10 @@ int main(int argc, char** argv) {
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
-    std::printf("The application shell and its screens are not built yet: the window below is empty.\n"
+    std::printf("The window shows the root controller with its side menu; the screens behind the menu are empty.\n"
                 "Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);
-    return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<EmptyWindowDelegate>(); },
+    return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<RootWindowDelegate>(); },
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);

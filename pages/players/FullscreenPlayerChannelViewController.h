@@ -11,6 +11,8 @@ class ScrollView;
 
 namespace radio {
 
+class ChannelDO;
+
 // The full-screen live player of a channel, with its live-buffer scrub bar.
 class FullscreenPlayerChannelViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(FullscreenPlayerChannelViewController)
@@ -19,6 +21,9 @@ public:
     void clearScrubBar();
     // Lays the player out again; the waveform is drawn anew.
     void updateDisplayElements();
+    // The channel the player shows; setting one switches the open player to it.
+    const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
+    void setChannel(std::shared_ptr<ChannelDO> channel) { channel_ = std::move(channel); }
 
     const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
     void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }
@@ -29,6 +34,7 @@ public:
     void setForceWaveformRedraw(bool force) { forceWaveformRedraw_ = force; }
 
 private:
+    std::shared_ptr<ChannelDO> channel_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool forceWaveformRedraw_ = false;

@@ -11,6 +11,8 @@ class ScrollView;
 
 namespace radio {
 
+class MediaElementDO;
+
 // The full-screen player of an on-demand programme, a podcast episode or a
 // downloaded item, with its scrub bar.
 class FullscreenPlayerOnDemandViewController : public ui::ViewController {
@@ -20,6 +22,9 @@ public:
     void clearScrubBar();
     // Lays the player out again and shows what a delayed display held back.
     void updateDisplayElements();
+    // The media element the player shows; setting one switches the open player to it.
+    const std::shared_ptr<MediaElementDO>& mediaElement() const { return mediaElement_; }
+    void setMediaElement(std::shared_ptr<MediaElementDO> element) { mediaElement_ = std::move(element); }
 
     const std::shared_ptr<ui::ScrollView>& scrubScrollView() const { return scrubScrollView_; }
     void setScrubScrollView(std::shared_ptr<ui::ScrollView> view) { scrubScrollView_ = std::move(view); }
@@ -30,6 +35,7 @@ public:
     void setDisplayDelayed(bool delayed) { displayDelayed_ = delayed; }
 
 private:
+    std::shared_ptr<MediaElementDO> mediaElement_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool displayDelayed_ = false;

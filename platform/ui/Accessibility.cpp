@@ -53,7 +53,7 @@ void Accessibility::setVoiceOverRunning(bool running) {
 void Accessibility::post(AccessibilityNotification n, const std::shared_ptr<View>& element) {
     state().posted.push_back({n, element, {}});
     if (element && (n == AccessibilityNotification::ScreenChanged || n == AccessibilityNotification::LayoutChanged))
-        state().focus = element;
+        setFocusedElement(element);
 }
 
 void Accessibility::post(AccessibilityNotification n, const std::string& text) { state().posted.push_back({n, {}, text}); }
@@ -61,7 +61,13 @@ void Accessibility::post(AccessibilityNotification n, const std::string& text) {
 std::vector<Accessibility::Posted> Accessibility::posted() { return state().posted; }
 void Accessibility::clearPosted() { state().posted.clear(); }
 std::shared_ptr<View> Accessibility::focusedElement() { return state().focus.lock(); }
-void Accessibility::setFocusedElement(const std::shared_ptr<View>& e) { state().focus = e; }
+void Accessibility::setFocusedElement(const std::shared_ptr<View>& e) {
+    auto previous = state().focus.lock();
+    state().focus = e;
+    if (previous == e) return;
+    if (previous) previous->accessibilityElementDidLoseFocus();
+    if (e) e->accessibilityElementDidBecomeFocused();
+}
 
 std::vector<View*> Accessibility::elements(View& root) {
     std::vector<View*> out;

@@ -34,6 +34,8 @@ public:
     static void clearPosted();
 
     static std::shared_ptr<View> focusedElement();
+    // Moves the focus: the element that had it hears that it lost it, then
+    // the new one that it has it.
     static void setFocusedElement(const std::shared_ptr<View>& element);
 
     // The elements VoiceOver reads under the root, in order: visible views

@@ -270,6 +270,9 @@ public:
     std::vector<std::shared_ptr<View>> accessibilityElements() const;
     void setAccessibilityElements(const std::vector<std::shared_ptr<View>>& elements);
     bool accessibilityElementIsFocused() const;
+    // VoiceOver's focus came to this element, or left it.
+    virtual void accessibilityElementDidBecomeFocused() {}
+    virtual void accessibilityElementDidLoseFocus() {}
     // VoiceOver scrolled by page (three-finger swipe); true when handled.
     std::function<bool(int direction)> on_accessibilityScroll;
 

@@ -476,6 +476,20 @@ ViewTree::Found ViewTree::find(View& root, const std::string& query) {
     std::vector<View*> seen;
     for (View* v : all)
         if (const Sight* s = scene.sight(*v); s && s->seen()) seen.push_back(v);
+    // A label under a button that carries the same words: a touch there
+    // reaches the button, which is what the words name.
+    if (seen.size() > 1) {
+        std::vector<View*> reached;
+        for (View* v : seen) {
+            const gfx::Rect visible = scene.sight(*v)->visible;
+            View* hit = root.hitTest({visible.midX(), visible.midY()});
+            const bool underAnother = hit && std::any_of(seen.begin(), seen.end(), [&](View* other) {
+                return other != v && hit->isDescendantOf(other) && !v->isDescendantOf(other);
+            });
+            if (!underAnother) reached.push_back(v);
+        }
+        if (reached.size() == 1) seen = reached;
+    }
     if (seen.size() == 1) {
         found.view = seen.front();
         return found;

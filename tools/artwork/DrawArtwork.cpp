@@ -1,7 +1,8 @@
 // Draws the channel logos of the bundle with our own gfx layer: a ring with
 // the channel's mark beside its name, in white (for dark and coloured
 // backgrounds) or in near-black (for light ones), at twice the point size.
-// Also the about screen's provider logos, the navigation bar's edition
+// Also the editions' radio logos of the side menu, the navigation bar's
+// menu and search icons and edition logos, the about screen's provider
 // logos and the check mark of the settings' quality rows.
 
 #include "base/FileSystem.h"
@@ -53,6 +54,16 @@ gfx::Font font(double size) {
     return gfx::Font::boldSystemFont(size);
 }
 
+bool write(gfx::ImageContext& context, const std::string& folder, const std::string& file) {
+    const std::string path = base::FileSystem::join(folder, file + "@2x.png");
+    const base::Data png = context.image()->pngData();
+    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool draw(const Logo& logo, const std::string& folder) {
     const double h = logo.height;
     const gfx::Color ink = logo.dark ? kDark : kWhite;
@@ -81,12 +92,33 @@ bool draw(const Logo& logo, const std::string& folder) {
 
     const std::string path = base::FileSystem::join(folder, logo.file + "@2x.png");
     base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
+    return write(context, folder, logo.file);
+}
+
+// The navigation bar's icons, 22 points square in near-black: three bars
+// for the menu, a magnifying glass for search.
+int drawIcons(const std::string& folder) {
+    int written = 0;
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
+        context.setFillColor(kDark);
+        for (double y : {5.0, 10.0, 15.0}) context.fillRect(gfx::Rect(2, y, 18, 2));
+        if (write(context, folder, "icon_menu_bar_")) ++written;
     }
-    return true;
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
+        context.setStrokeColor(kDark);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.addEllipse(gfx::Rect(3, 3, 12, 12));
+        context.strokePath();
+        context.beginPath();
+        context.moveTo({13.5, 13.5});
+        context.lineTo({19.5, 19.5});
+        context.strokePath();
+        if (write(context, folder, "icon_search2_")) ++written;
+    }
+    return written;
 }
 
 std::vector<Logo> logos() {
@@ -136,6 +168,9 @@ std::vector<Logo> logos() {
         out.push_back({std::string("logo_") + d.stem + "_white_", d.mark, d.name, 24, false});
         out.push_back({std::string("logo_") + d.stem + "_black_", d.mark, d.name, 24, true});
     }
+    // The radio logos at the top of the side menu.
+    out.push_back({"yox_logo_topbar", "R", "YOX RADIO", 30, false});
+    out.push_back({"kalo_logo_topbar", "R", "KALO RADIO", 30, false});
     return out;
 }
 
@@ -153,6 +188,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
-    std::printf("%d logos written to %s\n", written, out.c_str());
+    const int icons = drawIcons(out);
+    std::printf("%d logos and %d icons written to %s\n", written, icons, out.c_str());
     return 0;
 }

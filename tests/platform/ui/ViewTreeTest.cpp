@@ -135,6 +135,23 @@ TEST_F(ViewTreeTest, FindingByWordsNamesOneViewOrSaysWhyNot) {
     EXPECT_EQ(find("Spill"), a.get());
 }
 
+TEST_F(ViewTreeTest, ALabelUnderAButtonWithTheSameWordsNamesTheButton) {
+    // A menu item: its title, and a clear button over it that VoiceOver reads.
+    auto item = add(*window, Rect(0, 100, 270, 52));
+    label(*item, Rect(25, 14, 220, 24), "Innstillinger");
+    auto button = add<Button>(*item, Rect(0, 0, 270, 52));
+    button->setAccessibilityLabel("Innstillinger");
+    int presses = 0;
+    button->addTarget(this, [&](Control&) { ++presses; }, ControlEvent::TouchUpInside);
+    EXPECT_EQ(find("Innstillinger"), button.get());
+    EXPECT_TRUE(tap("Innstillinger"));
+    EXPECT_EQ(presses, 1);
+
+    // Side by side, neither covers the other: still two views.
+    label(*window, Rect(0, 300, 200, 24), "Innstillinger");
+    EXPECT_NE(ViewTree::find(*window, "Innstillinger").problem.find("Several views"), std::string::npos);
+}
+
 class TableUnderABarTest : public ViewTreeTest {
 protected:
     void SetUp() override {
