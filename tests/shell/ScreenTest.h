@@ -1,15 +1,14 @@
 #pragma once
 
 #include "playback/CommonTracker.h"
+#include "playback/PlayerContainer.h"
+#include "shell/RadioNavigationController.h"
 #include "shell/RootViewController.h"
 
 #include "analytics/WebAnalytics.h"
-
 #include "support/RadioTest.h"
 #include "support/Screen.h"
-#include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "ui/Touch.h"
 #include "ui/TouchDriver.h"
 #include "ui/ViewTree.h"
 #include "ui/Window.h"
@@ -21,8 +20,8 @@
 namespace radio::test {
 
 // A screen of the application as a person sees it: the root controller in
-// the key window, the screen the only one of the navigation stack (as the
-// side menu makes it), on a phone of the size a case asks for.
+// the key window with the screen the only one of its navigation stack (as
+// the side menu makes it), on a phone of the size a case asks for.
 class ScreenTest : public RadioTest {
 protected:
     void SetUp() override {
@@ -36,31 +35,25 @@ protected:
         RadioTest::TearDown();
     }
     // The window goes; the next screen shown opens a new one.
-    void closeWindow() {
-        window_.reset();
-        navigation_.reset();
-    }
+    void closeWindow() { window_.reset(); }
 
     // Shows the screen, settled, on a phone of the size.
     template <class T>
     std::shared_ptr<T> show(std::shared_ptr<T> screen, gfx::Size phone = {375, 667}) {
         if (!window_) {
             ui::Screen::main()->setBounds(gfx::Rect({0, 0}, phone));
+            PlayerContainer::shared();
             window_ = ui::Window::makeWithScreenBounds();
-            const auto& root = RootViewController::shared();
-            window_->setRootViewController(root);
+            window_->setRootViewController(RootViewController::shared());
             window_->makeKeyAndVisible();
-            navigation_ = ui::NavigationController::withRootViewController(nullptr);
-            root->addChildViewController(navigation_);
-            navigation_->view()->setFrame(root->view()->bounds());
-            root->view()->addSubview(navigation_->view());
-            navigation_->didMoveToParentViewController(root.get());
+            settle();
         }
-        navigation_->setViewControllers({screen}, false);
+        navigation().setViewControllers({screen}, false);
+        navigation().setNavigationBarHidden(false, false);
         settle();
         return screen;
     }
-    ui::NavigationController& navigation() { return *navigation_; }
+    static RadioNavigationController& navigation() { return *RootViewController::shared()->navigationController(); }
     ui::Window& window() { return *window_; }
 
     // What is due runs, and animations and transitions finish.
@@ -99,7 +92,6 @@ protected:
 
 private:
     std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
 };
 
 }  // namespace radio::test

@@ -137,8 +137,8 @@ TEST_F(SelectAPIVCTest, AStoredUserAgentIsWhatTheNextRequestCarries) {
     ASSERT_TRUE(tap(*screen->setUserAgentButton()));
     EXPECT_EQ(userAgentOfNextRequest(), std::optional<std::string>("Lyttetest/2.0 (prøve)"));
 
-    simulateRestart();
     closeWindow();
+    simulateRestart();
     base::LaunchSettings::set("contentPort", std::to_string(server.port()));
     auto again = show(ui::ViewController::make<SelectAPIVC>());
     EXPECT_EQ(again->userAgentField()->text(), "Lyttetest/2.0 (prøve)") << "kept across launches";
@@ -182,8 +182,9 @@ TEST_F(SelectAPIVCTest, ReturnAndATouchBesideTheFieldsCloseTheKeyboard) {
 
     screen->userAgentField()->becomeFirstResponder();
     ASSERT_TRUE(screen->userAgentField()->isFirstResponder());
-    const gfx::Rect empty = screen->view()->convertRect(gfx::Rect(screen->view()->frame().width() - 30, screen->view()->frame().height() - 30, 1, 1), nullptr);
-    ui::TouchDriver::tapAt(window(), empty.origin);
+    // Beside the store button, where nothing else takes the touch.
+    const gfx::Rect beside(screen->view()->frame().width() - 30, screen->setUserAgentButton()->frame().midY(), 1, 1);
+    ui::TouchDriver::tapAt(window(), screen->view()->convertRect(beside, nullptr).origin);
     settle();
     EXPECT_FALSE(screen->userAgentField()->isFirstResponder());
 }

@@ -3,6 +3,7 @@
 #include "downloads/DownloadSettingsView.h"
 #include "pages/players/SelectBitrateView.h"
 #include "playback/PlayerContainer.h"
+#include "shell/MenuButtonView.h"
 #include "uikit/YoxLabel.h"
 
 #include "ScreenTest.h"
@@ -153,8 +154,10 @@ TEST_F(SettingsScreenTest, TheSwitchStoresRecordsAndRedrawsEveryText) {
                                                       panel->deleteAllContentLabel(), panel->allowCellularDownloadsLabel(),
                                                       container.title(), container.subTitle(), container.channelTitle()};
         for (const auto& row : qualityRows) out.push_back(row->title());
+        for (const auto& item : RootViewController::shared()->menuButtons()) out.push_back(item->title());
         return out;
     };
+    ASSERT_FALSE(RootViewController::shared()->menuButtons().empty());
     std::vector<double> sizes;
     for (const auto& label : texts()) {
         ASSERT_NE(label, nullptr);
@@ -186,6 +189,7 @@ TEST_F(SettingsScreenTest, TheSwitchStoresRecordsAndRedrawsEveryText) {
 TEST_F(SettingsScreenTest, TheChoiceIsWrittenAtOnceAndReadByTheNextScreen) {
     auto screen = openSettings();
     ASSERT_TRUE(tap("largerFonts"));
+    closeWindow();
     simulateRestart();
     EXPECT_TRUE(SettingsViewController::accesibilityEnabled()) << "written to the home's store";
     auto next = openSettings();
