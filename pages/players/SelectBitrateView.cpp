@@ -52,9 +52,9 @@ std::shared_ptr<SelectBitrateView> SelectBitrateView::viewWithQuality(std::int64
     row->setupWithQuality(quality);
     // The row hears every choice, its own included, for as long as it lives.
     std::weak_ptr<SelectBitrateView> weak = row;
-    row->bitrateChanged_ = base::NotificationCenter::defaultCenter()->observe(
-        kBitrateChangeNotification, [weak](const base::Notification&) {
-            if (auto self = weak.lock()) self->updateSelectedState();
+    row->bitrateObserver_ = base::NotificationCenter::defaultCenter()->observe(
+        kBitrateChangeNotification, [weak](const base::Notification& notification) {
+            if (auto self = weak.lock()) self->bitrateChanged(notification);
         });
     return row;
 }
@@ -68,6 +68,8 @@ void SelectBitrateView::setupWithQuality(std::int64_t quality) {
         mark->setImage(Extensions::imageBySettingColorOnFilledAreas(mark->image(), HexColor::colorWithRGB(kCheckMarkColor)));
     updateSelectedState();
 }
+
+void SelectBitrateView::bitrateChanged(const base::Notification&) { updateSelectedState(); }
 
 void SelectBitrateView::updateSelectedState() {
     const bool chosen = SettingsViewController::selectedStreamQuality() == quality_;

@@ -45,6 +45,8 @@ public:
     void release(ui::Control& sender);
     // The title takes the font size of the larger-fonts setting.
     void respondToParentScrollView(ui::View* scrollView) override;
+    // Another choice was stored: the check mark follows it.
+    void bitrateChanged(const base::Notification& notification);
 
     std::int64_t quality() const { return quality_; }
     std::shared_ptr<ui::View> background() const { return background_.lock(); }
@@ -63,7 +65,7 @@ private:
     std::weak_ptr<ui::ImageView> checkMark_;
     std::weak_ptr<ui::View> bottomLine_;
     std::weak_ptr<ui::Button> qualityButton_;
-    base::ObserverToken bitrateChanged_;
+    base::ObserverToken bitrateObserver_;
 };
 
 }  // namespace radio
