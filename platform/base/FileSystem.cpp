@@ -3,32 +3,65 @@
 #include "base/LaunchSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace base {
 
-std::optional<std::string> FileSystem::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+namespace {
+
+const char* kTemporarySuffix = ".tmp-";
+
+// Flushes a folder's entries (a rename in it) to disk.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
+
+}  // namespace
+
+FileSystem::Contents FileSystem::read(const std::string& path) {
+    Contents out;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.missing = errno == ENOENT;
+        out.failure = std::strerror(errno);
+        return out;
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.failure = std::strerror(errno);
+            ::close(fd);
+            return out;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path) { return read(path).bytes; }
 
 bool FileSystem::writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string dir = deletingLastPathComponent(path);
     if (!dir.empty()) createDirectories(dir);
-    std::string tmp = path + ".tmp-XXXXXX";
+    std::string tmp = path + kTemporarySuffix + "XXXXXX";
     std::vector<char> name(tmp.begin(), tmp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -37,6 +70,7 @@ bool FileSystem::writeFileAtomically(const std::string& path, const std::string&
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             ::unlink(name.data());
@@ -52,7 +86,20 @@ bool FileSystem::writeFileAtomically(const std::string& path, const std::string&
         ::unlink(name.data());
         return false;
     }
+    // The new name lives in the folder: without this a power cut may bring
+    // back the old file, or none.
+    syncFolder(dir);
     return true;
+}
+
+void FileSystem::removeStaleTemporaryFiles(const std::string& path) {
+    const std::string folder = deletingLastPathComponent(path);
+    const std::string prefix = lastPathComponent(path) + kTemporarySuffix;
+    for (const auto& name : contentsOfDirectory(folder.empty() ? "." : folder)) {
+        // mkstemp's six characters after the suffix, nothing else.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink(join(folder, name).c_str());
+    }
 }
 
 bool FileSystem::exists(const std::string& path) {
@@ -80,6 +127,18 @@ bool FileSystem::moveItem(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     return !ec;
+}
+
+bool FileSystem::moveItemWithoutReplacing(const std::string& from, const std::string& to, std::string* failure) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system without that form of rename: a new link fails as well
+    // when the target exists.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (failure) *failure = std::strerror(errno);
+    return false;
 }
 
 std::vector<std::string> FileSystem::contentsOfDirectory(const std::string& path) {

@@ -5,9 +5,10 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <optional>
 #include <sstream>
 
 namespace base {
@@ -60,26 +61,79 @@ bool base64Decode(std::string_view s, Data& out) {
     return true;
 }
 
-std::string formatPlistDate(Date d) {
-    std::time_t t = static_cast<std::time_t>(std::floor(d.timeIntervalSince1970()));
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
+// Dates are written in whole seconds as "2026-12-02T11:00:00Z", for years
+// -9999 to 9999; later or earlier dates have no property-list form.
+constexpr long long kLargestYear = 9999;
+
+long long floorDivide(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days since 1970-01-01 of a civil date, proleptic Gregorian (H. Hinnant's algorithm).
+long long daysFromCivil(long long y, long long m, long long d) {
+    y -= m <= 2;
+    const long long era = floorDivide(y, 400);
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }
 
-bool parsePlistDate(const std::string& s, Date& out) {
-    std::tm tm{};
-    int y, mo, da, h, mi, se;
-    if (std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%dZ", &y, &mo, &da, &h, &mi, &se) != 6) return false;
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = da;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = se;
-    out = Date(static_cast<double>(timegm(&tm)));
+void civilFromDays(long long z, long long& y, long long& m, long long& d) {
+    z += 719468;
+    const long long era = floorDivide(z, 146097);
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
+std::optional<std::string> formatPlistDate(Date date) {
+    const double t = std::floor(date.timeIntervalSince1970());
+    const double first = double(daysFromCivil(-kLargestYear, 1, 1)) * 86400;
+    const double end = double(daysFromCivil(kLargestYear + 1, 1, 1)) * 86400;
+    if (!(t >= first && t < end)) return std::nullopt;  // not finite, or beyond the years written
+    const auto seconds = static_cast<long long>(t);
+    const long long days = floorDivide(seconds, 86400);
+    const long long inDay = seconds - days * 86400;
+    long long y, m, d;
+    civilFromDays(days, y, m, d);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02dT%02d:%02d:%02dZ", y < 0 ? "-" : "", int(y < 0 ? -y : y), int(m),
+                  int(d), int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
+    return std::string(buf);
+}
+
+// Reads the digits of one field; false when there are none or too many.
+bool readField(std::string_view& s, std::size_t maxDigits, long long& out) {
+    std::size_t n = 0;
+    while (n < s.size() && n < maxDigits + 1 && s[n] >= '0' && s[n] <= '9') ++n;
+    if (n == 0 || n > maxDigits) return false;
+    std::from_chars(s.data(), s.data() + n, out);
+    s.remove_prefix(n);
+    return true;
+}
+
+bool readSeparator(std::string_view& s, char c) {
+    if (s.empty() || s.front() != c) return false;
+    s.remove_prefix(1);
+    return true;
+}
+
+bool parsePlistDate(std::string_view s, Date& out) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    long long y, mo, d, h, mi, se;
+    if (!readField(s, 4, y) || !readSeparator(s, '-') || !readField(s, 2, mo) || !readSeparator(s, '-') ||
+        !readField(s, 2, d) || !readSeparator(s, 'T') || !readField(s, 2, h) || !readSeparator(s, ':') ||
+        !readField(s, 2, mi) || !readSeparator(s, ':') || !readField(s, 2, se) || !readSeparator(s, 'Z') || !s.empty())
+        return false;
+    if (negative) y = -y;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return false;
+    out = Date(double(daysFromCivil(y, mo, d)) * 86400 + double(h * 3600 + mi * 60 + se));
     return true;
 }
 
@@ -174,12 +228,17 @@ bool readNode(const pugi::xml_node& node, Value& out, int depth, std::string& er
     return false;
 }
 
+// XML 1.0 has no form for a NUL character, not even a reference: a text
+// or key holding one has no property-list form.
+bool holdsNoNul(const std::string& s) { return s.find('\0') == std::string::npos; }
+
 bool writeNode(pugi::xml_node parent, const Value& v) {
     switch (v.type()) {
     case Value::Type::Dictionary: {
         auto dict = parent.append_child("dict");
         for (auto& [k, e] : *v.dictionaryRef()) {
             if (e.isAbsent()) continue;
+            if (!holdsNoNul(k)) return false;
             dict.append_child("key").text().set(k.c_str());
             if (!writeNode(dict, e)) return false;
         }
@@ -191,7 +250,10 @@ bool writeNode(pugi::xml_node parent, const Value& v) {
             if (!writeNode(arr, e)) return false;
         return true;
     }
-    case Value::Type::String: parent.append_child("string").text().set(v.string()->c_str()); return true;
+    case Value::Type::String:
+        if (!holdsNoNul(*v.string())) return false;
+        parent.append_child("string").text().set(v.string()->c_str());
+        return true;
     case Value::Type::Integer:
         parent.append_child("integer").text().set(std::to_string(*v.integer()).c_str());
         return true;
@@ -202,7 +264,12 @@ bool writeNode(pugi::xml_node parent, const Value& v) {
         return true;
     }
     case Value::Type::Bool: parent.append_child(*v.boolean() ? "true" : "false"); return true;
-    case Value::Type::Date: parent.append_child("date").text().set(formatPlistDate(*v.date()).c_str()); return true;
+    case Value::Type::Date: {
+        auto text = formatPlistDate(*v.date());
+        if (!text) return false;
+        parent.append_child("date").text().set(text->c_str());
+        return true;
+    }
     case Value::Type::Data: parent.append_child("data").text().set(base64Encode(*v.data()).c_str()); return true;
     default: return false;  // null markers, objects and absent values have no plist form
     }
@@ -235,7 +302,20 @@ std::optional<std::string> Value::toPropertyList() const {
     if (!writeNode(plist, *this)) return std::nullopt;
     std::ostringstream os;
     doc.save(os, "\t", pugi::format_default, pugi::encoding_utf8);
-    return os.str();
+    // A reader turns a bare carriage return (and CR LF) into a line feed, as
+    // XML asks; a character reference comes back as written. The writer
+    // itself ends lines with a bare line feed, so every carriage return in
+    // its output is one of a text or key.
+    std::string xml = os.str();
+    std::string out;
+    out.reserve(xml.size());
+    for (char c : xml) {
+        if (c == '\r')
+            out += "&#13;";
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace base

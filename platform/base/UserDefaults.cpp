@@ -6,9 +6,26 @@
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
 
+#include <cstdio>
+
 namespace base {
 
 namespace {
+// A key as a console line can show it: control characters as escapes.
+std::string printable(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 bool isPropertyListValue(const Value& v) {
     switch (v.type()) {
     case Value::Type::Null:
@@ -36,26 +53,68 @@ const std::shared_ptr<UserDefaults>& UserDefaults::standard() {
     return slot.get([] { return std::make_shared<UserDefaults>(standardFilePath()); });
 }
 
-UserDefaults::UserDefaults(std::string filePath) : path_(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(std::string filePath) : path_(std::move(filePath)) {
+    FileSystem::removeStaleTemporaryFiles(path_);
+    takeInStoredFile();
+}
 
 UserDefaults::~UserDefaults() {
     *alive_ = false;
     if (dirty_) synchronize();
 }
 
-void UserDefaults::load() {
-    auto text = FileSystem::readFile(path_);
-    if (!text) return;
-    auto parsed = Value::parsePropertyList(*text);
-    if (parsed.ok() && parsed.value.isDictionary()) {
-        values_ = parsed.value;
-        return;
+// Reads the stored file into the store, under the keys changed while it
+// could not be read. Answers whether the file may now be written.
+bool UserDefaults::takeInStoredFile() {
+    const bool wasKept = fileKept_;
+    auto contents = FileSystem::read(path_);
+    if (contents.missing) {
+        fileKept_ = false;
+        return true;
     }
-    std::string aside = path_ + ".corrupt-" + std::to_string(static_cast<long long>(Date::now().timeIntervalSince1970()));
-    FileSystem::moveItem(path_, aside);
-    SystemConsole::log("UserDefaults: the stored defaults at " + path_ + " could not be read (" +
-                       (parsed.error ? parsed.error->localizedDescription() : std::string("not a dictionary")) +
-                       "); moved aside to " + aside + " and starting empty");
+    if (!contents.bytes) {
+        if (!wasKept)
+            SystemConsole::log("UserDefaults: the stored defaults at " + path_ + " exist but cannot be read (" +
+                               contents.failure + "); kept as they are, and not written until they can be read");
+        fileKept_ = true;
+        return false;
+    }
+    auto parsed = Value::parsePropertyList(*contents.bytes);
+    if (parsed.ok() && parsed.value.isDictionary()) {
+        Value merged = parsed.value;
+        for (const auto& key : changedWhileKept_) {
+            if (values_.contains(key))
+                merged.set(key, values_[key]);
+            else
+                merged.remove(key);
+        }
+        values_ = merged;
+        changedWhileKept_.clear();
+        fileKept_ = false;
+        return true;
+    }
+    const std::string why = parsed.error ? parsed.error->localizedDescription() : std::string("not a dictionary");
+    // Never over an earlier copy: a second corrupt file within the same second gets a number.
+    const std::string stem = path_ + ".corrupt-" + std::to_string(static_cast<long long>(Date::now().timeIntervalSince1970()));
+    std::string aside = stem, failure;
+    bool moved = false;
+    for (int n = 2; n <= 100; ++n) {
+        moved = FileSystem::moveItemWithoutReplacing(path_, aside, &failure);
+        if (moved || !FileSystem::exists(aside)) break;
+        aside = stem + "-" + std::to_string(n);
+    }
+    if (!moved) {
+        if (!wasKept)
+            SystemConsole::log("UserDefaults: the stored defaults at " + path_ + " could not be read (" + why +
+                               ") nor moved aside (" + failure + "); kept as they are, and not written until they can be read");
+        fileKept_ = true;
+        return false;
+    }
+    SystemConsole::log("UserDefaults: the stored defaults at " + path_ + " could not be read (" + why +
+                       "); moved aside to " + aside + (wasKept ? "" : " and starting empty"));
+    changedWhileKept_.clear();
+    fileKept_ = false;
+    return true;
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const { return values_[key].deepCopy(); }
@@ -65,18 +124,25 @@ bool UserDefaults::setObject(const Value& value, const std::string& key) {
         removeObjectForKey(key);
         return true;
     }
-    if (!isPropertyListValue(value)) {
-        SystemConsole::log("UserDefaults: refused to store a value that is not a property list under \"" + key + "\"");
+    // What the file could not hold back exactly is refused now, not lost at the next write.
+    if (!isPropertyListValue(value) || !Value(Dictionary{{key, value}}).toPropertyList()) {
+        SystemConsole::log("UserDefaults: refused to store a value that is not a property list under \"" +
+                           printable(key) + "\"");
         return false;
     }
     values_.set(key, value.deepCopy());
-    markDirty();
+    changed(key);
     return true;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
     if (!values_.contains(key)) return;
     values_.remove(key);
+    changed(key);
+}
+
+void UserDefaults::changed(const std::string& key) {
+    if (fileKept_) changedWhileKept_.insert(key);
     markDirty();
 }
 
@@ -133,6 +199,14 @@ void UserDefaults::markDirty() {
 
 bool UserDefaults::synchronize() {
     if (!dirty_) return true;
+    if (fileKept_ && !takeInStoredFile()) {
+        if (!refusalLogged_)
+            SystemConsole::log("UserDefaults: changes not written: the stored defaults at " + path_ +
+                               " are kept until they can be read");
+        refusalLogged_ = true;
+        return false;
+    }
+    refusalLogged_ = false;
     auto text = values_.toPropertyList();
     if (!text) return false;
     if (!FileSystem::writeFileAtomically(path_, *text)) {

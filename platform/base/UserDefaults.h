@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace base {
@@ -11,7 +12,11 @@ namespace base {
 // The user-defaults store of the application home: property-list values by
 // key, kept in one XML property-list file that is written atomically. A
 // missing file is an empty store; a corrupt one is moved aside (with a
-// console line) and the store starts empty.
+// console line) and the store starts empty. A file that exists but cannot
+// be read (or, corrupt, cannot be moved aside) is kept: a console line says
+// why, and nothing is written over it until it can be read; then what it
+// holds is taken in under the changes made meanwhile. Leftovers of killed
+// writes are removed when the store opens.
 class UserDefaults {
 public:
     static const std::shared_ptr<UserDefaults>& standard();
@@ -21,8 +26,9 @@ public:
     ~UserDefaults();
 
     Value objectForKey(const std::string& key) const;  // a deep copy; absent when missing
-    // Stores a deep copy. Only property-list values can be stored (no null
-    // markers or objects inside); anything else is refused with a console
+    // Stores a deep copy. Only what a property list holds can be stored (no
+    // null markers or objects inside, no NUL character in a text or key, no
+    // date beyond the year 9999); anything else is refused with a console
     // line and the store keeps what it had. Absent removes the key.
     bool setObject(const Value& value, const std::string& key);
     void removeObjectForKey(const std::string& key);
@@ -45,10 +51,16 @@ public:
     const std::string& filePath() const { return path_; }
 
 private:
-    void load();
+    bool takeInStoredFile();
+    void changed(const std::string& key);
     void markDirty();
     std::string path_;
     Value values_ = Value::dictionary();
+    // The stored file exists and could not be read or moved aside: it is
+    // not written over. Keys changed since then win over what it holds.
+    bool fileKept_ = false;
+    std::set<std::string> changedWhileKept_;
+    bool refusalLogged_ = false;
     bool dirty_ = false;
     bool writeScheduled_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

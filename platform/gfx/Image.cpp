@@ -1,24 +1,14 @@
 #include "gfx/Image.h"
 
+#include "gfx/ImageCodecs.h"
+
 #include "base/Bundle.h"
 #include "base/FileSystem.h"
 #include "base/Shared.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
-
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#define STBIW_NO_STDIO
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace gfx {
 
@@ -28,18 +18,6 @@ base::ErrorPtr imageError(int code, std::string text) {
     return base::Error::make(Image::kErrorDomain, code, std::move(text));
 }
 
-bool isPng(const std::uint8_t* b, std::size_t n) {
-    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return n >= 8 && std::memcmp(b, sig, 8) == 0;
-}
-
-bool isJpeg(const std::uint8_t* b, std::size_t n) { return n >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff; }
-
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<base::Data*>(context);
-    auto* p = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
 
 struct NamedCache {
     std::map<std::string, ImagePtr> images;
@@ -62,22 +40,26 @@ Image::DecodeResult Image::decode(const base::Data& bytes, double scale, std::st
 
 Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, double scale, std::string source) {
     if (size > kMaxEncodedBytes) return {nullptr, imageError(TooLarge, "The image body is larger than 20 MB.")};
-    if (!isPng(bytes, size) && !isJpeg(bytes, size))
+    const bool png = codecs::isPng(bytes, size);
+    if (!png && !codecs::isJpeg(bytes, size))
         return {nullptr, imageError(UnknownFormat, "The data is not a PNG or JPEG image.")};
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels))
-        return {nullptr, imageError(DecodeFailed, std::string("The image could not be read: ") + stbi_failure_reason())};
-    if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension)
-        return {nullptr, imageError(TooLarge, "The image is larger than 8192 x 8192 pixels.")};
-    unsigned char* decoded = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
-    if (!decoded)
-        return {nullptr, imageError(DecodeFailed, std::string("The image could not be decoded: ") + stbi_failure_reason())};
-    std::vector<Pixel> pixels(std::size_t(w) * std::size_t(h));
-    std::memcpy(pixels.data(), decoded, pixels.size() * 4);
-    stbi_image_free(decoded);
-    auto image = std::make_shared<Image>(w, h, scale, std::move(pixels));
+    const codecs::Limits limits{kMaxDimension, kMaxPixels};
+    codecs::Decoded decoded = png ? codecs::decodePng(bytes, size, limits) : codecs::decodeJpeg(bytes, size, limits);
+    switch (decoded.status) {
+    case codecs::Decoded::Status::Ok: break;
+    case codecs::Decoded::Status::TooLarge:
+        return {nullptr, imageError(TooLarge, "The image is larger than 8192 pixels a side or 4096 x 4096 pixels in all.")};
+    case codecs::Decoded::Status::Failed:
+        return {nullptr, imageError(DecodeFailed, "The image could not be decoded: " + decoded.message)};
+    }
+    auto image = std::make_shared<Image>(decoded.width, decoded.height, scale, std::move(decoded.pixels));
     image->source_ = std::move(source);
     return {image, nullptr};
+}
+
+std::optional<Image::PixelSize> Image::pixelSize(const std::uint8_t* bytes, std::size_t size) {
+    if (codecs::isPng(bytes, size)) return codecs::pngSize(bytes, size);
+    return codecs::jpegSize(bytes, size);
 }
 
 namespace {
@@ -136,15 +118,12 @@ std::shared_ptr<const Image> Image::withScale(double scale) const {
 }
 
 base::Data Image::pngData() const {
-    base::Data out;
-    if (width_ == 0 || height_ == 0) return out;
-    stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4);
-    return out;
+    if (width_ == 0 || height_ == 0) return {};
+    return codecs::encodePng(width_, height_, pixels_);
 }
 
 base::Data Image::jpegData(double quality) const {
-    base::Data out;
-    if (width_ == 0 || height_ == 0) return out;
+    if (width_ == 0 || height_ == 0) return {};
     // JPEG has no alpha: transparent parts come out black.
     std::vector<std::uint8_t> rgb(std::size_t(width_) * height_ * 3);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
@@ -155,8 +134,7 @@ base::Data Image::jpegData(double quality) const {
         rgb[i * 3 + 2] = std::uint8_t((p.b * a + 127) / 255);
     }
     const int q = std::clamp(int(std::lround(quality * 100)), 1, 100);
-    stbi_write_jpg_to_func(appendBytes, &out, width_, height_, 3, rgb.data(), q);
-    return out;
+    return codecs::encodeJpeg(width_, height_, rgb, q);
 }
 
 }  // namespace gfx

@@ -24,9 +24,19 @@ class Image {
 public:
     enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
-    // Limits of decoding: larger bodies and images are refused.
+    // Limits of decoding: larger bodies and images are refused before any
+    // pixel memory is taken. The largest screen shows 2732 x 2048 pixels;
+    // 4096 x 4096 (64 MB decoded) leaves room for images drawn larger.
     static constexpr std::size_t kMaxEncodedBytes = 20 * 1024 * 1024;
     static constexpr int kMaxDimension = 8192;
+    static constexpr std::uint64_t kMaxPixels = 4096 * 4096;
+
+    struct PixelSize {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        // What decoding an image of this size takes: four bytes a pixel.
+        std::uint64_t decodedBytes() const { return std::uint64_t(width) * height * 4; }
+    };
 
     struct DecodeResult {
         std::shared_ptr<const Image> image;
@@ -42,6 +52,14 @@ public:
     static DecodeResult decode(const base::Data& bytes, double scale = 1, std::string source = {});
     static DecodeResult decode(const std::uint8_t* bytes, std::size_t size, double scale = 1, std::string source = {});
     static DecodeResult contentsOfFile(const std::string& path, double scale = 1);
+    // The size a PNG or JPEG header claims, read without decoding; none
+    // when the bytes hold no readable header.
+    static std::optional<PixelSize> pixelSize(const std::uint8_t* bytes, std::size_t size);
+    // Whether an image of that size is within the decoding limits.
+    static bool fitsLimits(PixelSize size) {
+        return size.width <= std::uint32_t(kMaxDimension) && size.height <= std::uint32_t(kMaxDimension) &&
+               std::uint64_t(size.width) * size.height <= kMaxPixels;
+    }
     // An image of the main bundle by name: "name@2x.png" (scale 2), then
     // "name.png" and "name.jpg", in the top folder or "images". None when missing.
     static std::shared_ptr<const Image> named(const std::string& name);

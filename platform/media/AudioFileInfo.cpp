@@ -1,6 +1,8 @@
 #include "media/AudioFileInfo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace media {
 
@@ -111,7 +113,10 @@ std::optional<AudioFileInfo> readMP3(std::string_view s, long long length) {
             // Constant bit rate: the audio bytes at the frame's rate, in samples.
             __int128 bytes = length - static_cast<long long>(at);
             __int128 samples = bytes * 8 * h->sampleRate / h->bitrate;
-            info.duration = Time(static_cast<std::int64_t>(samples), h->sampleRate);
+            if (samples <= std::numeric_limits<std::int64_t>::max())
+                info.duration = Time(static_cast<std::int64_t>(samples), h->sampleRate);
+            else  // a claimed length of exabytes: seconds at a coarser timescale
+                info.duration = Time::withSeconds(double(bytes) * 8 / h->bitrate, h->sampleRate);
         }
         return info;
     }
@@ -132,8 +137,11 @@ std::optional<AudioFileInfo> readWAV(std::string_view s, long long length) {
         if (id == "fmt ") {
             if (body + 16 > s.size()) return std::nullopt;
             info.channels = le16(s, body + 2);
-            info.sampleRate = static_cast<int>(le32(s, body + 4));
-            info.bitrate = static_cast<int>(le32(s, body + 8) * 8);
+            const std::uint32_t rate = le32(s, body + 4), bytesPerSecond = le32(s, body + 8);
+            if (rate > std::uint32_t(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+            info.sampleRate = static_cast<int>(rate);
+            info.bitrate = static_cast<int>(std::min<std::uint64_t>(std::uint64_t(bytesPerSecond) * 8,
+                                                                    std::numeric_limits<std::int32_t>::max()));
             blockAlign = le16(s, body + 12);
         } else if (id == "data") {
             if (info.sampleRate <= 0 || blockAlign <= 0) return std::nullopt;

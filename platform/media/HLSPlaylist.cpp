@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace media {
@@ -160,6 +161,7 @@ HLSPlaylist::ParseResult HLSPlaylist::parse(std::string_view text, const std::st
     bool nextDiscontinuity = false;
     std::optional<base::Date> nextDate;
     long long sequence = 0;
+    bool sequenceUsedUp = false;  // the last segment took the largest number there is
 
     for (std::size_t n = first + 1; n < lines.size(); ++n) {
         std::string_view line = lines[n];
@@ -236,7 +238,12 @@ HLSPlaylist::ParseResult HLSPlaylist::parse(std::string_view text, const std::st
             pendingVariant.reset();
         } else if (pending) {
             pending->uri = *uri;
-            pending->sequenceNumber = sequence++;
+            if (sequenceUsedUp) return {std::nullopt, malformed("a segment numbered beyond 9223372036854775807")};
+            pending->sequenceNumber = sequence;
+            if (sequence == std::numeric_limits<long long>::max())
+                sequenceUsedUp = true;
+            else
+                ++sequence;
             pending->discontinuity = nextDiscontinuity;
             if (nextDate) {
                 pending->programDate = nextDate;

@@ -13,9 +13,14 @@ namespace net {
 // once and ends in exactly one completion, posted to the main run loop,
 // unless it is cancelled first. TLS certificates and host names are
 // verified; redirects are followed (http and https only). A status outside
-// 200-299 is a failure whose error carries the status (HttpError).
+// 200-299 is a failure whose error carries the status (HttpError). An
+// answer read into memory is held to a size limit and an overall deadline
+// (HttpRequest), every answer to a limit on its header.
 class HttpClient {
 public:
+    // The most header bytes of one answer the client reads.
+    static constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+
     using Completion = std::function<void(const HttpResult& result)>;
     // Bytes of body received so far and the expected total (-1 unknown),
     // posted to the main loop now and then while the body arrives.

@@ -27,6 +27,9 @@ struct HttpError {
         CannotConnectToHost = -1004,
         NetworkConnectionLost = -1005,
         TooManyRedirects = -1007,
+        // The answer's header is beyond what the client reads: one line over
+        // 100 KB, or more than HttpClient::kMaxHeaderBytes in all.
+        HeaderTooLarge = -1017,
         ResourceTooLarge = -1103,
         SecureConnectionFailed = -1200,
         ServerCertificateUntrusted = -1202,

@@ -12,6 +12,12 @@ struct ImageDownloader::Download {
     HttpTask task;
 };
 
+struct ImageDownloader::WaitingDecode {
+    std::string receiptID;
+    ImageResponse response;  // the body still in it
+    std::uint64_t cost = 0;
+};
+
 namespace {
 
 bool isAcceptableContentType(const HttpResponse& response) {
@@ -21,8 +27,9 @@ bool isAcceptableContentType(const HttpResponse& response) {
 
 }  // namespace
 
-ImageDownloader::ImageDownloader(std::shared_ptr<HttpClient> client, std::shared_ptr<ImageCache> cache)
-    : client_(std::move(client)), cache_(std::move(cache)) {}
+ImageDownloader::ImageDownloader(std::shared_ptr<HttpClient> client, std::shared_ptr<ImageCache> cache,
+                                 std::uint64_t decodeMemoryLimit)
+    : client_(std::move(client)), cache_(std::move(cache)), decodeMemoryLimit_(decodeMemoryLimit) {}
 
 ImageDownloader::~ImageDownloader() {
     for (auto& [id, download] : active_) download->task.cancel();
@@ -51,8 +58,7 @@ std::optional<RequestReceipt> ImageDownloader::download(HttpRequest request, Com
     active_.emplace(receiptID, download);
 
     std::weak_ptr<ImageDownloader> weakSelf = weak_from_this();
-    const double scale = base::Device::mainScreenScale();
-    download->task = client_->send(std::move(request), [weakSelf, receiptID, scale, url](const HttpResult& result) {
+    download->task = client_->send(std::move(request), [weakSelf, receiptID](const HttpResult& result) {
         auto self = weakSelf.lock();
         if (!self) return;
         ImageResponse response;
@@ -68,19 +74,56 @@ std::optional<RequestReceipt> ImageDownloader::download(HttpRequest request, Com
             self->finish(receiptID, std::move(response));
             return;
         }
+        self->decodeWhenThereIsRoom(receiptID, std::move(response));
+    });
+    return RequestReceipt{receiptID, url};
+}
+
+void ImageDownloader::decodeWhenThereIsRoom(const std::string& receiptID, ImageResponse response) {
+    WaitingDecode waiting;
+    waiting.receiptID = receiptID;
+    if (response.response) {
+        const std::string& body = response.response->body;
+        // A header the decoder refuses, or none, costs no pixels: the
+        // decoder fails before it takes any.
+        auto size = gfx::Image::pixelSize(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        if (size && gfx::Image::fitsLimits(*size)) waiting.cost = size->decodedBytes();
+    }
+    waiting.response = std::move(response);
+    waitingDecodes_.push_back(std::move(waiting));
+    startDecodes();
+}
+
+void ImageDownloader::startDecodes() {
+    while (!waitingDecodes_.empty()) {
+        WaitingDecode& next = waitingDecodes_.front();
+        if (!active_.count(next.receiptID)) {  // cancelled while it waited
+            waitingDecodes_.pop_front();
+            continue;
+        }
+        if (decodeMemoryInUse_ > 0 && decodeMemoryInUse_ + next.cost > decodeMemoryLimit_) return;
+        decodeMemoryInUse_ += next.cost;
+        std::weak_ptr<ImageDownloader> weakSelf = weak_from_this();
+        const double scale = base::Device::mainScreenScale();
         // Decoding is the slow part: a worker does it, the main loop delivers.
-        base::WorkQueue::global().async([weakSelf, receiptID, scale, url, response = std::move(response)]() mutable {
+        const std::string url = active_[next.receiptID]->url;
+        base::WorkQueue::global().async([weakSelf, scale, url, receiptID = next.receiptID, cost = next.cost,
+                                         response = std::move(next.response)]() mutable {
             const std::string body = response.response ? std::move(response.response->body) : std::string();
             if (response.response) response.response->body.clear();
             auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), scale, url);
             response.image = decoded.image;
             response.error = decoded.error;
-            base::RunLoop::main().post([weakSelf, receiptID, response = std::move(response)]() mutable {
-                if (auto self = weakSelf.lock()) self->finish(receiptID, std::move(response));
+            base::RunLoop::main().post([weakSelf, receiptID, cost, response = std::move(response)]() mutable {
+                auto self = weakSelf.lock();
+                if (!self) return;
+                self->decodeMemoryInUse_ -= cost;
+                self->finish(receiptID, std::move(response));
+                self->startDecodes();
             });
         });
-    });
-    return RequestReceipt{receiptID, url};
+        waitingDecodes_.pop_front();
+    }
 }
 
 void ImageDownloader::finish(const std::string& receiptID, ImageResponse response) {

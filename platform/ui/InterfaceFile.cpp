@@ -4,6 +4,7 @@
 #include "ui/Control.h"
 #include "ui/InterfaceValues.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -55,6 +56,16 @@ std::optional<unsigned> eventNamed(const std::string& s) {
     auto it = events.find(s);
     if (it == events.end()) return std::nullopt;
     return it->second;
+}
+
+// A frame far beyond any screen is clamped to a million points each way: a
+// view there is as good as away, and its numbers stay within what layout,
+// text measurement and the console's integers can hold.
+constexpr double kLargestCoordinate = 1e6;
+
+gfx::Rect clampedFrame(const gfx::Rect& f) {
+    auto clamp = [](double v) { return std::clamp(v, -kLargestCoordinate, kLargestCoordinate); };
+    return gfx::Rect(clamp(f.x()), clamp(f.y()), clamp(f.width()), clamp(f.height()));
 }
 
 class Loader {
@@ -125,7 +136,7 @@ private:
         if (obj.contains("frame")) {
             auto frame = InterfaceValues::rect(obj["frame"]);
             if (!frame) return fail(InterfaceFile::BadValue, "bad frame of a " + *className);
-            view->setFrame(*frame);
+            view->setFrame(clampedFrame(*frame));
         }
         if (obj.contains("autoresizing")) {
             unsigned mask = 0;

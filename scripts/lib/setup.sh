@@ -5,11 +5,13 @@ RADIO_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libicu-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
-  libcairo2-dev libpango1.0-dev fonts-open-sans
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev fonts-open-sans
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
 )
+# scripts/fuzz only: clang with its libFuzzer and sanitizer runtimes.
+RADIO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 radio_ensure_packages() {
   local missing=()

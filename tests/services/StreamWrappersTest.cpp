@@ -159,8 +159,10 @@ TEST_F(StreamWrappersTest, SeriesAndProgrammeArriveAsOnePair) {
 
     auto heard = listen(SeriesAPIServiceRX::fetchSeriesAndProgram("slow", "PROG01004526"));
     // Both go out together: the programme is asked while the series is still on its way.
-    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/programs/PROG01004526").size() == 1; }));
-    EXPECT_EQ(server.requestsFor("/series/slow").size(), 1u);
+    // (The two may reach the server in either order.)
+    ASSERT_TRUE(runUntil([&] {
+        return server.requestsFor("/programs/PROG01004526").size() == 1 && server.requestsFor("/series/slow").size() == 1;
+    }));
     EXPECT_EQ(heard->events(), 0);
     ASSERT_TRUE(runUntil([&] { return heard->events() > 0; }));
     drain();

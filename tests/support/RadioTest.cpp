@@ -61,6 +61,12 @@ std::string testDataDirectory() {
     return base::FileSystem::isDirectory(dir) ? dir : std::string();
 }
 
+std::string corpusFile(const std::string& path) {
+    auto bytes = base::FileSystem::readFile(base::FileSystem::join(RADIO_SOURCE_DIR "/tests/fuzz/corpus", path));
+    EXPECT_TRUE(bytes.has_value()) << "no seed " << path;
+    return bytes.value_or("");
+}
+
 void registerBundleFonts() {
     const std::string dir = RADIO_TEST_BUNDLE_DIR;
     for (const auto& name : base::FileSystem::contentsOfDirectory(dir))

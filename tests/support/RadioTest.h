@@ -40,6 +40,10 @@ private:
 // The folder of third-party test corpora, or "" when it is absent.
 std::string testDataDirectory();
 
+// A seed of the fuzz targets' corpus (tests/fuzz/corpus/<path>), where the
+// reproducers of faults found from outside are kept; empty when missing.
+std::string corpusFile(const std::string& path);
+
 // Registers the font files of the built bundle's top folder (the shipped
 // Open Sans faces), as the launch does.
 void registerBundleFonts();

@@ -63,7 +63,7 @@ TestHttpServer::Answer TestHttpServer::Answer::withStatus(int status) {
 }
 
 struct TestHttpServer::State {
-    httplib::Server server;
+    LoopbackHttpServer server;
     std::thread thread;
     int port = 0;
 
@@ -147,8 +147,8 @@ struct TestHttpServer::State {
 
 TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()) {
     auto* s = state_.get();
-    LoopbackHttpServer::configure(s->server, [s](const httplib::Request& req, httplib::Response& res) { s->handle(req, res); });
-    s->port = LoopbackHttpServer::start(s->server, 0, s->thread);
+    s->server.configure([s](const httplib::Request& req, httplib::Response& res) { s->handle(req, res); });
+    s->port = s->server.start(0, s->thread);
 }
 
 TestHttpServer::~TestHttpServer() {

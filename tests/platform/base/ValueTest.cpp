@@ -2,8 +2,11 @@
 #include "base/Value.h"
 #include "support/TableRows.h"
 
+#include "support/RadioTest.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using base::Value;
@@ -146,6 +149,64 @@ TEST(Value, PropertyListRoundTripKeepsEveryKind) {
     auto back = Value::parsePropertyList(*xml);
     ASSERT_TRUE(back.ok()) << back.error->description();
     EXPECT_EQ(back.value, v);
+}
+
+TEST(Value, PropertyListTextsReadBackExactlyAndWhatXmlCannotHoldIsRefused) {
+    // Written as the platform's files write them: a carriage return as a reference.
+    auto fixture = Value::parsePropertyList(radio::test::corpusFile("propertyList/line-breaks.plist"));
+    ASSERT_TRUE(fixture.ok()) << fixture.error->description();
+    EXPECT_EQ(fixture.value["k\r"].string(), "first\r\nsecond\rthird");
+    EXPECT_EQ(fixture.value["lf"].string(), "one\ntwo");
+
+    Value texts(base::Dictionary{{"k\r", Value("a\rb")}, {"k", Value("\r\n")}, {"\x01", Value("\x1f\x7f")}});
+    auto xml = texts.toPropertyList();
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(xml->find('\r'), std::string::npos) << "no bare carriage return for a reader to turn into a line feed";
+    EXPECT_NE(xml->find("<key>k&#13;</key>"), std::string::npos) << *xml;
+    auto back = Value::parsePropertyList(*xml);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value, texts);
+
+    const std::string nul("a\0b", 3);
+    EXPECT_FALSE(Value(nul).toPropertyList()) << "XML has no form for NUL";
+    EXPECT_FALSE(Value(base::Dictionary{{nul, Value(1)}}).toPropertyList());
+}
+
+TEST(Value, PropertyListDatesAreReadAndWrittenWithinTheYearsTheyCanHold) {
+    auto yearMin = Value::parsePropertyList(radio::test::corpusFile("propertyList/date-year-min.plist"));
+    EXPECT_FALSE(yearMin.ok()) << "the year -2147483648 is an error, not an overflow";
+    auto far = Value::parsePropertyList(radio::test::corpusFile("propertyList/date-far.plist"));
+    EXPECT_FALSE(far.ok()) << "the year 99999";
+
+    struct Case {
+        double seconds;
+        const char* written;  // none: refused
+    } cases[] = {
+        {1796209200, "2026-12-02T11:00:00Z"},
+        {1796209200.75, "2026-12-02T11:00:00Z"},  // whole seconds, as the platform writes them
+        {-1, "1969-12-31T23:59:59Z"},
+        {base::Date::distantPast().timeIntervalSince1970(), "0000-12-30T00:00:00Z"},
+        {base::Date::distantFuture().timeIntervalSince1970(), "4001-01-01T00:00:00Z"},
+        {253402300799, "9999-12-31T23:59:59Z"},
+        {-377705116800, "-9999-01-01T00:00:00Z"},
+        {253402300800, nullptr},
+        {1e20, nullptr},
+        {-1e300, nullptr},
+        {std::nan(""), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto xml = Value(base::Date(c.seconds)).toPropertyList();
+        if (!c.written) {
+            EXPECT_FALSE(xml);
+            continue;
+        }
+        ASSERT_TRUE(xml);
+        EXPECT_NE(xml->find(std::string("<date>") + c.written + "</date>"), std::string::npos) << *xml;
+        auto back = Value::parsePropertyList(*xml);
+        ASSERT_TRUE(back.ok()) << back.error->description();
+        EXPECT_EQ(*back.value.date(), base::Date(std::floor(c.seconds)));
+    }
 }
 
 TEST(Value, PropertyListRefusesNullAndReportsBrokenFiles) {

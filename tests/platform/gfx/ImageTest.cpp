@@ -88,6 +88,69 @@ TEST_F(ImageTest, BadBodiesAreErrorsNeverCrashes) {
     EXPECT_TRUE(Image::decode(pngHeader(8192, 1)).error->code() != Image::TooLarge) << "8192 itself is allowed";
 }
 
+TEST_F(ImageTest, HostileBodiesFailBeforeTheirPixelsAreTaken) {
+    using radio::test::corpusFile;
+    auto bytesOf = [](const std::string& s) { return base::Data(s.begin(), s.end()); };
+    struct Case {
+        const char* seed;
+        int code;
+        const char* message;  // part of the error's text
+    } cases[] = {
+        // A Huffman table that claims 4130 bytes and ends after two.
+        {"image/jpeg-huffman-table-overrun.jpg", Image::DecodeFailed, "could not be decoded"},
+        // 8192 x 8192 fits each side, not the pixel budget (256 MB decoded).
+        {"image/png-header-8192x8192.png", Image::TooLarge, "4096 x 4096"},
+        {"image/progressive-600-scans.jpg", Image::DecodeFailed, "more than 500 scans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        auto r = Image::decode(bytesOf(corpusFile(c.seed)));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->code(), c.code);
+        EXPECT_NE(r.error->description().find(c.message), std::string::npos) << r.error->description();
+    }
+    auto header = bytesOf(corpusFile("image/png-header-8192x8192.png"));
+    auto size = Image::pixelSize(header.data(), header.size());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->decodedBytes(), 8192ull * 8192 * 4);
+    EXPECT_FALSE(Image::fitsLimits(*size));
+    EXPECT_TRUE(Image::fitsLimits({4096, 4096}));
+    EXPECT_TRUE(Image::fitsLimits({8192, 2048})) << "a wide image within the budget";
+    EXPECT_FALSE(Image::fitsLimits({8193, 1}));
+    EXPECT_EQ(Image::decode(pngHeader(4097, 4096)).error->code(), Image::TooLarge);
+}
+
+TEST_F(ImageTest, EveryKindOfPngAndJpegDecodesToStraightRgba) {
+    using radio::test::corpusFile;
+    struct Case {
+        const char* seed;
+        int width, height;
+    } cases[] = {
+        {"image/small.png", 4, 3},         {"image/grey16.png", 2, 2},        {"image/small.jpg", 8, 8},
+        {"image/progressive.jpg", 16, 8}, {"image/grey.jpg", 8, 4},          {"image/cmyk.jpg", 8, 8},
+        // Damage the decoder reads past, and so must the header reader that
+        // the image downloader budgets decodes by.
+        {"image/jpeg-stray-bytes-before-frame.jpg", 8, 4}, {"image/jpeg-empty-adobe-segment.jpg", 8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::string bytes = corpusFile(c.seed);
+        auto r = Image::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(r.ok()) << r.error->description();
+        EXPECT_EQ(r.image->pixelWidth(), c.width);
+        EXPECT_EQ(r.image->pixelHeight(), c.height);
+        auto size = Image::pixelSize(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->width, std::uint32_t(c.width));
+        EXPECT_EQ(size->height, std::uint32_t(c.height));
+        EXPECT_EQ(r.image->pixelAt(0, 0).a, 255);
+    }
+    const std::string smallPng = corpusFile("image/small.png");
+    auto png = Image::decode(base::Data(smallPng.begin(), smallPng.end()));
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.image->pixelAt(3, 2), (Pixel{180, 160, 200, 255}));
+}
+
 TEST_F(ImageTest, NamedImagesComeFromTheBundleOnly) {
     EXPECT_EQ(Image::named("no-such-image"), nullptr);
     EXPECT_FALSE(Image::contentsOfFile(home() + "/missing.png").ok());

@@ -1,6 +1,10 @@
 #include "media/HLSPlaylist.h"
 #include "media/MediaError.h"
 
+#include "support/RadioTest.h"
+
+#include <limits>
+
 #include "MediaSamples.h"
 #include "support/TableRows.h"
 
@@ -75,6 +79,8 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
          media::MediaError::MalformedPlaylist},
         {"URI without EXTINF", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg0.aac\n", media::MediaError::MalformedPlaylist},
         {"no segments", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-ENDLIST\n", media::MediaError::EmptyPlaylist},
+        {"a segment numbered beyond 2^63 - 1", radio::test::corpusFile("hls/sequence-at-int64-max.m3u8"),
+         media::MediaError::MalformedPlaylist},
     };
     radio::test::forEachRow(cases, [&](const auto& c) {
         auto r = HLSPlaylist::parse(c.text, "http://h/p.m3u8");
@@ -83,6 +89,14 @@ TEST(HLSPlaylistTest, BrokenOrForeignTextIsAnErrorValue) {
         EXPECT_EQ(r.error->domain(), media::MediaError::kErrorDomain) << c.name;
         EXPECT_EQ(r.error->code(), c.code) << c.name;
     });
+}
+
+TEST(HLSPlaylistTest, TheLargestMediaSequenceNumbersOneSegment) {
+    auto r = HLSPlaylist::parse("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:9223372036854775807\n"
+                                "#EXTINF:10,\nlast.aac\n",
+                                "http://h/p.m3u8");
+    ASSERT_TRUE(r.ok()) << r.error->description();
+    EXPECT_EQ(r.playlist->segments().back().sequenceNumber, std::numeric_limits<long long>::max());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/RunLoop.h"
 
 #include "support/RadioTest.h"
+#include "support/RawTcp.h"
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
 
@@ -15,8 +16,18 @@
 
 namespace {
 
+using radio::test::RawTcpServer;
 using radio::test::TestHttpServer;
 using Answer = TestHttpServer::Answer;
+
+// A body without a length of its own, ended by closing the connection.
+void streamBody(RawTcpServer::Connection& c, std::size_t bytes) {
+    c.readRequestHead();
+    if (!c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+    const std::string piece(64 * 1024, 'x');
+    for (std::size_t sent = 0; sent < bytes; sent += piece.size())
+        if (!c.send(std::string_view(piece).substr(0, std::min(piece.size(), bytes - sent)))) return;
+}
 
 class HttpClientTest : public radio::test::RadioTest {
 protected:
@@ -293,6 +304,82 @@ TEST_F(HttpClientTest, TheRequestOperationEndsInExactlyOneBlock) {
     EXPECT_EQ(bad->success, 0);
     EXPECT_EQ(bad->failure, 1);
     EXPECT_EQ(net::HttpError::statusCode(bad->error), 503);
+}
+
+TEST_F(HttpClientTest, AnswersReadIntoMemoryHaveADefaultSizeLimitThatCallersMayRaiseAndFilesDoNotHave) {
+    constexpr std::size_t over = net::HttpRequest::kDefaultMaxBodyBytes + 1024 * 1024;
+    RawTcpServer claims([](RawTcpServer::Connection& c) {
+        c.readRequestHead();
+        // Claims 10 GB and would go on sending for as long as anyone reads.
+        if (!c.send("HTTP/1.1 200 OK\r\nContent-Length: 10737418240\r\n\r\n")) return;
+        const std::string piece(64 * 1024, 'y');
+        while (c.send(piece)) {
+        }
+    });
+    RawTcpServer streams([over](RawTcpServer::Connection& c) { streamBody(c, over); });
+
+    auto claimed = sendAndWait(net::HttpRequest(claims.url("/huge")));
+    EXPECT_TRUE(net::HttpError::isTransferError(claimed->result.error, net::HttpError::ResourceTooLarge))
+        << claimed->result.error->description();
+    auto streamed = sendAndWait(net::HttpRequest(streams.url("/stream")));
+    EXPECT_TRUE(net::HttpError::isTransferError(streamed->result.error, net::HttpError::ResourceTooLarge))
+        << streamed->result.error->description();
+
+    net::HttpRequest raised(streams.url("/stream"));
+    raised.maxBodyBytes = 2 * over;
+    auto allowed = sendAndWait(raised);
+    ASSERT_TRUE(allowed->result.ok()) << allowed->result.error->description();
+    EXPECT_EQ(allowed->result.response->body.size(), over);
+
+    net::HttpRequest download(streams.url("/stream"));
+    download.destinationPath = base::FileSystem::join(home(), "large.bin");
+    auto downloaded = sendAndWait(download);
+    ASSERT_TRUE(downloaded->result.ok()) << downloaded->result.error->description();
+    EXPECT_EQ(base::FileSystem::fileSize(download.destinationPath), static_cast<long long>(over));
+}
+
+TEST_F(HttpClientTest, AnAnswerReadIntoMemoryMustEndByItsDeadlineHoweverSteadilyItTrickles) {
+    // One byte every 50 ms: never idle for the timeout, done after a second.
+    Answer trickle = Answer::text(std::string(20, 't'));
+    trickle.chunkSize = 1;
+    trickle.chunkDelay = 0.05;
+    server.answer("/trickle", trickle);
+
+    net::HttpRequest inMemory(server.url("/trickle"));
+    inMemory.timeout = 0.4;
+    inMemory.deadline = 0.3;
+    net::HttpRequest toFile = inMemory;
+    toFile.deadline = 0;  // files have none unless asked for
+    toFile.destinationPath = base::FileSystem::join(home(), "trickle.txt");
+    auto cut = send(inMemory);
+    auto whole = send(toFile);
+    ASSERT_TRUE(runUntil([&] { return cut->deliveries && whole->deliveries; }));
+
+    ASSERT_TRUE(net::HttpError::isTransferError(cut->result.error, net::HttpError::TimedOut));
+    EXPECT_NE(cut->result.error->description().find("in all"), std::string::npos)
+        << cut->result.error->description();
+    ASSERT_TRUE(whole->result.ok()) << whole->result.error->description();
+    EXPECT_EQ(base::FileSystem::readFile(toFile.destinationPath), std::string(20, 't'));
+}
+
+TEST_F(HttpClientTest, AnOversizedHeaderHasAnErrorOfItsOwn) {
+    RawTcpServer longLine([](RawTcpServer::Connection& c) {
+        c.readRequestHead();
+        c.send("HTTP/1.1 200 OK\r\nX-Long: " + std::string(1024 * 1024, 'h') + "\r\nContent-Length: 2\r\n\r\nok");
+    });
+    RawTcpServer manyLines([](RawTcpServer::Connection& c) {
+        c.readRequestHead();
+        std::string header = "HTTP/1.1 200 OK\r\n";
+        for (int i = 0; i < 4000; ++i) header += "X-Line-" + std::to_string(i) + ": " + std::string(80, 'm') + "\r\n";
+        c.send(header + "Content-Length: 2\r\n\r\nok");
+    });
+    for (const auto* server : {&longLine, &manyLines}) {
+        auto outcome = sendAndWait(net::HttpRequest(server->url("/")));
+        ASSERT_FALSE(outcome->result.ok());
+        EXPECT_TRUE(net::HttpError::isTransferError(outcome->result.error, net::HttpError::HeaderTooLarge))
+            << outcome->result.error->code() << " " << outcome->result.error->description();
+        EXPECT_NE(outcome->result.error->description().find("header too large"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -137,6 +139,44 @@ TEST_F(ImageDownloaderTest, ACancelledDownloadStopsItsTransferAndNeverCompletes)
     EXPECT_TRUE(other->response.image);
     EXPECT_EQ(cancelled->completions, 0);
     EXPECT_FALSE(downloader->imageCache()->image(server.url("/slow.png")));
+}
+
+TEST_F(ImageDownloaderTest, DecodesInFlightStayWithinTheirMemoryLimit) {
+    // Room for the pixels of one 256 x 256 image at a time.
+    const std::uint64_t oneImage = 256 * 256 * 4;
+    auto limited = std::make_shared<net::ImageDownloader>(net::HttpClient::shared(),
+                                                          std::make_shared<net::ImageCache>(), oneImage);
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    auto download = [&](const std::string& path, int side) {
+        server.answer(path, Answer::text(pngOf(side, side), "image/png"));
+        auto outcome = std::make_shared<Outcome>();
+        limited->download(net::HttpRequest(server.url(path)), [outcome](const net::ImageResponse& r) {
+            ++outcome->completions;
+            outcome->response = r;
+        });
+        outcomes.push_back(outcome);
+    };
+    for (int i = 0; i < 6; ++i) download("/art" + std::to_string(i) + ".png", 256);
+    download("/large.png", 300);  // over the limit on its own: it gets its turn alone
+
+    // Every transfer ends before the main loop runs again, so that all seven
+    // bodies reach the downloader in one turn.
+    for (int i = 0; i < 1000 && net::HttpClient::shared()->activeTransferCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(net::HttpClient::shared()->activeTransferCount(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // their completions being posted
+
+    std::uint64_t most = 0;
+    ASSERT_TRUE(runUntil([&] {
+        most = std::max(most, limited->decodeMemoryInUse());
+        for (auto& o : outcomes)
+            if (!o->completions) return false;
+        return true;
+    }));
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 300u * 300 * 4) << "one decode at a time";
+    for (auto& o : outcomes) EXPECT_TRUE(o->response.image);
+    EXPECT_EQ(limited->decodeMemoryInUse(), 0u);
 }
 
 TEST(ImageCacheTest, KeepsTheMostRecentlyUsedWithinItsBytes) {

@@ -2,6 +2,7 @@
 #include "ui/InterfaceFile.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
+#include "ui/ViewTree.h"
 
 #include "base/Bundle.h"
 #include "support/RadioTest.h"
@@ -111,6 +112,18 @@ TEST_F(InterfaceFileTest, UnknownNamesAndBadValuesFailTheLoad) {
     auto missing = InterfaceFile::load("NoSuchFile");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error->code(), InterfaceFile::NotFound);
+}
+
+TEST_F(InterfaceFileTest, FramesFarBeyondAnyScreenAreClamped) {
+    auto result = InterfaceFile::loadText(radio::test::corpusFile("interfaceFile/frame-minus-1e20.json"), nullptr,
+                                          "Far");
+    ASSERT_TRUE(result.ok()) << result.error->description();
+    auto root = result.first();
+    EXPECT_EQ(root->frame(), gfx::Rect(-1e6, 0, 10, 10));
+    auto label = root->subviews().at(0);
+    EXPECT_EQ(label->frame(), gfx::Rect(-1e6, -1e6, 1e6, 10));
+    // The console's integers hold what it prints of them.
+    EXPECT_NE(ViewTree::describe(*root).find("-1000000,0 10x10"), std::string::npos) << ViewTree::describe(*root);
 }
 
 TEST_F(InterfaceFileTest, TextsByLocalisationKeyAndButtonTypes) {

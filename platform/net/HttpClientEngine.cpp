@@ -1,0 +1,542 @@
+#include "net/HttpClientEngine.h"
+
+#include "net/HttpError.h"
+
+#include "base/RunLoop.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::uint64_t nextIdentifier() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+CURLM* multiHandle(void* multi) { return static_cast<CURLM*>(multi); }
+
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string trimmed(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
+    return s.substr(a, b - a);
+}
+
+HttpError::Code codeForCurl(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return HttpError::TimedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::CannotFindHost;
+        case CURLE_COULDNT_CONNECT: return HttpError::CannotConnectToHost;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING: return HttpError::NetworkConnectionLost;
+        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::UnsupportedURL;
+        case CURLE_URL_MALFORMAT: return HttpError::BadURL;
+        case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
+        case CURLE_FILESIZE_EXCEEDED: return HttpError::ResourceTooLarge;
+        case CURLE_WRITE_ERROR: return HttpError::CannotWriteToFile;
+        case CURLE_PEER_FAILED_VERIFICATION: return HttpError::ServerCertificateUntrusted;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR: return HttpError::SecureConnectionFailed;
+        default: return HttpError::Unknown;
+    }
+}
+
+std::string megabytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g MB", double(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+}  // namespace
+
+// ---- One transfer
+
+struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransfer> {
+    std::uint64_t id = nextIdentifier();
+    HttpRequest request;
+    double timeout = HttpRequest::kDefaultTimeout;
+    std::optional<double> deadline;  // seconds in all; none for downloads to a file
+    std::size_t memoryLimit = HttpRequest::kDefaultMaxBodyBytes;  // a body read into memory
+    std::size_t fileLimit = 0;  // a body written to the destination file; 0: none
+    std::function<void(std::uint64_t)> requestCancel;  // tells the worker; set before the transfer is shared
+
+    // Delivery state, read and written under the lock (main loop and cancel).
+    mutable std::mutex mu;
+    HttpClient::Completion completion;
+    HttpClient::Progress progress;
+    bool cancelled = false;
+    bool delivered = false;
+
+    // Worker-thread state.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    HttpResponse response;
+    bool sawStatusLine = false;
+    bool inHeader = true;  // between a status line and the blank line after its header
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
+    std::FILE* file = nullptr;
+    bool tooLarge = false;
+    std::size_t limitHit = 0;
+    bool writeFailed = false;
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastActivity = Clock::now();
+    Clock::time_point lastProgressPost{};
+    curl_off_t lastDown = 0, lastUp = 0;
+
+    void cancel() override {
+        {
+            std::lock_guard lock(mu);
+            if (cancelled || delivered) return;
+            cancelled = true;
+            // Drop the callbacks now: they may hold whoever cancels.
+            completion = nullptr;
+            progress = nullptr;
+        }
+        if (requestCancel) requestCancel(id);
+    }
+
+    bool isPending() const override {
+        std::lock_guard lock(mu);
+        return !cancelled && !delivered;
+    }
+
+    // Main loop.
+    void deliver(const HttpResult& result) {
+        HttpClient::Completion c;
+        {
+            std::lock_guard lock(mu);
+            if (cancelled || delivered) return;
+            delivered = true;
+            c = std::move(completion);
+            completion = nullptr;
+            progress = nullptr;
+        }
+        if (c) c(result);
+    }
+
+    void deliverProgress(long long received, long long expected) {
+        HttpClient::Progress p;
+        {
+            std::lock_guard lock(mu);
+            if (cancelled || delivered) return;
+            p = progress;
+        }
+        if (p) p(received, expected);
+    }
+
+    bool wantsProgress() const {
+        std::lock_guard lock(mu);
+        return progress != nullptr;
+    }
+
+    bool overdue(Clock::time_point now) const {
+        return now - lastActivity >= std::chrono::duration<double>(timeout) ||
+               (deadline && now - started >= std::chrono::duration<double>(*deadline));
+    }
+
+    // Seconds until the idle timeout or the deadline runs out.
+    double secondsLeft(Clock::time_point now) const {
+        double left = timeout - std::chrono::duration<double>(now - lastActivity).count();
+        if (deadline) left = std::min(left, *deadline - std::chrono::duration<double>(now - started).count());
+        return left;
+    }
+
+    void releaseCurl() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+
+    ~HttpTransfer() override { releaseCurl(); }
+
+    // ---- The transfer library's callbacks, on the worker
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<HttpTransfer*>(user);
+        std::size_t n = size * count;
+        t->lastActivity = Clock::now();
+        std::string line(data, n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new answer (after a redirect or an interim status): start over.
+            t->response.headers.clear();
+            t->sawStatusLine = true;
+            t->inHeader = true;
+            t->headerBytes = n;
+            auto sp = line.find(' ');
+            if (sp != std::string::npos) t->response.statusCode = std::strtol(line.c_str() + sp + 1, nullptr, 10);
+            return n;
+        }
+        if (line == "\r\n" || line == "\n") {
+            t->inHeader = false;
+            return n;
+        }
+        t->headerBytes += n;
+        if (t->headerBytes > HttpClient::kMaxHeaderBytes) {
+            t->headerTooLarge = true;
+            return 0;
+        }
+        auto colon = line.find(':');
+        if (colon != std::string::npos)
+            t->response.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+        return n;
+    }
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<HttpTransfer*>(user);
+        std::size_t n = size * count;
+        t->lastActivity = Clock::now();
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        const HttpRequest& r = t->request;
+        const bool toFile = !r.destinationPath.empty() && status >= 200 && status <= 299;
+        const std::size_t limit = toFile ? t->fileLimit : t->memoryLimit;
+        if (limit > 0 && static_cast<std::size_t>(t->response.receivedBodyBytes) + n > limit) {
+            t->tooLarge = true;
+            t->limitHit = limit;
+            return 0;
+        }
+        if (toFile) {
+            if (!t->file) {
+                t->file = std::fopen(r.destinationPath.c_str(), status == 206 ? "ab" : "wb");
+                if (!t->file) {
+                    t->writeFailed = true;
+                    return 0;
+                }
+            }
+            if (std::fwrite(data, 1, n, t->file) != n) {
+                t->writeFailed = true;
+                return 0;
+            }
+        } else {
+            t->response.body.append(data, n);
+        }
+        t->response.receivedBodyBytes += static_cast<long long>(n);
+        auto now = Clock::now();
+        if (t->wantsProgress() && now - t->lastProgressPost >= std::chrono::milliseconds(50)) {
+            t->lastProgressPost = now;
+            curl_off_t expected = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+            long long received = t->response.receivedBodyBytes;
+            auto self = t->shared_from_this();
+            base::RunLoop::main().post([self, received, expected] {
+                self->deliverProgress(received, static_cast<long long>(expected));
+            });
+        }
+        return n;
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+        auto* t = static_cast<HttpTransfer*>(user);
+        if (dlnow != t->lastDown || ulnow != t->lastUp) {
+            t->lastDown = dlnow;
+            t->lastUp = ulnow;
+            t->lastActivity = Clock::now();
+        }
+        return 0;
+    }
+};
+
+// ---- The worker
+
+HttpClient::Engine::Engine() {
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+}
+
+HttpClient::Engine::~Engine() {
+    {
+        std::lock_guard lock(mu_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(multiHandle(multi_));
+    thread_.join();
+    curl_multi_cleanup(multiHandle(multi_));
+}
+
+HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Progress progress) {
+    auto t = std::make_shared<HttpTransfer>();
+    auto given = [](double seconds) { return std::isfinite(seconds) && seconds > 0; };
+    const bool toFile = !request.destinationPath.empty();
+    t->timeout = given(request.timeout) ? request.timeout : HttpRequest::kDefaultTimeout;
+    if (given(request.deadline))
+        t->deadline = request.deadline;
+    else if (!toFile)
+        t->deadline = HttpRequest::kDefaultDeadline;
+    t->memoryLimit = request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::kDefaultMaxBodyBytes;
+    t->fileLimit = request.maxBodyBytes;
+    t->request = std::move(request);
+    t->completion = std::move(completion);
+    t->progress = std::move(progress);
+    std::weak_ptr<Engine> engine = weak_from_this();
+    t->requestCancel = [engine](std::uint64_t id) {
+        if (auto e = engine.lock()) e->cancel(id);
+    };
+    HttpTask handle(std::weak_ptr<HttpTask::Control>(t), t->id);
+    {
+        std::lock_guard lock(mu_);
+        incoming_.push_back(std::move(t));
+        ++count_;
+    }
+    curl_multi_wakeup(multiHandle(multi_));
+    return handle;
+}
+
+void HttpClient::Engine::cancel(std::uint64_t id) {
+    {
+        std::lock_guard lock(mu_);
+        cancels_.push_back(id);
+    }
+    curl_multi_wakeup(multiHandle(multi_));
+}
+
+std::size_t HttpClient::Engine::count() const {
+    std::lock_guard lock(mu_);
+    return count_;
+}
+
+void HttpClient::Engine::run() {
+    for (;;) {
+        std::deque<std::shared_ptr<HttpTransfer>> incoming;
+        std::deque<std::uint64_t> cancels;
+        {
+            std::lock_guard lock(mu_);
+            if (stopping_) break;
+            incoming.swap(incoming_);
+            cancels.swap(cancels_);
+        }
+        for (auto& t : incoming) start(t);
+        for (auto id : cancels) {
+            auto it = active_.find(id);
+            if (it != active_.end()) drop(it->second);
+        }
+        int running = 0;
+        curl_multi_perform(multiHandle(multi_), &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multiHandle(multi_), &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            void* priv = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+            auto* raw = static_cast<HttpTransfer*>(priv);
+            auto it = active_.find(raw->id);
+            if (it != active_.end()) finish(it->second, m->data.result);
+        }
+        expireOverdue();
+        curl_multi_poll(multiHandle(multi_), nullptr, 0, waitMilliseconds(), nullptr);
+    }
+    while (!active_.empty()) drop(active_.begin()->second);
+    std::lock_guard lock(mu_);
+    count_ -= incoming_.size();
+    incoming_.clear();
+}
+
+// Fails at once, before the transfer library sees the request.
+void HttpClient::Engine::failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text) {
+    ended();
+    post(t, HttpResult{std::nullopt, HttpError::make(HttpError::Code(code), std::move(text))});
+}
+
+void HttpClient::Engine::start(const std::shared_ptr<HttpTransfer>& t) {
+    const HttpRequest& r = t->request;
+    // The address must be an absolute http or https URL.
+    CURLU* u = curl_url();
+    CURLUcode uc = curl_url_set(u, CURLUPART_URL, r.url.c_str(), 0);
+    char* scheme = nullptr;
+    if (uc == CURLUE_OK) curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    std::string s = scheme ? scheme : "";
+    curl_free(scheme);
+    curl_url_cleanup(u);
+    if (uc != CURLUE_OK) return failEarly(t, HttpError::BadURL, "The address is not a valid URL.");
+    if (s != "http" && s != "https")
+        return failEarly(t, HttpError::UnsupportedURL, "Only http and https addresses are supported.");
+    for (const auto& [name, value] : r.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
+            return failEarly(t, HttpError::BadURL, "A request header holds a line break or an invalid name.");
+    }
+    if (hasLineBreak(r.method) || r.method.empty())
+        return failEarly(t, HttpError::BadURL, "The request method is not valid.");
+
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(t->timeout * 1000)));
+    // An announced length over the limit fails before any of the body comes.
+    const std::size_t limit = r.destinationPath.empty() ? t->memoryLimit : t->fileLimit;
+    if (limit > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+
+    if (r.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    if (!r.body.empty() || r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        t->headerList = curl_slist_append(t->headerList, "Expect:");
+    }
+    for (const auto& [name, value] : r.headers) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->headerList = curl_slist_append(t->headerList, line.c_str());
+    }
+    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+
+    t->started = t->lastActivity = Clock::now();
+    active_[t->id] = t;
+    curl_multi_add_handle(multiHandle(multi_), e);
+}
+
+void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    curl_multi_remove_handle(multiHandle(multi_), t->easy);
+    active_.erase(t->id);
+    if (t->file) {
+        if (std::fclose(t->file) != 0) t->writeFailed = true;
+        t->file = nullptr;
+    }
+    HttpResult result;
+    if (t->sawStatusLine) {
+        char* effective = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        t->response.url = effective ? effective : t->request.url;
+        if (status > 0) t->response.statusCode = status;
+        result.response = std::move(t->response);
+    }
+    // The transfer library gives up on a header line over its 100 KB buffer
+    // with its out-of-memory code; within a header that is what it means.
+    if (t->headerTooLarge || (code == CURLE_OUT_OF_MEMORY && t->inHeader)) {
+        result.error = HttpError::make(HttpError::HeaderTooLarge,
+                                       "The server's answer has a header too large to read (a line over 100 KB, "
+                                       "or over " + std::to_string(HttpClient::kMaxHeaderBytes / 1024) + " KB in all).",
+                                       code);
+    } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        const std::size_t limit = t->tooLarge ? t->limitHit
+                                              : (t->request.destinationPath.empty() ? t->memoryLimit : t->fileLimit);
+        result.error = HttpError::make(HttpError::ResourceTooLarge,
+                                       "The answer is larger than " + megabytes(limit) + " (" +
+                                           std::to_string(limit) + " bytes).",
+                                       code);
+    } else if (t->writeFailed) {
+        result.error = HttpError::make(HttpError::CannotWriteToFile,
+                                       "The answer could not be written to its destination file.", code);
+    } else if (code != CURLE_OK) {
+        std::string text = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+        result.error = HttpError::make(codeForCurl(code), text, code);
+    } else if (result.response) {
+        long status = result.response->statusCode;
+        if (status < 200 || status > 299) result.error = HttpError::status(status);
+    } else {
+        result.error = HttpError::make(HttpError::Unknown, "The server sent no answer.");
+    }
+    t->releaseCurl();
+    ended();
+    post(t, std::move(result));
+}
+
+// Removes a transfer without delivering anything (cancelled, or the client goes away).
+void HttpClient::Engine::drop(std::shared_ptr<HttpTransfer> t) {
+    curl_multi_remove_handle(multiHandle(multi_), t->easy);
+    active_.erase(t->id);
+    t->releaseCurl();
+    ended();
+}
+
+void HttpClient::Engine::expireOverdue() {
+    auto now = Clock::now();
+    std::vector<std::shared_ptr<HttpTransfer>> expired;
+    for (auto& [id, t] : active_)
+        if (t->overdue(now)) expired.push_back(t);
+    for (auto& t : expired) {
+        const bool idle = now - t->lastActivity >= std::chrono::duration<double>(t->timeout);
+        curl_multi_remove_handle(multiHandle(multi_), t->easy);
+        active_.erase(t->id);
+        t->releaseCurl();
+        char text[96];
+        if (idle)
+            std::snprintf(text, sizeof text, "The request timed out: nothing arrived for %g s.", t->timeout);
+        else
+            std::snprintf(text, sizeof text, "The request timed out: it took longer than %g s in all.", *t->deadline);
+        HttpResult result;
+        if (t->sawStatusLine) result.response = std::move(t->response);
+        result.error = HttpError::make(HttpError::TimedOut, text, CURLE_OPERATION_TIMEDOUT);
+        ended();
+        post(t, std::move(result));
+    }
+}
+
+int HttpClient::Engine::waitMilliseconds() const {
+    double wait = 1.0;
+    auto now = Clock::now();
+    for (const auto& [id, t] : active_) wait = std::min(wait, t->secondsLeft(now));
+    if (wait < 0) wait = 0;
+    int ms = static_cast<int>(std::ceil(wait * 1000)) + 1;
+    // The transfer library's own timers (retries, connection phases).
+    long curlMs = -1;
+    curl_multi_timeout(multiHandle(multi_), &curlMs);
+    if (curlMs >= 0 && curlMs < ms) ms = static_cast<int>(curlMs);
+    return ms;
+}
+
+void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult result) {
+    base::RunLoop::main().post([t, result = std::move(result)] { t->deliver(result); });
+}
+
+void HttpClient::Engine::ended() {
+    {
+        std::lock_guard lock(mu_);
+        if (count_ > 0) --count_;
+    }
+    // Someone may be waiting for the transfers to end.
+    base::RunLoop::main().wake();
+}
+
+}  // namespace net

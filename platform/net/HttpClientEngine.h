@@ -1,0 +1,53 @@
+#pragma once
+
+#include "net/HttpClient.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace net {
+
+struct HttpTransfer;  // one transfer and its state (HttpClientEngine.cpp)
+
+// The transfer engine behind HttpClient: one worker thread drives every
+// transfer through the transfer library's multi interface, holds each to
+// its request's timeout, deadline and size limits, and posts every outcome
+// and progress report to the main loop. Only send, cancel and count are
+// called from outside the worker.
+class HttpClient::Engine : public std::enable_shared_from_this<HttpClient::Engine> {
+public:
+    Engine();
+    ~Engine();  // stops the worker; unfinished transfers end without a completion
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    HttpTask send(HttpRequest request, Completion completion, Progress progress);
+    std::size_t count() const;
+
+private:
+    void cancel(std::uint64_t id);
+    void run();
+    void start(const std::shared_ptr<HttpTransfer>& t);
+    void failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text);
+    void finish(std::shared_ptr<HttpTransfer> t, int curlCode);  // by value: it leaves active_
+    void drop(std::shared_ptr<HttpTransfer> t);
+    void expireOverdue();
+    int waitMilliseconds() const;
+    void post(const std::shared_ptr<HttpTransfer>& t, HttpResult result);
+    void ended();
+
+    void* multi_ = nullptr;  // the transfer library's multi handle
+    std::thread thread_;
+    mutable std::mutex mu_;
+    bool stopping_ = false;
+    std::deque<std::shared_ptr<HttpTransfer>> incoming_;
+    std::deque<std::uint64_t> cancels_;
+    std::size_t count_ = 0;
+    std::map<std::uint64_t, std::shared_ptr<HttpTransfer>> active_;  // worker only
+};
+
+}  // namespace net
