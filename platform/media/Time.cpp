@@ -86,7 +86,7 @@ Time Time::operator+(const Time& o) const {
 Time Time::operator-(const Time& o) const {
     Time negated = o;
     if (o.isNumeric())
-        negated.value_ = -o.value_;
+        negated = fromWide(-static_cast<__int128>(o.value_), o.timescale_);  // the most negative value too
     else if (o.isPositiveInfinity())
         negated = negativeInfinity();
     else if (o.isNegativeInfinity())

@@ -31,7 +31,8 @@ namespace ui {
 namespace {
 
 std::string number(double v) {
-    if (std::fabs(v - std::round(v)) < 1e-6) return std::to_string(long(std::round(v)));
+    if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
+    if (std::fabs(v) < 1e15 && std::fabs(v - std::round(v)) < 1e-6) return std::to_string(std::llround(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;

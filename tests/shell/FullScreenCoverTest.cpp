@@ -171,7 +171,7 @@ TEST_F(FullScreenCoverTest, TheOpenPlayerHearsOfChannelsAndElementsOfItsOwnKind)
     auto onDemand = present<FullscreenPlayerOnDemandViewController>();
     root().updateOpenFullscreenPlayerOnDemand(element);
     EXPECT_EQ(onDemand->mediaElement(), nullptr) << "no programme loaded";
-    container.setCurrentProgramId(std::string("p1"));
+    container.setCurrentProgramId(std::string("PROG01000001"));
     root().updateOpenFullscreenPlayerOnDemand(element);
     EXPECT_EQ(onDemand->mediaElement(), element);
     onDemand->setDisplayDelayed(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -44,6 +45,10 @@ TEST(TimeTest, ComparisonAndArithmeticAreExactAcrossTimescales) {
     EXPECT_EQ(Time(1, 3) + Time(1, 6), Time(1, 2));
     EXPECT_EQ((Time(1, 3) + Time(1, 6)).timescale(), 6);
     EXPECT_EQ(Time(5, 1) - Time(7, 2), Time(3, 2));
+    // Taking away the most negative value neither wraps nor is undefined.
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ((Time(0, 1) - Time(lowest, 1)).isPositiveInfinity(), true);
+    EXPECT_GT((Time(0, 1000) - Time(lowest, 1000)).seconds(), 0);
     EXPECT_EQ(Time(3599900, 1000).convertScale(1).value(), 3600);  // to the nearest second
     EXPECT_EQ(Time(125700, 1000).convertScale(600), Time(75420, 600));
 
