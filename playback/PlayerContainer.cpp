@@ -5,12 +5,19 @@
 
 #include "core/ChannelDO.h"
 #include "core/RuntimeSettings.h"
+#include "uikit/YoxLabel.h"
 
 #include "base/Shared.h"
 
 namespace radio {
 
-UI_DEFINE_VIEW_CLASS(PlayerContainer, ComponentView)
+UI_DEFINE_VIEW_CLASS(PlayerContainer, ComponentView,
+    cls.connections()
+        .outlet("bg", &PlayerContainer::bg_)
+        .outlet("title", &PlayerContainer::title_)
+        .outlet("subTitle", &PlayerContainer::subTitle_)
+        .outlet("channelTitle", &PlayerContainer::channelTitle_);
+)
 
 const std::shared_ptr<PlayerContainer>& PlayerContainer::shared() {
     static base::SharedSlot<PlayerContainer> slot;
@@ -48,5 +55,16 @@ void PlayerContainer::reportProgressForProgram() {}
 void PlayerContainer::playbackFinished() {}
 void PlayerContainer::TNSStreamLoggingStartupHelper() {}
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
+void PlayerContainer::restartPlayingAfterQualityChange() {}
+
+double PlayerContainer::heightOfPlayer() const {
+    auto background = bg();
+    return background ? background->frame().height() : 0.0;
+}
+
+void PlayerContainer::redrawLabels() {
+    for (const auto& label : {title(), subTitle(), channelTitle()})
+        if (label) label->redraw();
+}
 
 }  // namespace radio

@@ -22,6 +22,7 @@ class OfflineMediaObject;
 class PlayerInterface;
 class PodcastPlaybackObject;
 class RadioPlayerController;
+class YoxLabel;
 
 // The hub of every play request and the mini-player bar at the bottom of
 // the screen: it holds what is loaded (a channel, a programme, a podcast
@@ -53,6 +54,18 @@ public:
     void playbackFinished();
     void TNSStreamLoggingStartupHelper();
     void getLastPlayedAndStartPlaying(bool start);
+    // Plays what plays again at the stream quality just chosen.
+    void restartPlayingAfterQualityChange();
+
+    // The height of the bar's background: the room screens leave free at
+    // their bottom.
+    double heightOfPlayer() const;
+    // The bar's labels take the font size of the larger-fonts setting.
+    void redrawLabels();
+    std::shared_ptr<ui::View> bg() const { return bg_.lock(); }
+    std::shared_ptr<YoxLabel> title() const { return title_.lock(); }
+    std::shared_ptr<YoxLabel> subTitle() const { return subTitle_.lock(); }
+    std::shared_ptr<YoxLabel> channelTitle() const { return channelTitle_.lock(); }
 
     // The loaded live channel; its setter also sets the facade's.
     const std::shared_ptr<ChannelDO>& currentChannel() const { return currentChannel_; }
@@ -121,6 +134,10 @@ public:
     void setRestartInProgress(bool inProgress) { restartInProgress_ = inProgress; }
 
 private:
+    std::weak_ptr<ui::View> bg_;
+    std::weak_ptr<YoxLabel> title_;
+    std::weak_ptr<YoxLabel> subTitle_;
+    std::weak_ptr<YoxLabel> channelTitle_;
     std::shared_ptr<ChannelDO> currentChannel_;
     std::optional<std::string> currentProgramId_;
     std::optional<std::string> currentCategoryId_;
