@@ -41,6 +41,7 @@ constexpr const char* kFreshInstallChannelName = "Yox 1";
 constexpr float kAvailableBufferSize = 9900.0f;
 constexpr const char* kFeedbackFormAddress = "https://skjema.yox.example/radio/tilbakemelding";
 constexpr const char* kSupportPageAddress = "https://hjaelp.kalo.example/radio";
+constexpr const char* kMakerSiteAddress = "https://appverksted.example/";
 // The first is the main channel whose district variants ("yox1_<district>")
 // share its simple logo.
 constexpr std::array<const char*, 4> kSimpleLogoChannels = {"yox1", "yox2", "yox3", "yoxsport"};
@@ -212,8 +213,11 @@ long long RuntimeSettings::defaultNumberOfRecommended() { return edition().defau
 float RuntimeSettings::availableBufferSize() { return kAvailableBufferSize; }
 bool RuntimeSettings::downloadsEnabled() { return true; }
 
-std::string RuntimeSettings::feedbackLink() {
-    if (isKalo()) return kSupportPageAddress;
+std::string RuntimeSettings::feedbackLink() { return isKalo() ? kSupportPageAddress : feedbackFormLink(); }
+
+std::string RuntimeSettings::makerSiteLink() { return kMakerSiteAddress; }
+
+std::string RuntimeSettings::feedbackFormLink() {
     auto bundle = base::Bundle::main();
     std::string version = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
     std::string build = bundle->objectForInfoDictionaryKey("CFBundleVersion").stringValue();

@@ -69,6 +69,11 @@ public:
     // The feedback form filled with version, build, device model and system
     // version (each escaped), or the support page.
     static std::string feedbackLink();
+    // The feedback form, filled as above, in either edition (the about
+    // screen's feedback link).
+    static std::string feedbackFormLink();
+    // The web site of the company that built the application.
+    static std::string makerSiteLink();
 
     // Whether a channel's logo is drawn in its simple form.
     static bool needsSimpleChannelLogo(const std::string& channelId);

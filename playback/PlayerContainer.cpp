@@ -735,5 +735,17 @@ void PlayerContainer::reportProgressForProgram() {}
 void PlayerContainer::playbackFinished() {}
 void PlayerContainer::TNSStreamLoggingStartupHelper() {}
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
+void PlayerContainer::restartPlayingAfterQualityChange() {}
+
+double PlayerContainer::heightOfPlayer() const {
+    auto background = bg();
+    return background ? background->frame().height() : 0.0;
+}
+
+void PlayerContainer::redrawLabels() {
+    for (const std::shared_ptr<YoxLabel>& label : {std::shared_ptr<YoxLabel>(title()), std::shared_ptr<YoxLabel>(subTitle()),
+                                                  std::shared_ptr<YoxLabel>(channelTitle())})
+        if (label) label->redraw();
+}
 
 }  // namespace radio

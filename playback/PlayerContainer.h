@@ -179,6 +179,14 @@ public:
     void playbackFinished();
     void TNSStreamLoggingStartupHelper();
     void getLastPlayedAndStartPlaying(bool start);
+    // Plays what plays again at the stream quality just chosen.
+    void restartPlayingAfterQualityChange();
+
+    // The height of the bar's background: the room screens leave free at
+    // their bottom.
+    double heightOfPlayer() const;
+    // The bar's labels take the font size of the larger-fonts setting.
+    void redrawLabels();
 
     // The loaded live channel; its setter also sets the facade's.
     const std::shared_ptr<ChannelDO>& currentChannel() const { return currentChannel_; }

@@ -7,6 +7,7 @@
 #include "playback/PlayerContainer.h"
 #include "services/ServiceSeams.h"
 #include "shell/RootViewController.h"
+#include "uikit/FontManager.h"
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
@@ -34,6 +35,8 @@ class RootWindowDelegate : public ui::ApplicationDelegate {
 public:
     std::string className() const override { return "RootWindowDelegate"; }
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
+        // The bundle's fonts before anything is measured or drawn.
+        radio::FontManager::loadAllFontsInBundle();
         // The mini-player is made before the root controller places it.
         radio::PlayerContainer::shared();
         window_ = ui::Window::makeWithScreenBounds();

@@ -57,6 +57,14 @@ void ConsoleHost::addBuiltInCommands() {
                     return ScreenDriver::tap(joined(a, 1));
                 },
                 hasWindow});
+    addCommand({"hold", "<what> [seconds]", "a finger held still on the view (1 second unless told)",
+                [](ConsoleHost& host, const Arguments& a) -> std::string {
+                    if (a.size() < 2) return kSayWhich;
+                    auto seconds = a.size() > 2 ? parseNumber(a[2]) : std::optional<double>(1.0);
+                    if (!seconds || *seconds <= 0 || a.size() > 3) return "Usage: hold <what> [seconds]";
+                    return ScreenDriver::hold(a[1], *seconds, [&host](double s) { host.wait(s); });
+                },
+                hasWindow});
     auto moving = [](bool hold) {
         return [hold](ConsoleHost& host, const Arguments& a) -> std::string {
             const char* name = hold ? "scroll" : "drag";

@@ -130,6 +130,17 @@ std::string ScreenDriver::tap(const std::string& what) {
     return aim.otherwise.empty() ? "" : "The tap on " + quoted(what) + " went to " + aim.otherwise;
 }
 
+std::string ScreenDriver::hold(const std::string& what, double seconds, const std::function<void(double)>& wait) {
+    Target t = target(what);
+    if (!t.view) return t.problem;
+    const Aim aim = aimAt(*t.window, *t.view, what);
+    if (!aim.problem.empty()) return aim.problem;
+    auto touch = TouchDriver::down(*t.window, aim.point);
+    if (wait) wait(seconds);
+    TouchDriver::up(touch, seconds);
+    return aim.otherwise.empty() ? "" : "The hold on " + quoted(what) + " went to " + aim.otherwise;
+}
+
 std::string ScreenDriver::drag(const std::string& what, double dx, double dy, double seconds) {
     return move(what, dx, dy, seconds, false);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/ViewTree.h"
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -24,6 +25,9 @@ public:
     // go, so that nothing flies on, a drag lets go moving.
     static std::string drag(const std::string& what, double dx, double dy, double seconds = 0.25);
     static std::string scroll(const std::string& what, double dx, double dy, double seconds = 0.25);
+    // A finger held still on the view for the seconds, then lifted (a long
+    // press); the wait lets the clock run meanwhile.
+    static std::string hold(const std::string& what, double seconds, const std::function<void(double)>& wait);
     // A quick flick (a SwipeDirection value).
     static std::string swipe(const std::string& what, unsigned direction);
     // Into a text field or text view, which takes the keyboard first.

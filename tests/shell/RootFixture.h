@@ -36,6 +36,8 @@ class RootFixture : public RadioTest {
 protected:
     void SetUp() override {
         RadioTest::SetUp();
+        // As the launch does, before anything is measured or drawn.
+        registerBundleFonts();
         CommonTracker::shared()->setupAnalytics();
         beforeRootLoads();
         PlayerContainer::shared();

@@ -1,5 +1,6 @@
 #include "support/Screen.h"
 
+#include "base/RunLoop.h"
 #include "ui/ScreenDriver.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ bool scroll(const std::string& what, double dx, double dy) { return done("scroll
 bool drag(const std::string& what, double dx, double dy) { return done("drag", what, ui::ScreenDriver::drag(what, dx, dy)); }
 
 bool type(const std::string& what, const std::string& text) { return done("type", what, ui::ScreenDriver::type(what, text)); }
+
+bool hold(const std::string& what, double seconds) {
+    return done("hold", what, ui::ScreenDriver::hold(what, seconds, [](double s) { base::RunLoop::main().advance(s); }));
+}
 
 std::string textOnScreen() { return ui::ScreenDriver::textOnScreen(); }
 

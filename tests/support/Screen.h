@@ -28,6 +28,9 @@ bool tap(const std::string& what);
 bool scroll(const std::string& what, double dx, double dy);
 bool drag(const std::string& what, double dx, double dy);
 bool type(const std::string& what, const std::string& text);
+// A finger held still on the view for the seconds (the clock runs
+// meanwhile), then lifted: a long press.
+bool hold(const std::string& what, double seconds = 1.0);
 // The texts a person can read, one a line, and the screen as printed.
 std::string textOnScreen();
 std::string screen();

@@ -2,8 +2,10 @@
 // the channel's mark beside its name, in white (for dark and coloured
 // backgrounds) or in near-black (for light ones), at twice the point size.
 // Also the editions' radio logos of the side menu, the navigation bar's
-// menu and search icons, and the players' play and pause icons (a white
-// glyph, a dark glyph in a dark ring, and a white glyph on a dark disc).
+// menu and search icons and edition logos, the about screen's provider
+// logos, the check mark of the settings' quality rows, and the players'
+// play and pause icons (a white glyph, a dark glyph in a dark ring, and a
+// white glyph on a dark disc).
 
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
@@ -28,6 +30,26 @@ struct Logo {
 
 const gfx::Color kWhite(1, 1, 1, 1);
 const gfx::Color kDark(0x19 / 255.0, 0x19 / 255.0, 0x19 / 255.0, 1);
+
+// A tick, 20 points square, in near-black (the rows recolour it).
+bool drawCheckMark(const std::string& folder) {
+    gfx::ImageContext context({20, 20}, false, 2);
+    context.setStrokeColor(kDark);
+    context.setLineWidth(2.5);
+    context.beginPath();
+    context.moveTo({3, 10.5});
+    context.lineTo({8, 15.5});
+    context.lineTo({17, 4.5});
+    context.strokePath();
+    const std::string path = base::FileSystem::join(folder, "icon_checkmark_@2x.png");
+    const base::Data png = context.image()->pngData();
+    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("the check mark written to %s\n", path.c_str());
+    return true;
+}
 
 gfx::Font font(double size) {
     if (auto f = gfx::Font::named("OpenSans-Bold", size)) return *f;
@@ -143,6 +165,12 @@ int drawIcons(const std::string& folder) {
 
 std::vector<Logo> logos() {
     std::vector<Logo> out;
+    // The about screen's provider logos and the navigation bar's edition
+    // logos, all on light backgrounds.
+    out.push_back({"logo_yox_about_", "Y", "YOX RADIO", 40, true});
+    out.push_back({"kalo_logo_", "K", "KALO RADIO", 40, true});
+    out.push_back({"yox_logo_navigation", "Y", "YOX RADIO", 28, true});
+    out.push_back({"kalo_logo_navigation", "K", "KALO RADIO", 28, true});
     struct Channel {
         const char* stem;
         const char* mark;
@@ -197,6 +225,8 @@ int main(int argc, char** argv) {
     for (const auto& name : base::FileSystem::contentsOfDirectory(fonts))
         if (base::FileSystem::pathExtension(name) == "ttf")
             gfx::FontRegistry::shared()->registerFontFile(base::FileSystem::join(fonts, name));
+    drawCheckMark(out);
+
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;

@@ -1,8 +1,10 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ConsoleHost.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ScreenDriver.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
@@ -196,6 +198,30 @@ std::string said(ConsoleHost& host, std::ostringstream& out, const std::string& 
     std::string printed = out.str();
     printed = printed.substr(printed.find('\n') + 1);
     return printed.substr(0, printed.find("[0] Window"));
+}
+
+TEST_F(ConsoleHostTest, AFingerHeldOnAViewIsALongPress) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    auto delegate = std::make_shared<RowsDelegate>();
+    host.launch(delegate);
+    auto label = View::make<Label>(gfx::Rect(20, 300, 200, 30));
+    label->setText("Hold me");
+    label->setUserInteractionEnabled(true);
+    delegate->rows->view()->addSubview(label);
+    auto press = std::make_shared<LongPressGestureRecognizer>();
+    int began = 0;
+    press->addTarget(this, [&](GestureRecognizer& g) { began += g.state() == GestureState::Began; });
+    label->addGestureRecognizer(press);
+
+    EXPECT_EQ(said(host, out, "hold \"Hold me\" 0.2"), "") << "too short: nothing to say, nothing recognised";
+    EXPECT_EQ(began, 0);
+    const double before = elapsed();
+    EXPECT_EQ(said(host, out, "hold \"Hold me\""), "");
+    EXPECT_EQ(began, 1) << "held for a second";
+    EXPECT_GE(elapsed() - before, 0.999);
+    EXPECT_EQ(said(host, out, "hold \"Hold me\" 0"), "Usage: hold <what> [seconds]\n");
+    EXPECT_EQ(said(host, out, "hold Nobody"), "No view \"Nobody\" on the screen\n");
 }
 
 TEST_F(ConsoleHostTest, EveryNumberIsReadStrictly) {
