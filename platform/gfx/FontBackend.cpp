@@ -1,5 +1,7 @@
 #include "gfx/FontBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -61,7 +63,10 @@ PangoFontDescription* FontBackend::describe(const FontFace* face, double size) {
     } else {
         pango_font_description_set_family(d, "sans");
     }
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    // Pango takes sizes up to its int range; a non-finite or huge size is
+    // held to something it can lay out.
+    const double points = std::isfinite(size) ? std::clamp(size, 0.0, 10000.0) : 0.0;
+    pango_font_description_set_absolute_size(d, points * PANGO_SCALE);
     return d;
 }
 

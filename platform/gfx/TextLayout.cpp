@@ -11,6 +11,17 @@
 
 namespace gfx {
 
+namespace {
+// Points in Pango's units, kept within what its int fields hold (a width of
+// a billion points or NaN would otherwise be undefined as an int).
+int pangoUnits(double points) {
+    const double units = points * PANGO_SCALE;
+    if (!(units == units)) return 0;
+    constexpr double limit = 1 << 30;
+    return int(std::lround(std::clamp(units, -limit, limit)));
+}
+}  // namespace
+
 struct TextLayout::Impl {
     AttributedString text;
     Font defaultFont;
@@ -108,10 +119,10 @@ void TextLayout::build() const {
             add(pango_attr_font_desc_new(d));
             pango_font_description_free(d);
         }
-        if (ta.kern && *ta.kern != 0) add(pango_attr_letter_spacing_new(int(std::lround(*ta.kern * PANGO_SCALE))));
+        if (ta.kern && *ta.kern != 0) add(pango_attr_letter_spacing_new(pangoUnits(*ta.kern)));
         if (ta.underlineStyle && *ta.underlineStyle != 0) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (ta.baselineOffset && *ta.baselineOffset != 0)
-            add(pango_attr_rise_new(int(std::lround(*ta.baselineOffset * PANGO_SCALE))));
+            add(pango_attr_rise_new(pangoUnits(*ta.baselineOffset)));
         const Color c = ta.foregroundColor.value_or(m.defaultColor);
         add(pango_attr_foreground_new(guint16(std::lround(c.red() * 65535)), guint16(std::lround(c.green() * 65535)),
                                       guint16(std::lround(c.blue() * 65535))));
@@ -125,10 +136,10 @@ void TextLayout::build() const {
     if (m.width > 0) {
         const double trailing = ps.tailIndent > 0 ? m.width - ps.tailIndent : -ps.tailIndent;
         lineWidth = std::max(1.0, m.width - ps.headIndent - trailing);
-        pango_layout_set_width(m.layout, int(std::lround(lineWidth * PANGO_SCALE)));
+        pango_layout_set_width(m.layout, pangoUnits(lineWidth));
     }
     m.layoutWidth = lineWidth;
-    pango_layout_set_indent(m.layout, int(std::lround((ps.firstLineHeadIndent - ps.headIndent) * PANGO_SCALE)));
+    pango_layout_set_indent(m.layout, pangoUnits(ps.firstLineHeadIndent - ps.headIndent));
     pango_layout_set_wrap(m.layout, ps.lineBreakMode == LineBreakMode::CharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     PangoEllipsizeMode ellipsis = PANGO_ELLIPSIZE_NONE;
     if (ps.lineBreakMode == LineBreakMode::TruncatingTail) ellipsis = PANGO_ELLIPSIZE_END;

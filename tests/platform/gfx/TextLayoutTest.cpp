@@ -7,6 +7,8 @@
 #include "base/Shared.h"
 #include "support/RadioTest.h"
 
+#include <cmath>
+
 namespace gfx {
 namespace {
 
@@ -79,6 +81,27 @@ TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
     kerned.kern = 2;
     const Size spaced = TextLayout::singleLineSize(AttributedString("Hello radio", kerned), regular);
     EXPECT_NEAR(spaced.width, hello.width + 2 * 10, 0.1) << "kerning between the characters";
+}
+
+TEST_F(TextLayoutTest, OutlandishSizesAndWidthsLayOutWithoutOverflow) {
+    // Widths and sizes beyond what the text library's int units hold, and
+    // values that are not numbers, are held within range (a sanitizer build
+    // reports the overflow otherwise).
+    for (double width : {1e12, -1e12, std::nan(""), 1e-300}) {
+        TextLayout layout(text(kLong), font("OpenSans", 17));
+        layout.setWidth(width);
+        EXPECT_GE(layout.size().height, 0) << width;
+    }
+    TextAttributes odd;
+    odd.kern = 1e12;
+    odd.baselineOffset = -1e12;
+    TextLayout spaced(AttributedString("Hello", odd), font("OpenSans", 17));
+    EXPECT_GE(spaced.size().width, 0);
+    for (double size : {1e9, std::nan("")}) {
+        auto f = Font::named("OpenSans", size);
+        if (!f) continue;
+        EXPECT_GE(TextLayout::singleLineSize(text("Hello"), *f).width, 0) << size;
+    }
 }
 
 TEST_F(TextLayoutTest, WrappingLineSpacingAndLineHeights) {
