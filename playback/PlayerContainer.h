@@ -6,23 +6,38 @@
 
 #include "gfx/Image.h"
 
+#include "rx/Disposable.h"
+
 #include "base/Date.h"
+#include "base/NotificationCenter.h"
 #include "base/Timer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace ui {
+class Button;
+class Control;
+class ImageView;
+class ViewController;
+}  // namespace ui
 
 namespace radio {
 
 class ChannelDO;
 class ChromecastPlayer;
+class FullscreenPlayerChannelViewController;
+class FullscreenPlayerOnDemandViewController;
+class MediaElementDO;
 class OfflineMediaObject;
 class PlayerInterface;
 class PodcastPlaybackObject;
 class RadioPlayerController;
-class YoxLabel;
+class YoxLabelRegular;
+class YoxLabelSemiBold;
 
 // The hub of every play request and the mini-player bar at the bottom of
 // the screen: it holds what is loaded (a channel, a programme, a podcast
@@ -31,17 +46,127 @@ class YoxLabel;
 class PlayerContainer : public ComponentView {
     UI_VIEW_CLASS(PlayerContainer)
 public:
+    // Posted on the default centre, with no sender and no user info, once
+    // for each request of a channel or of a programme by id: a new item
+    // is loading.
+    static constexpr const char* kBufferingNotification = "BUFFERING_NOTIFICATION";
+    // The marker of lastChannelProgramID while a channel request restarts
+    // the now-playing aggregation.
+    static constexpr const char* kTNSSetupMarker = "TNSSetup";
+
+    using Observer = std::function<void(const base::Notification&)>;
+
+    // Made once from its interface file; it then follows its own
+    // "BUFFERING_NOTIFICATION" for the rest of its life.
     static const std::shared_ptr<PlayerContainer>& shared();
 
     // The set-up at creation: makes the local player.
     void firstSetup();
 
+    // ---- Play requests
+    // From the live edge; nothing new for the channel already at the live
+    // edge (a paused one resumes unless a cast device is connected).
+    void playChannel(const std::shared_ptr<ChannelDO>& channel);
+    // Offset 0 the live edge, negative seconds back in the live buffer.
+    void playChannel(const std::shared_ptr<ChannelDO>& channel, float offset);
+    // From the offset given; resume adds the progress write of what plays
+    // and counts the start as resumed. Offset 0 for the loaded programme
+    // only toggles it.
+    void playProgramById(const std::string& programId, float offset, bool resumeFromHistory);
+    void playProgramById(const std::string& programId);
+    void playPodcast(const std::shared_ptr<PodcastPlaybackObject>& episode);
+    void playDownloadedProgram(const std::shared_ptr<OfflineMediaObject>& item);
+    // The report of a podcast or downloaded play, with the count of plays
+    // without a connection.
+    void reportOfflinePlay();
+    // Hands a stream URL to the local player (the facade's road for
+    // channels and on-demand elements).
+    void playURL(const net::URL& url);
+    // Hands a URL that takes no stream-quality suffix to the local player.
+    void playLocalURL(const net::URL& url, std::function<void()> whenReadyForFullscreen);
+    // The one-shot answers of a programme request.
+    void elementFetched(const base::Notification& notification);
+    void programDoFetched(const base::Notification& notification);
+    void playMediaElement(const std::shared_ptr<MediaElementDO>& element);
+    // The bar, history and aggregation set-up of an on-demand element.
+    void playMediaElementCommonSetup(const std::shared_ptr<MediaElementDO>& element);
+    // Reads the largest image of the facade's element into lastProgramImage.
+    void updateProgramImage();
+    // Adopts the on-demand item a cast receiver plays.
+    void updateMediaElementFromCast(const std::string& programId);
+    // Restarts the now-playing aggregation on the loaded channel.
+    void restartPlayQueueManager();
+    // The container's listener of "PLAY_QUEUE_TOKEN".
+    void playerContainerPlayQueueUpdated(const base::Notification& notification);
+    void updateChannelPlayDate(const std::string& channelId);
+
+    // "PLAY_PAUSE_NOTIFICATION" and "BUFFERING_NOTIFICATION", from any
+    // sender: by identity (removed by it), or held by the returned
+    // registration.
+    void addPlayPauseObserver(const void* observer, Observer selector);
+    [[nodiscard]] base::ObserverToken addPlayPauseObserver(Observer selector);
+    void removePlayPauseObserver(const void* observer);
+    void addBufferingObserver(const void* observer, Observer selector);
+    [[nodiscard]] base::ObserverToken addBufferingObserver(Observer selector);
+    void removeBufferingPauseObserver(const void* observer);
+    // The play/pause icon pulses until the next play/pause update.
+    void bufferingStarted();
+
+    // ---- Play, pause and the full-screen player
+    // The receiver while a cast device is connected, else the local player.
+    void play();
+    void pause();
+    // The local player pauses and its pause accounting starts again.
+    void pauseDevice();
+    // The bar's toggle, from its button or with no sender.
+    void playPause(ui::Control& sender) { playPause(); }
+    void playPause();
+    // Opens the full-screen player of what is loaded, unless refused; the
+    // refusal holds for this one call.
+    void openFullscreenPlayerOnSelection();
+    std::shared_ptr<ui::ViewController> controllerForCurrentStateWithDelayedDisplay(bool delayed);
+    std::shared_ptr<FullscreenPlayerOnDemandViewController> controllerForFullScreenWithMediaElement(
+        const std::shared_ptr<MediaElementDO>& element, bool shouldDelayDisplay);
+    std::shared_ptr<FullscreenPlayerOnDemandViewController> controllerForFullscreenWithOfflineMediaObject(
+        const std::shared_ptr<OfflineMediaObject>& item, bool shouldDelayDisplay);
+    std::shared_ptr<FullscreenPlayerOnDemandViewController> controllerForFullscreenWithPodcast(
+        const std::shared_ptr<PodcastPlaybackObject>& episode, bool shouldDelayDisplay);
+    std::shared_ptr<FullscreenPlayerChannelViewController> controllerForFullScreenWithChannel(
+        const std::shared_ptr<ChannelDO>& channel);
+    void openFullPlayerAnimated(bool animated, const std::shared_ptr<ui::ViewController>& controller);
+    // Refreshes the open full-screen player once the item has a duration:
+    // checks every 0.1 s, one chain at a time, for at most 10 s.
+    void updateAfterDuration();
+    void clearPlayerData();
+
+    // ---- Progress and measurement
+    // Takes the facade and the cast sender again (queries through them
+    // answer NO, and commands do nothing, until the first tick).
+    void updatePlayProgress();
+    void storeLastPlayed();
+    void stopMediaAnalytics();
+    void setupMediaAnalytics(const std::shared_ptr<MediaElementDO>& element);
+
+    // ---- The bar
+    void updateChannelIcon(const std::shared_ptr<ChannelDO>& channel);
+    void updateChannelImage(const std::optional<std::string>& urlString);
+
     // What is loaded, not whether it sounds.
     bool isPlayingChannel() const { return currentChannel_ != nullptr; }
     bool isPlayingProgram() const { return currentProgramId_.has_value(); }
+    bool isPlayingChannelId(const std::optional<std::string>& channelId) const;
+    bool isPlayingProgramId(const std::optional<std::string>& programId) const;
+    // Less than 15 s behind the live edge.
+    bool isPlayingLive() const;
+    // Seconds from the item's start on the local player.
+    double progressFromZeroInSeconds() const;
     // Seconds: the edition's live buffer for a loaded channel, else the
     // local player's whole seconds.
     double currentItemDuration() const;
+    // Seconds paused since the position was last set; 0 while casting.
+    double timeAssetHasSpentPaused() const;
+    // How far the live play head lies behind the live edge.
+    double intervalBehindLive() const;
     // The live stream's range start has been taken at this play start. One
     // test for every reader: 0, a negative value and not a number are unset.
     bool isChannelStartIndexSet() const { return channelStartIndex_ > 0.0; }
@@ -62,10 +187,6 @@ public:
     double heightOfPlayer() const;
     // The bar's labels take the font size of the larger-fonts setting.
     void redrawLabels();
-    std::shared_ptr<ui::View> bg() const { return bg_.lock(); }
-    std::shared_ptr<YoxLabel> title() const { return title_.lock(); }
-    std::shared_ptr<YoxLabel> subTitle() const { return subTitle_.lock(); }
-    std::shared_ptr<YoxLabel> channelTitle() const { return channelTitle_.lock(); }
 
     // The loaded live channel; its setter also sets the facade's.
     const std::shared_ptr<ChannelDO>& currentChannel() const { return currentChannel_; }
@@ -123,6 +244,18 @@ public:
     const std::shared_ptr<base::Timer>& updateProgressTimer() const { return updateProgressTimer_; }
     void setUpdateProgressTimer(std::shared_ptr<base::Timer> timer) { updateProgressTimer_ = std::move(timer); }
 
+    // The bar's views.
+    std::shared_ptr<ui::View> bg() const { return bg_.lock(); }
+    std::shared_ptr<ui::ImageView> channelIcon() const { return channelIcon_.lock(); }
+    std::shared_ptr<ui::ImageView> programIcon() const { return programIcon_.lock(); }
+    std::shared_ptr<ui::ImageView> arcView() const { return arcView_.lock(); }
+    std::shared_ptr<YoxLabelSemiBold> title() const { return title_.lock(); }
+    std::shared_ptr<YoxLabelRegular> subTitle() const { return subTitle_.lock(); }
+    std::shared_ptr<YoxLabelSemiBold> channelTitle() const { return channelTitle_.lock(); }
+    std::shared_ptr<YoxLabelSemiBold> titleWideChannelImage() const { return titleWideChannelImage_.lock(); }
+    std::shared_ptr<ui::ImageView> playPauseIcon() const { return playPauseIcon_.lock(); }
+    std::shared_ptr<ui::Button> playPauseButton() const { return playPauseButton_.lock(); }
+
     // The current item failed to play to its end, or stalled; cleared when
     // the live range moves on again.
     bool playerItemTimeError() const { return playerItemTimeError_; }
@@ -134,10 +267,27 @@ public:
     void setRestartInProgress(bool inProgress) { restartInProgress_ = inProgress; }
 
 private:
+    void setLabelTexts(const std::string& title, const std::string& subTitle);
+    void showProgramIcon(bool show);
+    void scheduleUpdateAfterDuration();
+
     std::weak_ptr<ui::View> bg_;
-    std::weak_ptr<YoxLabel> title_;
-    std::weak_ptr<YoxLabel> subTitle_;
-    std::weak_ptr<YoxLabel> channelTitle_;
+    std::weak_ptr<ui::ImageView> channelIcon_;
+    std::weak_ptr<ui::ImageView> programIcon_;
+    std::weak_ptr<ui::ImageView> arcView_;
+    std::weak_ptr<YoxLabelSemiBold> title_;
+    std::weak_ptr<YoxLabelRegular> subTitle_;
+    std::weak_ptr<YoxLabelSemiBold> channelTitle_;
+    std::weak_ptr<YoxLabelSemiBold> titleWideChannelImage_;
+    std::weak_ptr<ui::ImageView> playPauseIcon_;
+    std::weak_ptr<ui::Button> playPauseButton_;
+    base::ObserverToken bufferingObserver_;
+    base::ObserverToken playQueueRegistration_;
+    rx::Disposable programImageSubscription_;
+    rx::Disposable programIconSubscription_;
+    std::shared_ptr<base::Timer> updateAfterDurationTimer_;
+    std::optional<base::Date> updateAfterDurationDeadline_;
+
     std::shared_ptr<ChannelDO> currentChannel_;
     std::optional<std::string> currentProgramId_;
     std::optional<std::string> currentCategoryId_;

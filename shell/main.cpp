@@ -3,6 +3,7 @@
 // not built yet, so the delegate here makes the mini-player and shows the
 // root controller with its side menu.
 #include "core/RuntimeSettings.h"
+#include "playback/PlaybackSeams.h"
 #include "playback/PlayerContainer.h"
 #include "services/ServiceSeams.h"
 #include "shell/RootViewController.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // The layers that lower ones reach without including them, first.
     radio::ServiceSeams::install();
     radio::UIKitSeams::install();
+    radio::PlaybackSeams::install();
     base::LaunchSettings::parseArguments(argc, argv);
     base::RunLoop::main().useRealClock();
     // The settings object is the first shared object; without its property

@@ -2,6 +2,8 @@
 
 #include "playback/PlayerInterface.h"
 
+#include "core/ChannelDO.h"
+
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/ScrollView.h"
@@ -9,6 +11,13 @@
 namespace radio {
 
 UI_DEFINE_CONTROLLER_CLASS(FullscreenPlayerChannelViewController, ui::ViewController)
+
+std::shared_ptr<FullscreenPlayerChannelViewController> FullscreenPlayerChannelViewController::initWithChannel(
+    std::shared_ptr<ChannelDO> channel) {
+    auto controller = ui::ViewController::make<FullscreenPlayerChannelViewController>();
+    controller->channel_ = std::move(channel);
+    return controller;
+}
 
 void FullscreenPlayerChannelViewController::clearScrubBar() {
     if (scrubScrollView_) scrubScrollView_->setHidden(true);

@@ -17,6 +17,8 @@ class ChannelDO;
 class FullscreenPlayerChannelViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(FullscreenPlayerChannelViewController)
 public:
+    static std::shared_ptr<FullscreenPlayerChannelViewController> initWithChannel(std::shared_ptr<ChannelDO> channel);
+
     // Drops the scrub bar and its waveform image from the screen.
     void clearScrubBar();
     // Lays the player out again; the waveform is drawn anew.

@@ -1,5 +1,9 @@
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
 
+#include "core/MediaElementDO.h"
+#include "downloads/OfflineMediaObject.h"
+#include "playback/PodcastPlaybackObject.h"
+
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
 #include "ui/ScrollView.h"
@@ -7,6 +11,29 @@
 namespace radio {
 
 UI_DEFINE_CONTROLLER_CLASS(FullscreenPlayerOnDemandViewController, ui::ViewController)
+
+std::shared_ptr<FullscreenPlayerOnDemandViewController> FullscreenPlayerOnDemandViewController::initWithMediaElement(
+    std::shared_ptr<MediaElementDO> element, bool delayedDisplay) {
+    auto controller = ui::ViewController::make<FullscreenPlayerOnDemandViewController>();
+    controller->mediaElement_ = std::move(element);
+    controller->displayDelayed_ = delayedDisplay;
+    return controller;
+}
+
+std::shared_ptr<FullscreenPlayerOnDemandViewController>
+FullscreenPlayerOnDemandViewController::initWithOfflineMediaObject(std::shared_ptr<OfflineMediaObject> item,
+                                                                   bool delayedDisplay) {
+    auto controller = initWithMediaElement(item ? item->mediaElement() : nullptr, delayedDisplay);
+    controller->offlineMediaObject_ = std::move(item);
+    return controller;
+}
+
+std::shared_ptr<FullscreenPlayerOnDemandViewController> FullscreenPlayerOnDemandViewController::initWithPodcast(
+    std::shared_ptr<PodcastPlaybackObject> episode, bool delayedDisplay) {
+    auto controller = initWithMediaElement(episode ? episode->mockMediaElement() : nullptr, delayedDisplay);
+    controller->podcast_ = std::move(episode);
+    return controller;
+}
 
 void FullscreenPlayerOnDemandViewController::clearScrubBar() {
     if (scrubScrollView_) scrubScrollView_->setHidden(true);

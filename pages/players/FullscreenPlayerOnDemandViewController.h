@@ -12,12 +12,26 @@ class ScrollView;
 namespace radio {
 
 class MediaElementDO;
+class OfflineMediaObject;
+class PodcastPlaybackObject;
 
 // The full-screen player of an on-demand programme, a podcast episode or a
 // downloaded item, with its scrub bar.
 class FullscreenPlayerOnDemandViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(FullscreenPlayerOnDemandViewController)
 public:
+    // With a delayed display the content shows after a delay.
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithMediaElement(
+        std::shared_ptr<MediaElementDO> element, bool delayedDisplay);
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithOfflineMediaObject(
+        std::shared_ptr<OfflineMediaObject> item, bool delayedDisplay);
+    static std::shared_ptr<FullscreenPlayerOnDemandViewController> initWithPodcast(
+        std::shared_ptr<PodcastPlaybackObject> episode, bool delayedDisplay);
+
+    // For a downloaded item or a podcast episode, that item beside its element.
+    const std::shared_ptr<OfflineMediaObject>& offlineMediaObject() const { return offlineMediaObject_; }
+    const std::shared_ptr<PodcastPlaybackObject>& podcast() const { return podcast_; }
+
     // Drops the scrub bar and its waveform image from the screen.
     void clearScrubBar();
     // Lays the player out again and shows what a delayed display held back.
@@ -36,6 +50,8 @@ public:
 
 private:
     std::shared_ptr<MediaElementDO> mediaElement_;
+    std::shared_ptr<OfflineMediaObject> offlineMediaObject_;
+    std::shared_ptr<PodcastPlaybackObject> podcast_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool displayDelayed_ = false;

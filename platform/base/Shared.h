@@ -15,14 +15,19 @@ public:
 };
 
 // One shared object, made on first use. Declare it as a function-local static.
+// Shared objects that hold each other strongly name a release step: it runs
+// on the object as the reset drops it, and lets go of the others, so that
+// the cycle does not keep them alive.
 template <class T>
 class SharedSlot {
 public:
-    SharedSlot() {
-        Shared::registerReset([this] {
+    SharedSlot() : SharedSlot(nullptr) {}
+    explicit SharedSlot(std::function<void(T&)> release) {
+        Shared::registerReset([this, release = std::move(release)] {
             if (!object_) return false;
             auto dropped = std::move(object_);
             object_.reset();
+            if (release) release(*dropped);
             return true;
         });
     }

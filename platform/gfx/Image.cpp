@@ -85,7 +85,14 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
         const char* type;
         double scale;
     };
-    const Candidate candidates[] = {{name + "@2x", "png", 2}, {name, "png", 1}, {name, "jpg", 1}};
+    // A name may carry its file type, as in "icon_play_.png".
+    std::string stem = name;
+    for (const char* type : {".png", ".jpg"}) {
+        const std::string suffix = type;
+        if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+            stem.erase(stem.size() - suffix.size());
+    }
+    const Candidate candidates[] = {{stem + "@2x", "png", 2}, {stem, "png", 1}, {stem, "jpg", 1}};
     for (const char* folder : {"", "images"}) {
         for (const auto& c : candidates) {
             auto path = bundle->pathForResource(c.file, c.type, folder);

@@ -61,7 +61,8 @@ public:
                std::uint64_t(size.width) * size.height <= kMaxPixels;
     }
     // An image of the main bundle by name: "name@2x.png" (scale 2), then
-    // "name.png" and "name.jpg", in the top folder or "images". None when missing.
+    // "name.png" and "name.jpg", in the top folder or "images"; a name may end
+    // in ".png" or ".jpg" ("icon.png" finds "icon@2x.png"). None when missing.
     static std::shared_ptr<const Image> named(const std::string& name);
 
     Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);

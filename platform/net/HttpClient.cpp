@@ -21,4 +21,6 @@ HttpTask HttpClient::send(HttpRequest request, Completion completion, Progress p
 
 std::size_t HttpClient::activeTransferCount() const { return engine_->count(); }
 
+std::size_t HttpClient::undeliveredTransferCount() const { return engine_->undeliveredCount(); }
+
 }  // namespace net

@@ -37,6 +37,10 @@ public:
 
     // Transfers sent and not yet ended on the worker.
     std::size_t activeTransferCount() const;
+    // Transfers sent whose completion has not run on the main loop yet (a
+    // cancelled one until the worker lets go of it): once none is left,
+    // every answer has been handled.
+    std::size_t undeliveredTransferCount() const;
 
 private:
     class Engine;

@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -305,6 +306,7 @@ HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Pr
         std::lock_guard lock(mu_);
         incoming_.push_back(std::move(t));
         ++count_;
+        undelivered_->add(1);
     }
     curl_multi_wakeup(multiHandle(multi_));
     return handle;
@@ -322,6 +324,8 @@ std::size_t HttpClient::Engine::count() const {
     std::lock_guard lock(mu_);
     return count_;
 }
+
+std::size_t HttpClient::Engine::undeliveredCount() const { return undelivered_->get(); }
 
 void HttpClient::Engine::run() {
     for (;;) {
@@ -355,6 +359,7 @@ void HttpClient::Engine::run() {
     while (!active_.empty()) drop(active_.begin()->second);
     std::lock_guard lock(mu_);
     count_ -= incoming_.size();
+    undelivered_->remove(incoming_.size());
     incoming_.clear();
 }
 
@@ -487,6 +492,7 @@ void HttpClient::Engine::drop(std::shared_ptr<HttpTransfer> t) {
     curl_multi_remove_handle(multiHandle(multi_), t->easy);
     active_.erase(t->id);
     t->releaseCurl();
+    undelivered_->remove(1);  // it gets no completion
     ended();
 }
 
@@ -527,7 +533,10 @@ int HttpClient::Engine::waitMilliseconds() const {
 }
 
 void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult result) {
-    base::RunLoop::main().post([t, result = std::move(result)] { t->deliver(result); });
+    base::RunLoop::main().post([undelivered = undelivered_, t, result = std::move(result)] {
+        undelivered->remove(1);
+        t->deliver(result);
+    });
 }
 
 void HttpClient::Engine::ended() {
@@ -537,6 +546,21 @@ void HttpClient::Engine::ended() {
     }
     // Someone may be waiting for the transfers to end.
     base::RunLoop::main().wake();
+}
+
+void HttpClient::Engine::Undelivered::add(std::size_t n) {
+    std::lock_guard lock(mu);
+    value += n;
+}
+
+void HttpClient::Engine::Undelivered::remove(std::size_t n) {
+    std::lock_guard lock(mu);
+    value -= std::min(n, value);
+}
+
+std::size_t HttpClient::Engine::Undelivered::get() const {
+    std::lock_guard lock(mu);
+    return value;
 }
 
 }  // namespace net

@@ -27,6 +27,7 @@ public:
 
     HttpTask send(HttpRequest request, Completion completion, Progress progress);
     std::size_t count() const;
+    std::size_t undeliveredCount() const;
 
 private:
     void cancel(std::uint64_t id);
@@ -47,6 +48,17 @@ private:
     std::deque<std::shared_ptr<HttpTransfer>> incoming_;
     std::deque<std::uint64_t> cancels_;
     std::size_t count_ = 0;
+    // Transfers whose completion has not run on the main loop yet (nor will
+    // it: dropped ones leave it). Shared with the completions posted to the
+    // main loop, which may run after the engine is gone.
+    struct Undelivered {
+        mutable std::mutex mu;
+        std::size_t value = 0;
+        void add(std::size_t n);
+        void remove(std::size_t n);
+        std::size_t get() const;
+    };
+    std::shared_ptr<Undelivered> undelivered_ = std::make_shared<Undelivered>();
     std::map<std::uint64_t, std::shared_ptr<HttpTransfer>> active_;  // worker only
 };
 

@@ -77,6 +77,20 @@ protected:
         return get(path + separator + (query.empty() ? "" : query + "&") + "APIKey=" + apiKey);
     }
 
+    // Lays a fault on the service's paths through its fault control: a JSON
+    // object such as {"path": "/mediaelement/yox1", "status": 503, "times": 1}.
+    void layFault(const std::string& json) {
+        net::HttpRequest request(service->url("/control/faults"));
+        request.method = "POST";
+        request.body = json;
+        auto status = std::make_shared<long>(-1);
+        net::HttpClient::shared()->send(request, [status](const net::HttpResult& r) {
+            *status = r.response ? r.response->statusCode : 0;
+        });
+        ASSERT_TRUE(runUntil([&] { return *status >= 0; })) << json;
+        ASSERT_EQ(*status, 201) << json;
+    }
+
     std::string apiKey;
     std::shared_ptr<fixtures::ContentService> service;
 };

@@ -1,5 +1,6 @@
 #include "support/RadioTest.h"
 
+#include "playback/PlaybackSeams.h"
 #include "services/ServiceSeams.h"
 #include "uikit/UIKitSeams.h"
 
@@ -20,6 +21,7 @@ void RadioTest::SetUp() {
     // As the process entry does, before anything runs.
     ServiceSeams::install();
     UIKitSeams::install();
+    PlaybackSeams::install();
     base::LaunchSettings::clear();
     base::Shared::resetAll();
     base::RunLoop::main().useVirtualClock(base::Date(kStartTime));

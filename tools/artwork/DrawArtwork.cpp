@@ -3,7 +3,9 @@
 // backgrounds) or in near-black (for light ones), at twice the point size.
 // Also the editions' radio logos of the side menu, the navigation bar's
 // menu and search icons and edition logos, the about screen's provider
-// logos and the check mark of the settings' quality rows.
+// logos, the check mark of the settings' quality rows, and the players'
+// play and pause icons (a white glyph, a dark glyph in a dark ring, and a
+// white glyph on a dark disc).
 
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
@@ -117,6 +119,46 @@ int drawIcons(const std::string& folder) {
         context.lineTo({19.5, 19.5});
         context.strokePath();
         if (write(context, folder, "icon_search2_")) ++written;
+    }
+    // The play and pause icons, 40 points square, under the names the
+    // players ask for exactly (the light ones end in "_", as does the dark
+    // play icon).
+    struct PlayPause {
+        const char* file;
+        bool pause;
+        enum Style { Light, DarkRing, DarkDisc } style;
+    };
+    const PlayPause playPause[] = {
+        {"icon_play_", false, PlayPause::Light},           {"icon_pause_", true, PlayPause::Light},
+        {"icon_play_dark_", false, PlayPause::DarkRing},   {"icon_pause_dark", true, PlayPause::DarkRing},
+        {"icon_playFilled_dark", false, PlayPause::DarkDisc}, {"icon_pauseFilled_dark", true, PlayPause::DarkDisc},
+    };
+    for (const auto& icon : playPause) {
+        const double size = 40;
+        gfx::ImageContext context({size, size}, false, 2);
+        if (icon.style == PlayPause::DarkDisc) {
+            context.setFillColor(kDark);
+            context.fillEllipse(gfx::Rect(1, 1, size - 2, size - 2));
+        } else if (icon.style == PlayPause::DarkRing) {
+            context.setStrokeColor(kDark);
+            context.setLineWidth(2);
+            context.beginPath();
+            context.addEllipse(gfx::Rect(2, 2, size - 4, size - 4));
+            context.strokePath();
+        }
+        context.setFillColor(icon.style == PlayPause::DarkRing ? kDark : kWhite);
+        if (icon.pause) {
+            context.fillRect(gfx::Rect(14, 12, 4.5, 16));
+            context.fillRect(gfx::Rect(21.5, 12, 4.5, 16));
+        } else {
+            context.beginPath();
+            context.moveTo({16, 12});
+            context.lineTo({29, 20});
+            context.lineTo({16, 28});
+            context.closePath();
+            context.fillPath();
+        }
+        if (write(context, folder, icon.file)) ++written;
     }
     return written;
 }

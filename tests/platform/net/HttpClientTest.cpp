@@ -383,3 +383,32 @@ TEST_F(HttpClientTest, AnOversizedHeaderHasAnErrorOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whoever waits until no completion is owed finds every one run.
+TEST_F(HttpClientTest, OnceNoCompletionIsOwedEveryOneHasRun) {
+    server.answer("/ok", Answer::text("ok"));
+    server.answer("/missing", Answer::withStatus(404));
+    Answer late = Answer::text("late");
+    late.delay = 0.2;
+    server.answer("/late", late);
+    for (int round = 0; round < 20; ++round) {
+        int completions = 0;
+        auto a = net::HttpClient::shared()->send(net::HttpRequest(server.url("/ok")),
+                                                 [&](const net::HttpResult&) { ++completions; });
+        auto b = net::HttpClient::shared()->send(net::HttpRequest(server.url("/missing")),
+                                                 [&](const net::HttpResult&) { ++completions; });
+        EXPECT_EQ(net::HttpClient::shared()->undeliveredTransferCount(), 2u);
+        ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->undeliveredTransferCount() == 0; }));
+        EXPECT_EQ(completions, 2) << round;
+    }
+    // A cancelled transfer owes nothing once the worker has let it go.
+    auto cancelled = net::HttpClient::shared()->send(net::HttpRequest(server.url("/late")), [](const net::HttpResult&) {
+        ADD_FAILURE() << "a cancelled transfer delivers nothing";
+    });
+    cancelled.cancel();
+    ASSERT_TRUE(runUntil([] { return net::HttpClient::shared()->undeliveredTransferCount() == 0; }));
+}
+
+}  // namespace
