@@ -35,13 +35,13 @@ class ViewController;
 
 namespace radio {
 
+class AccessibilityButton;
 class ChannelDO;
 class ChromecastPlayer;
 class FullscreenPlayerChannelViewController;
 class FullscreenPlayerOnDemandViewController;
 class MediaElementDO;
 class OfflineMediaObject;
-class AccessibilityButton;
 class PlayerInterface;
 class PodcastPlaybackObject;
 class RadioPlayerController;

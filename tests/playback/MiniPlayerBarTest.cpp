@@ -8,6 +8,7 @@
 #include "uikit/YoxLabel.h"
 
 #include "core/LiveElementDO.h"
+#include "core/ShortIndexPointDO.h"
 #include "core/YoxDateFormatter.h"
 #include "core/PlayQueueDO.h"
 #include "services/ErrorPayload.h"
@@ -374,6 +375,13 @@ TEST_F(MiniPlayerBarTest, TheEntryOfAProgrammeGivesTheDayThePositionAndTheDurati
     EXPECT_EQ(info[Center::kPlaybackDuration].doubleValue(), double(controller()->currentItemDuration()));
     EXPECT_GT(info[Center::kPlaybackDuration].doubleValue(), 0.0);
     EXPECT_NEAR(info[Center::kElapsedPlaybackTime].doubleValue(), controller()->progressFromZeroInSeconds(), 1e-3);
+
+    // The tick's second line is the chapter at the play position.
+    advance(PlayerContainer::kKeepAliveInterval);
+    const auto point = facade->currentPlayingIndexPoint();
+    ASSERT_TRUE(point && point->title());
+    EXPECT_EQ(container->subTitle()->text(), *point->title());
+    EXPECT_EQ(nowPlaying()[Center::kAlbumTitle].stringValue(), *point->title());
 }
 
 // ---- The channel artwork

@@ -177,6 +177,17 @@ TEST_F(SkipsAndMeasurementTest, BackIntoTheLiveBufferAndBackToLive) {
     EXPECT_TRUE(container->isPlayingLive());
 }
 
+TEST_F(SkipsAndMeasurementTest, WhileCastingThePauseIsNotBehindLive) {
+    playLiveChannel();
+    controller()->resetPause();
+    pauseFor(120);
+    container->setFullscreenPlayerOffset(-300);
+    EXPECT_NEAR(container->intervalBehindLive(), 420, 0.2);
+    connectCast();
+    container->updatePlayProgress();
+    EXPECT_EQ(container->intervalBehindLive(), 300);
+}
+
 // ---- Streaming measurement
 
 TEST_F(SkipsAndMeasurementTest, TheStreamingLoggerIsSetUpOnceTheFacadeHoldsTheElement) {
