@@ -134,11 +134,15 @@ TEST_F(SkipsAndMeasurementTest, WhileCastingALiveChannelTheReceiverAndTheLocalPl
     connectCast();
     container->updatePlayProgress();
     const auto before = events().size();
+    ASSERT_EQ(facade->progressFromZeroInSeconds(), 0.0) << "the receiver stands at its start";
     container->skipForward();
+    // The facade moves the receiver by 10.5 s, then the local player's
+    // position follows (in whole seconds it reaches the receiver too).
+    EXPECT_EQ(receiverCommands(), (std::vector<std::string>{"seek 10.5", "seek 10"}));
     container->skipBack();
-    bool seeks = false;
-    for (const auto& command : receiverCommands()) seeks |= command.rfind("seek", 0) == 0;
-    EXPECT_TRUE(seeks) << "the receiver is moved";
+    const auto commands = receiverCommands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[2], "seek -21") << "back by 21 s";
     EXPECT_EQ(events().size(), before) << "no event while casting";
     EXPECT_EQ(container->timeAssetHasSpentPaused(), 0.0);
 }
