@@ -2,7 +2,9 @@
 
 #include "downloads/OfflineMediaObject.h"
 #include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerDismissAnimationController.h"
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
+#include "pages/players/FullscreenPlayerPresentAnimationController.h"
 #include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
 #include "playback/PlayerInterface.h"
@@ -639,9 +641,20 @@ void PlayerContainer::openFullPlayerAnimated(bool animated, const std::shared_pt
     if (!controller) return;
     // The bar's presentation and dismissal animators take it over.
     controller->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+    controller->setTransitioningDelegate(std::static_pointer_cast<PlayerContainer>(sharedFromThis()));
     RootViewController::shared()->presentViewController(controller, animated);
     fullscreenOpening_ = true;
     scheduleUpdateAfterDuration();
+}
+
+std::shared_ptr<ui::AnimatedTransitioning> PlayerContainer::animationControllerForPresentedController(
+    ui::ViewController&, ui::ViewController&, ui::ViewController&) {
+    return std::make_shared<FullscreenPlayerPresentAnimationController>();
+}
+
+std::shared_ptr<ui::AnimatedTransitioning> PlayerContainer::animationControllerForDismissedController(
+    ui::ViewController&) {
+    return std::make_shared<FullscreenPlayerDismissAnimationController>();
 }
 
 void PlayerContainer::scheduleUpdateAfterDuration() {
@@ -735,7 +748,25 @@ void PlayerContainer::reportProgressForProgram() {}
 void PlayerContainer::playbackFinished() {}
 void PlayerContainer::TNSStreamLoggingStartupHelper() {}
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
-void PlayerContainer::restartPlayingAfterQualityChange() {}
+void PlayerContainer::restartPlayingAfterQualityChange() {
+    const auto& facade = PlayerInterface::shared();
+    if (!facade->isPlaying()) return;
+    if (isPlayingChannel()) {
+        // Only a channel handed to a cast receiver would open the player;
+        // a refusal left standing would swallow the listener's next open.
+        if (facade->isConnectedToCastDevice()) refuseToOpenFullScreen_ = true;
+        playChannel(currentChannel_, static_cast<float>(fullscreenPlayerOffset_));
+    } else if (isPlayingProgram()) {
+        const std::string programId = *currentProgramId_;
+        // An offset of 0 for the loaded programme only toggles it: with no
+        // stored duration the programme starts again where it plays now.
+        float offset = HistoryManager::playedDurationForProgramId(programId);
+        if (!(offset > 0)) offset = static_cast<float>(facade->progressFromZeroInSeconds());
+        if (!(offset > 0) || !std::isfinite(offset)) return;
+        refuseToOpenFullScreen_ = true;
+        playProgramById(programId, offset, true);
+    }
+}
 
 double PlayerContainer::heightOfPlayer() const {
     auto background = bg();

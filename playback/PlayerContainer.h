@@ -12,6 +12,8 @@
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 
+#include "ui/TransitioningDelegate.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +45,7 @@ class YoxLabelSemiBold;
 // the screen: it holds what is loaded (a channel, a programme, a podcast
 // episode or a downloaded item), the offsets of the live stream, and the
 // one local player.
-class PlayerContainer : public ComponentView {
+class PlayerContainer : public ComponentView, public ui::TransitioningDelegate {
     UI_VIEW_CLASS(PlayerContainer)
 public:
     // Posted on the default centre, with no sender and no user info, once
@@ -134,6 +136,11 @@ public:
     std::shared_ptr<FullscreenPlayerChannelViewController> controllerForFullScreenWithChannel(
         const std::shared_ptr<ChannelDO>& channel);
     void openFullPlayerAnimated(bool animated, const std::shared_ptr<ui::ViewController>& controller);
+    // The full-screen players rise in from below and drop away.
+    std::shared_ptr<ui::AnimatedTransitioning> animationControllerForPresentedController(
+        ui::ViewController& presented, ui::ViewController& presenting, ui::ViewController& source) override;
+    std::shared_ptr<ui::AnimatedTransitioning> animationControllerForDismissedController(
+        ui::ViewController& dismissed) override;
     // Refreshes the open full-screen player once the item has a duration:
     // checks every 0.1 s, one chain at a time, for at most 10 s.
     void updateAfterDuration();
@@ -179,7 +186,9 @@ public:
     void playbackFinished();
     void TNSStreamLoggingStartupHelper();
     void getLastPlayedAndStartPlaying(bool start);
-    // Plays what plays again at the stream quality just chosen.
+    // Plays what plays again at the stream quality just chosen, without
+    // opening the full-screen player: a channel from the full-screen
+    // offset, a programme from its stored played duration.
     void restartPlayingAfterQualityChange();
 
     // The height of the bar's background: the room screens leave free at
