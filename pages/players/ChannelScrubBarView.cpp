@@ -108,12 +108,14 @@ void ChannelScrubBarView::updateScrubBar() {
         scrubBarIsUpdating_ = false;
         return;
     }
+    // Where the strip stands now: compared with a location taken before an
+    // earlier move, the receiver's position could never be reached.
+    scrubLocation_ = clampedLocation();
     if (playerInterface_->isConnectedToCastDevice()) {
         const float target = ChromecastPlayer::shared()->lastLiveProgress() / 100.0f * scrubBarWidth_;
         if (!std::isfinite(target)) return;
         scrubTarget_ = target;
     } else {
-        scrubLocation_ = clampedLocation();
         const double width = imageView_ ? imageView_->frame().width() : 0.0;
         const double perPoint = width > 0 ? playerContainer_->channelStartIndex() / width : 0.0;
         // No span or no image yet: nothing to measure the offset by.

@@ -7,11 +7,13 @@
 #include "core/ChannelDO.h"
 
 #include "base/DateFormatter.h"
+#include "base/FileSystem.h"
 #include "shell/RootFixture.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace radio {
 namespace {
@@ -120,6 +122,27 @@ TEST_F(ChannelScrubBarViewTest, TheStripFollowsTheListeningPositionOrTheReceiver
             EXPECT_EQ(bar->scrubBarDrawTarget(), c.drawTarget);
         }
     }
+}
+
+TEST_F(ChannelScrubBarViewTest, WhilePausedAtTheLiveEdgeTheStripFallsBehindWithTheTime) {
+    // An item on the local player gives it its pause clock.
+    const std::string path = base::FileSystem::join(home(), "live.m3u8");
+    std::ofstream(path) << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:600\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                           "#EXTINF:600,\nseg0.mp3\n#EXT-X-ENDLIST\n";
+    const auto& controller = container->playerController();
+    auto before = controller->currentPlayerItem();
+    controller->setURL(*net::URL::fileURLWithPath(path), 0, false, {}, true, {});
+    ASSERT_TRUE(runUntil([&] { return controller->currentPlayerItem() != before; }, 10));
+    container->setFullscreenPlayerOffset(0);
+    controller->deltaPause(30);
+    ASSERT_EQ(container->timeAssetHasSpentPaused(), 30);
+    bar->updateScrubBar();
+    EXPECT_EQ(x(), 114) << "30 s at 5 s a point: 6 points left of the live edge";
+    EXPECT_EQ(bar->scrubBarDrawTarget(), -6);
+    casting(true);
+    ChromecastPlayer::shared()->setLastLiveProgress(100);
+    bar->updateScrubBar();
+    EXPECT_EQ(x(), 120) << "a receiver's position knows no local pause";
 }
 
 TEST_F(ChannelScrubBarViewTest, TheStripStandsStillWhileItsOwnSeekOrTheReceiversIsFreshOrThePlayerIsClosed) {
