@@ -211,6 +211,10 @@ TEST_F(ChannelScrubBarViewTest, WhileDraggingThePlayerDimsAndShowsTheClockOfTheP
     EXPECT_GT(behind, 0);
     EXPECT_EQ(behind, (120 - x()) * 5);
     EXPECT_EQ(clock->text(), clockAt(behind));
+    const double held = x();
+    container->setFullscreenPlayerOffset(-500);
+    bar->updateScrubBar();
+    EXPECT_EQ(x(), held) << "no update under the finger";
     ui::TouchDriver::move(touch, {middle.x + 20 + 30, middle.y}, 0.4);
     ui::TouchDriver::up(touch, 0.4);
     EXPECT_EQ(container->fullscreenPlayerOffset(), offsetAt(x()));
