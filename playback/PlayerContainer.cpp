@@ -1338,7 +1338,25 @@ void PlayerContainer::TNSStreamLoggingStartupHelper() {
     if (logger->attributes().isDictionary() && !logger->isLogging()) CommonTracker::shared()->startLoggingTNS();
 }
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
-void PlayerContainer::restartPlayingAfterQualityChange() {}
+void PlayerContainer::restartPlayingAfterQualityChange() {
+    const auto& facade = PlayerInterface::shared();
+    if (!facade->isPlaying()) return;
+    if (isPlayingChannel()) {
+        // Only a channel handed to a cast receiver would open the player;
+        // a refusal left standing would swallow the listener's next open.
+        if (facade->isConnectedToCastDevice()) refuseToOpenFullScreen_ = true;
+        playChannel(currentChannel_, static_cast<float>(fullscreenPlayerOffset_));
+    } else if (isPlayingProgram()) {
+        const std::string programId = *currentProgramId_;
+        // An offset of 0 for the loaded programme only toggles it: with no
+        // stored duration the programme starts again where it plays now.
+        float offset = HistoryManager::playedDurationForProgramId(programId);
+        if (!(offset > 0)) offset = static_cast<float>(facade->progressFromZeroInSeconds());
+        if (!(offset > 0) || !std::isfinite(offset)) return;
+        refuseToOpenFullScreen_ = true;
+        playProgramById(programId, offset, true);
+    }
+}
 
 double PlayerContainer::heightOfPlayer() const {
     auto background = bg();

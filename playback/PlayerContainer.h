@@ -276,7 +276,9 @@ public:
     void reportProgressForProgram();
     void playbackFinished();
     void getLastPlayedAndStartPlaying(bool start);
-    // Plays what plays again at the stream quality just chosen.
+    // Plays what plays again at the stream quality just chosen, without
+    // opening the full-screen player: a channel from the full-screen
+    // offset, a programme from its stored played duration.
     void restartPlayingAfterQualityChange();
 
     // The height of the bar's background: the room screens leave free at

@@ -6,18 +6,34 @@
 
 namespace radio {
 
+double FullscreenPlayerDismissAnimationController::transitionDuration(const ui::TransitionContext*) const {
+    return kDuration;
+}
+
 void FullscreenPlayerDismissAnimationController::animateTransition(ui::TransitionContext& context) {
-    auto from = context.viewForKey(ui::TransitionKey::From);
-    auto shared = context.shared_from_this();
-    if (!from) {
-        shared->completeTransition(!shared->transitionWasCancelled());
+    auto from = context.viewControllerForKey(ui::TransitionKey::From);
+    auto to = context.viewControllerForKey(ui::TransitionKey::To);
+    if (!from || !to) {
+        context.completeTransition(true);
         return;
     }
-    gfx::Rect end = from->frame();
-    end.origin.y = context.containerView().bounds().maxY();
+    const std::shared_ptr<ui::View> fromView = from->view();
+    const std::shared_ptr<ui::View> toView = to->view();
+    const double duration = transitionDuration(&context);
+    fromView->setClipsToBounds(true);
+    ui::View::animate(duration / 3, [&] {
+        toView->setTransform(gfx::AffineTransform::identity());
+        gfx::Rect frame = toView->frame();
+        frame.origin.x = 0;
+        toView->setFrame(frame);
+    });
+    std::weak_ptr<ui::TransitionContext> weakContext = context.shared_from_this();
     ui::View::animate(
-        kDuration, 0, ui::AnimationOptions::CurveEaseIn, [from, end] { from->setFrame(end); },
-        [shared](bool) { shared->completeTransition(!shared->transitionWasCancelled()); });
+        duration,
+        [&] { fromView->setTransform(gfx::AffineTransform::makeTranslation(0, kDrop).concat(toView->transform())); },
+        [weakContext](bool) {
+            if (auto c = weakContext.lock()) c->completeTransition(true);
+        });
 }
 
 }  // namespace radio
