@@ -155,6 +155,8 @@ void RadioGuideTableViewController::initWithChannel(const std::shared_ptr<Channe
     scrollRequired_ = true;
     playingCellIndex_ = kNoRow;
     loadViewIfNeeded();
+    // A new opening starts at the top of its day, not where the last one was left.
+    if (auto table = tableView()) table->setContentOffset({0, 0});
     displaySetup();
     setUpForOpening_ = true;
 }
@@ -203,11 +205,14 @@ void RadioGuideTableViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     setNeedsStatusBarAppearanceUpdate();
     // The opening has set the screen up and asked for its day; coming back
-    // from a series page sets it up again.
-    if (setUpForOpening_)
+    // from a series page sets it up again. The refreshes start once the
+    // guide stands on the navigation stack.
+    if (setUpForOpening_) {
         setUpForOpening_ = false;
-    else
+        if (!updateTimer_) update();
+    } else {
         displaySetup();
+    }
     openCellStartTime_.reset();
     openCellEndTime_.reset();
 }
