@@ -290,6 +290,41 @@ TEST_F(RadioGuideTest, RowStatesAndWhatATapPlays) {
     EXPECT_TRUE(base::SystemConsole::contains("1. Playing cell index 4"));
 }
 
+TEST_F(RadioGuideTest, HeadingsAndRowsOfAnotherDay) {
+    Entry later{"GROUP", "Kveldsbolk", 3600, 3600, false, false, false, "serie", "compound", false};
+    later.parts = {{"GROUP", "Første", 3600, 1800, false, false, false, "serie", "Program", false},
+                   {"GROUP", "Andre", 5400, 1800, false, false, false, "serie", "Program", false}};
+    serveDay({{"ON", "Nå", -600, 1800}, later, {"R", "Med rettigheter", 9000, 1800, true},
+              {"N", "Uten", 10800, 1800}, {"G", "Sperret", 12600, 1800, false, true}});
+    open(channel(), "ON");
+    // A heading later today is hatched, shows its title in capitals and has no play control.
+    auto heading = cell(1);
+    EXPECT_FALSE(heading->hatchingLines()->isHidden());
+    EXPECT_TRUE(heading->playButton()->isHidden());
+    EXPECT_TRUE(heading->title()->isHidden());
+    EXPECT_EQ(heading->sectionTitle()->text(), "KVELDSBOLK");
+    EXPECT_EQ(heading->playButton()->actionCount(ui::ControlEvent::TouchUpInside), 0u);
+    EXPECT_TRUE(cell(2)->separator()->isHidden());
+
+    // Tomorrow: no hatching; a row with rights plays on demand, one without
+    // has no play control but keeps its mark unless it is geo-blocked.
+    guide()->goForwardOneDay(*guide()->nextButton());
+    waitForDay();
+    advance(1);
+    EXPECT_TRUE(cell(1)->hatchingLines()->isHidden());
+    auto rights = cell(4);
+    EXPECT_FALSE(rights->playButton()->isHidden());
+    EXPECT_EQ(rights->playButton()->actionCount(ui::ControlEvent::TouchUpInside), 1u);
+    auto none = cell(5);
+    EXPECT_TRUE(none->playButton()->isHidden());
+    EXPECT_FALSE(none->accessoryViewBlack()->isHidden());
+    EXPECT_TRUE(cell(6)->accessoryViewBlack()->isHidden());
+    rights->playButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    advance(0.3);
+    EXPECT_FALSE(PlayerContainer::shared()->currentProgramId());  // not transcoded: the oldest of the live buffer
+    EXPECT_FLOAT_EQ(PlayerContainer::shared()->playerStartOffset(), -RuntimeSettings::defaultLiveBufferDuration());
+}
+
 TEST_F(RadioGuideTest, LiveOffsetsStayAtOrBehindTheLiveEdge) {
     serveDay({{"ON", "Direkte", -20, 1800}});
     open(channel(), "ON");
