@@ -691,7 +691,10 @@ void RadioGuideTableViewController::decorateCell(RadioGuideEPGTableViewCell& cel
         title->setHidden(false);
     }
     show(cell.sectionTitle(), false);
-    if (playButton) playButton->setAccessibilityElementsHidden(false);
+    if (playButton) {
+        playButton->setAccessibilityElementsHidden(false);
+        playButton->setAccessibilityIdentifier("");
+    }
     show(playButton, true);
     show(iconPlay, true);
     show(arcView, true);
@@ -856,6 +859,8 @@ void RadioGuideTableViewController::decorateCell(RadioGuideEPGTableViewCell& cel
                    : filled(localized("radioguide.playbutton.startplayingtimestamp.accessibility"),
                             {YoxAppearanceHelper::expandAcronyms(entry.title().value_or(""))}));
     playButton->setHidden(false);
+    // The console and screen tests find the play control of the row on air by this name.
+    playButton->setAccessibilityIdentifier(currentProgram_ ? kOnAirPlayIdentifier : "");
     show(iconPlay, true);
     show(arcView, true);
     if (timeStamp) timeStamp->setAlpha(1.0);

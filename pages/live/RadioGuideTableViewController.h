@@ -53,6 +53,7 @@ public:
     static constexpr std::int32_t kNoRow = 9999;
     static bool isRow(std::int32_t index) { return index <= 999; }
     static constexpr const char* kCellIdentifier = "radioGuideEPGCellIdentifier";
+    static constexpr const char* kOnAirPlayIdentifier = "radioguide.play.onair";
     static constexpr double kDay = 86400;
     // The day window: a year back and four weeks ahead of now.
     static constexpr double kEarliestOffset = -31536000;

@@ -159,5 +159,25 @@ TEST_F(RadioGuideOnTheContentServiceTest, OpensStepsPicksADayAndPlaysFromTheGuid
     EXPECT_EQ(RootViewController::shared()->navigationController()->viewControllers().size(), 1u);
 }
 
+// The words of the console script that opens the guide from a card: a day
+// back, today again, and the programme on air played.
+TEST_F(RadioGuideOnTheContentServiceTest, APersonFindsTheDayButtonsAndThePlayControlByTheirWords) {
+    guide()->initWithChannel(channel, onAir, {});
+    RootViewController::shared()->navigationController()->pushViewController(guide(), true);
+    waitForDay();
+    ASSERT_TRUE(test::tap(localized("dateformatter.yesterday")));
+    waitForDay();
+    EXPECT_EQ(guide()->currentLabel()->text(), localized("dateformatter.yesterday"));
+    // From yesterday the next day is today, which the button reads as the guide for today.
+    ASSERT_TRUE(test::tap(filledWith(localized("radioguide.nextbutton.radioguide.accessibility"),
+                                     localized("dateformatter.today"))));
+    waitForDay();
+    EXPECT_EQ(guide()->currentLabel()->text(), localized("dateformatter.today"));
+    ASSERT_TRUE(test::tap(RadioGuideTableViewController::kOnAirPlayIdentifier));
+    advance(1);
+    ASSERT_TRUE(PlayerContainer::shared()->currentChannel());
+    EXPECT_EQ(PlayerContainer::shared()->currentChannel()->channelId(), channel->channelId());
+}
+
 }  // namespace
 }  // namespace radio::test
