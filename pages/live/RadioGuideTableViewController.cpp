@@ -902,7 +902,7 @@ void RadioGuideTableViewController::toggle(const PlayAction& action, RadioGuideE
     base::SystemConsole::log(logLine("1.", action.row));
     RootViewController::shared()->prepareForFullScreenWithChannelId(getChannelID());
     std::weak_ptr<ui::ViewController> weak = sharedFromThis();
-    base::RunLoop::main().after(0.2, [weak] {
+    base::RunLoop::main().after(0.2, weak, [weak] {
         PlayerContainer::shared()->openFullscreenPlayerOnSelection();
         PlayerContainer::shared()->play();
         if (auto self = std::static_pointer_cast<RadioGuideTableViewController>(weak.lock())) self->updateDelay_ = 0.5f;
@@ -929,7 +929,7 @@ void RadioGuideTableViewController::livePlay(PlayAction action, RadioGuideEPGTab
     std::weak_ptr<ui::ViewController> weak = sharedFromThis();
     auto channel = channel_;
     const float offset = action.liveOffset;
-    base::RunLoop::main().after(0.2, [weak, channel, offset] {
+    base::RunLoop::main().after(0.2, weak, [weak, channel, offset] {
         if (!channel) return;
         PlayerContainer::shared()->playChannel(channel, offset);
         HistoryManager::updateChannelPlayDate(channel->channelId().value_or(""));
@@ -947,7 +947,7 @@ void RadioGuideTableViewController::onDemandPlay(const PlayAction& action, Radio
     if (!transcoded) {
         base::SystemConsole::log(logLine("4.", action.row));
         RootViewController::shared()->prepareForFullScreenWithChannelId(getChannelID());
-        base::RunLoop::main().after(0.2, [weak, channel] {
+        base::RunLoop::main().after(0.2, weak, [weak, channel] {
             if (!channel) return;
             PlayerContainer::shared()->playChannel(channel, -RuntimeSettings::defaultLiveBufferDuration());
             HistoryManager::updateChannelPlayDate(channel->channelId().value_or(""));
@@ -967,7 +967,7 @@ void RadioGuideTableViewController::onDemandPlay(const PlayAction& action, Radio
     RootViewController::shared()->prepareForFullScreenWithChannelId(getChannelID());
     // A repeat lies earlier in the on-demand programme, but never before its start.
     const float offset = std::max(previous + 0.1f - (repeat ? kMorningShowRepeatOffset : 0.0f), 0.0f);
-    base::RunLoop::main().after(0.2, [weak, programId, offset] {
+    base::RunLoop::main().after(0.2, weak, [weak, programId, offset] {
         const std::string id = programId.value_or("");
         PlayerContainer::shared()->playProgramById(id, offset, false);
         HistoryManagerHelper::updateHistoryPlaytimeWithKey(id, offset);

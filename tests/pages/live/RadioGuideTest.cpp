@@ -145,7 +145,15 @@ TEST_F(RadioGuideTest, TheStepButtonsFollowTheDayWindowWhateverTheAnswer) {
     open(channel(), "NOW");
     // Offline: no day answers, yet the buttons keep to a year back.
     server.answer("/epg/yox1", TestHttpServer::Answer::withStatus(503));
-    for (int day = 1; day <= 364; ++day) guide()->goBackOneDay(*guide()->previousButton());
+    guide()->goBackOneDay(*guide()->previousButton());
+    // Each step is reported with the days from today.
+    const auto hits = analytics::WebAnalytics::shared()->defaultTracker()->sentHits();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.back().category, "Radio-guide");
+    EXPECT_EQ(hits.back().action, "Tab-click");
+    EXPECT_EQ(hits.back().label, "yox1");
+    EXPECT_EQ(hits.back().value, -1);
+    for (int day = 2; day <= 364; ++day) guide()->goBackOneDay(*guide()->previousButton());
     EXPECT_TRUE(guide()->previousButton()->isEnabled());
     EXPECT_EQ(guide()->previousLabel()->alpha(), 1.0);
     guide()->goBackOneDay(*guide()->previousButton());
