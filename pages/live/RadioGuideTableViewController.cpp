@@ -691,6 +691,9 @@ void RadioGuideTableViewController::decorateCell(RadioGuideEPGTableViewCell& cel
         title->setHidden(false);
     }
     show(cell.sectionTitle(), false);
+    // The time reads as its own text until a state below names it otherwise;
+    // a reused cell must not keep the last row's time or stack its words.
+    if (timeStamp) timeStamp->setAccessibilityLabel(std::nullopt);
     if (playButton) {
         playButton->setAccessibilityElementsHidden(false);
         playButton->setAccessibilityIdentifier("");

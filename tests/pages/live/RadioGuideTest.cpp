@@ -256,6 +256,18 @@ TEST_F(RadioGuideTest, RowStatesAndWhatATapPlays) {
         EXPECT_EQ(!c->hatchingLines()->isHidden(), r.hatched) << r.row;
         EXPECT_EQ(c->playButton()->actionCount(ui::ControlEvent::TouchUpInside), r.shown ? 1u : 0u) << r.row;
     }
+    // An unplayable row's time is read as its own time, however the cell was used before.
+    const auto& bundle = base::Bundle::main();
+    const auto fill = [](std::string format, const std::string& text) { return format.replace(format.find("%@"), 2, text); };
+    for (long row : {1L, 6L}) {
+        auto c = cell(row);
+        const std::string time = c->timeStamp()->text();
+        // An earlier row was first named as a broadcast to open.
+        const std::string named =
+            row == 1 ? fill(bundle->localizedString("radioguide.timestamp.openprogramguide.accessibility"), time) : time;
+        EXPECT_EQ(c->timeStamp()->accessibilityLabel(), fill(bundle->localizedString("radioguide.unavailable"), named))
+            << row;
+    }
     auto onAir = cell(4);
     EXPECT_FALSE(onAir->backgroundImage()->isHidden());
     EXPECT_TRUE(onAir->accessoryViewBlack()->isHidden());
