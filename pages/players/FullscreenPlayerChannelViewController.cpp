@@ -3,6 +3,8 @@
 #include "playback/PlayerInterface.h"
 
 #include "core/ChannelDO.h"
+#include "core/PlayQueueDO.h"
+#include "services/BaseManager.h"
 
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
@@ -39,6 +41,14 @@ void FullscreenPlayerChannelViewController::updateDisplayElements() {
     // While casting the receiver's position comes first; the bar shows again with it.
     if (scrubScrollView_ && !PlayerInterface::shared()->isConnectedToCastDevice()) scrubScrollView_->setHidden(false);
     if (isViewLoaded()) view()->setNeedsLayout();
+}
+
+void FullscreenPlayerChannelViewController::playQueueUpdated(const base::Notification& notification) {
+    if (BaseManager::isError(notification.userInfo)) return;
+    auto item = BaseManager::data(notification.userInfo).objectAs<PlayQueueDO>();
+    if (!item) return;
+    playQueue_ = std::move(item);
+    updateDisplayElements();
 }
 
 }  // namespace radio

@@ -2,6 +2,8 @@
 
 #include "ui/ViewController.h"
 
+#include "base/NotificationCenter.h"
+
 #include <memory>
 
 namespace ui {
@@ -12,6 +14,7 @@ class ScrollView;
 namespace radio {
 
 class ChannelDO;
+class PlayQueueDO;
 
 // The full-screen live player of a channel, with its live-buffer scrub bar.
 class FullscreenPlayerChannelViewController : public ui::ViewController {
@@ -23,6 +26,12 @@ public:
     void clearScrubBar();
     // Lays the player out again; the waveform is drawn anew.
     void updateDisplayElements();
+    // A "PLAY_QUEUE_TOKEN" notification, handed on by the mini-player bar
+    // while this player is presented: the player shows that item.
+    void playQueueUpdated(const base::Notification& notification);
+    // The now-playing item last handed on; none before, and an error
+    // payload keeps the one before.
+    const std::shared_ptr<PlayQueueDO>& playQueue() const { return playQueue_; }
     // The channel the player shows; setting one switches the open player to it.
     const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
     void setChannel(std::shared_ptr<ChannelDO> channel) { channel_ = std::move(channel); }
@@ -37,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<ChannelDO> channel_;
+    std::shared_ptr<PlayQueueDO> playQueue_;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
     bool forceWaveformRedraw_ = false;
