@@ -1008,7 +1008,8 @@ void RadioGuideTableViewController::pressedButtonWithCell(RadioGuideEPGTableView
 // ---- Scrolling
 
 std::optional<std::int32_t> RadioGuideTableViewController::targetRow() const {
-    if (!isRow(currentProgramIndex_)) return std::nullopt;
+    // A day without rows keeps the indices of the one before: nothing to scroll to.
+    if (!isRow(currentProgramIndex_) || epgList_.empty()) return std::nullopt;
     return isRow(playingCellIndex_) ? playingCellIndex_ : currentProgramIndex_;
 }
 
