@@ -4,4 +4,14 @@ namespace radio {
 
 UI_DEFINE_CONTROLLER_CLASS(SeriesPageViewController, ui::ViewController)
 
+std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeriesId(
+    const std::string& seriesId, const std::optional<std::string>& selectProgramId,
+    const std::optional<std::string>& selectSeasonId) {
+    auto page = ui::ViewController::make<SeriesPageViewController>();
+    page->seriesId_ = seriesId;
+    page->selectProgramId_ = selectProgramId;
+    page->selectSeasonId_ = selectSeasonId;
+    return page;
+}
+
 }  // namespace radio

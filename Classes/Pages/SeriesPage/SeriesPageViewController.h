@@ -2,11 +2,30 @@
 
 #include "ui/ViewController.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 namespace radio {
 
 // The page of a series, pushed on the navigation stack.
 class SeriesPageViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(SeriesPageViewController)
+public:
+    // The page of a series opened with one of its programmes (and, when
+    // given, its season) selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId,
+                                                                      const std::optional<std::string>& selectProgramId,
+                                                                      const std::optional<std::string>& selectSeasonId);
+
+    const std::string& seriesId() const { return seriesId_; }
+    const std::optional<std::string>& selectProgramId() const { return selectProgramId_; }
+    const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
+
+private:
+    std::string seriesId_;
+    std::optional<std::string> selectProgramId_;
+    std::optional<std::string> selectSeasonId_;
 };
 
 }  // namespace radio
