@@ -5,9 +5,13 @@
 #include "pages/live/ChannelListItemView.h"
 #include "pages/live/FrontPageViewController.h"
 #include "pages/live/SelectDistrictChannelViewController.h"
+#include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
+#include "playback/RadioPlayerController.h"
+#include "media/PlayerItem.h"
+#include "media/URLAsset.h"
 #include "services/ChannelListManager.h"
 #include "services/HistoryManager.h"
 #include "shell/RootViewController.h"
@@ -44,6 +48,9 @@ protected:
     }
     void showRoot() {
         PlayerContainer::shared();
+        // Local, and free to start, as the launch leaves them with nothing to restore.
+        ChromecastPlayer::shared()->setPlaybackMode(1);
+        PlayerContainer::shared()->setStartPlaying(true);
         window = ui::Window::makeWithScreenBounds();
         window->setRootViewController(RootViewController::shared());
         window->makeKeyAndVisible();
@@ -161,6 +168,71 @@ TEST_F(ChannelListViewControllerTest, OfflineTheWaitingViewThenTheNoAnswerViewTh
     EXPECT_EQ(rowIds(), rows);
     EXPECT_FALSE(page->noAnswer()->superview());
     EXPECT_FALSE(page->waitingForContentView()->superview());
+}
+
+// The card of the channel, wherever its row is now.
+ChannelListItemView* cardOf(ChannelListViewController& page, const std::string& channelId) {
+    const auto& rows = page.parentChannelEpgItems();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]->channel()->channelId() != channelId) continue;
+        auto& table = *page.tableView();
+        table.scrollToRowAtIndexPath(ui::IndexPath{0, long(i)}, ui::TableViewScrollPosition::Top, false);
+        table.layoutIfNeeded();
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath{0, long(i)});
+        return cell ? dynamic_cast<ChannelListItemView*>(cell->contentView()->viewWithTag(13)) : nullptr;
+    }
+    return nullptr;
+}
+
+TEST_F(ChannelListViewControllerTest, APlayingCardShowsPauseTicksAndATapOnItPausesTheLiveChannel) {
+    showRoot();
+    ASSERT_TRUE(waitForList());
+    auto page = list();
+    const std::string id = RuntimeSettings::isYox() ? "yox2" : "kalo2";
+    auto* card = cardOf(*page, id);
+    ASSERT_TRUE(card);
+    card->pressedButton(card->playPressbutton().get());
+    const auto& facade = PlayerInterface::shared();
+    advance(0.31);
+    const auto& player = PlayerContainer::shared()->playerController();
+    ASSERT_TRUE(runUntil([&] {
+        const auto& item = player->currentPlayerItem();
+        return item && item->asset()->url().find("/live/" + id + "/") != std::string::npos;
+    }));
+    bool playing = false;
+    for (int i = 0; i < 60 && !playing; ++i) {
+        advance(0.1);
+        playing = runUntil([&] { return facade->isPlaying(); }, 0.05);
+    }
+    ASSERT_TRUE(playing);
+    advance(2);  // past the re-sort and the ripple
+    card = cardOf(*page, id);
+    ASSERT_TRUE(card);
+    const auto pauseIcon = facade->getPlayPauseForPlayer(nullptr, false, true, true);
+    EXPECT_EQ(card->playIcon()->image(), pauseIcon);
+    ASSERT_TRUE(card->timer());
+    EXPECT_TRUE(card->timer()->isValid()) << "the play-state tick runs every 0.5 s";
+    advance(0.5);
+    ASSERT_TRUE(card->timer());
+    EXPECT_TRUE(card->timer()->isValid());
+
+    // At the live edge a tap pauses: tracked and remembered, but no cover,
+    // no ripple and no re-sort.
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    RootViewController::shared()->prepareForFullExitFullScreen();
+    advance(1);
+    ASSERT_EQ(RootViewController::shared()->fullScreenCover(), nullptr);
+    card = cardOf(*page, id);
+    ASSERT_TRUE(card);
+    card->pressedButton(card->playPressbutton().get());
+    EXPECT_FALSE(facade->isPlaying());
+    EXPECT_FALSE(YoxRipple::shared()->isAnimating());
+    EXPECT_EQ(RootViewController::shared()->fullScreenCover(), nullptr);
+    advance(0.6);
+    card = cardOf(*page, id);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->timer() && card->timer()->isValid()) << "the tick stops once the channel no longer plays";
+    EXPECT_NE(card->playIcon()->image(), pauseIcon);
 }
 
 class FirstStartTest : public ChannelListViewControllerTest {
