@@ -11,11 +11,16 @@
 
 #include "base/Bundle.h"
 #include "base/UserDefaults.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include "pages/live/LiveRecords.h"
+#include "support/TestHttpServer.h"
+
+#include <chrono>
+#include <thread>
 #include "shell/RootFixture.h"
 
 namespace radio {
@@ -215,6 +220,66 @@ TEST_F(ChannelListItemViewTest, ACardOffItsWindowTicksNoMoreAndADestroyedOneLeav
     shown.reset();
     EXPECT_TRUE(weak.expired()) << "no timer or delayed call holds the card";
     advance(30);
+}
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+std::string pngOf(int w, int h) {
+    auto data = gfx::Image::filled(w, h, gfx::Pixel{200, 100, 50, 255})->pngData();
+    return std::string(data.begin(), data.end());
+}
+
+TEST_F(ChannelListItemViewTest, ThePictureRules) {
+    // Pictures are fetched only while the application is active.
+    auto inactive = card({"yox2", "Yox 2", {{"Bilde", at(12), 60, "p", "http://127.0.0.1:9/x.png"}}});
+    EXPECT_EQ(inactive->lastImageURL(), std::nullopt);
+    ui::Application::shared()->becomeActive();
+    test::TestHttpServer server;
+    server.answer("/a.png", test::TestHttpServer::Answer::text(pngOf(40, 20), "image/png"));
+    server.answer("/missing.png", test::TestHttpServer::Answer::withStatus(404));
+    server.answer("/slow.png", [](const test::TestHttpServer::Request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return test::TestHttpServer::Answer::text(pngOf(40, 20), "image/png");
+    });
+    auto withPicture = [&](const std::string& path) {
+        return GuideSpec{"yox2", "Yox 2", {{"Med bilde", at(12), 60, "p", path.empty() ? "" : server.url(path)}}};
+    };
+
+    // No address: no request, the backdrop stays.
+    auto bare = card(withPicture(""));
+    EXPECT_EQ(bare->imageView()->image(), bare->backdropImage());
+    EXPECT_EQ(bare->lastImageURL(), std::nullopt);
+
+    // A delivered picture replaces the backdrop; filling the card again with
+    // the same entry fetches nothing more.
+    auto pictured = card(withPicture("/a.png"));
+    EXPECT_EQ(pictured->imageView()->image(), pictured->backdropImage());
+    ASSERT_TRUE(runUntil([&] { return pictured->imageView()->image() != pictured->backdropImage(); }));
+    advance(0.5);
+    EXPECT_TRUE(pictured->imageView()->image());
+    pictured->setupWithData(pictured->data());
+    advance(0.5);
+    EXPECT_EQ(server.requestsFor("/a.png").size(), 1u);
+
+    // A failed download leaves the backdrop, and the next filling tries again.
+    auto failing = card(withPicture("/missing.png"));
+    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/missing.png").size() == 1; }));
+    runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(failing->imageView()->image(), failing->backdropImage());
+    failing->setupWithData(failing->data());
+    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/missing.png").size() == 2; }));
+
+    // Reused while its picture still downloads: the late picture never lands.
+    auto reused = card(withPicture("/slow.png"));
+    reused->prepareForReuse();
+    reused->setupWithData(test::guide(withPicture("")));
+    runUntil([] { return false; }, 0.6);
+    advance(0.5);
+    EXPECT_EQ(reused->imageView()->image(), reused->backdropImage());
 }
 
 }  // namespace
