@@ -269,7 +269,6 @@ int main(int argc, char** argv) {
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
     const int players = drawPlayerArtwork(out);
-    std::printf("%d logos and %d icons written to %s
-", written, icons + players, out.c_str());
+    std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;
 }
