@@ -3,7 +3,12 @@
 #include "uikit/YoxAppearanceHelper.h"
 #include "uikit/YoxLabel.h"
 
+#include "uikit/HexColor.h"
+
 #include "base/Bundle.h"
+#include "gfx/AttributedString.h"
+#include "gfx/Font.h"
+#include "gfx/ParagraphStyle.h"
 #include "ui/Label.h"
 
 #include <string>
@@ -16,24 +21,56 @@ namespace {
 
 std::string localized(const char* key) { return base::Bundle::main()->localizedString(key); }
 
-// The status texts as one run each: the heading and the message of the
-// no-answer text, the history and downloads placeholders joined as written.
-std::string textFor(FeedbackType type) {
+// A piece in the font of the label weight class at the size, in the colour.
+void appendPiece(gfx::AttributedString& text, const std::string& piece, const ui::ViewClass& weight, double size,
+                 const gfx::Color& colour) {
+    gfx::TextAttributes attributes;
+    attributes.font = gfx::Font::named(YoxAppearanceHelper::fontNameForClass(weight), size);
+    attributes.foregroundColor = colour;
+    text.append(piece, attributes);
+}
+
+void applyParagraph(gfx::AttributedString& text, double tailIndent, double lineSpacing) {
+    gfx::ParagraphStyle style;
+    style.firstLineHeadIndent = 40;
+    style.headIndent = 40;
+    style.tailIndent = tailIndent;
+    style.lineSpacing = lineSpacing;
+    gfx::TextAttributes attributes;
+    attributes.paragraphStyle = style;
+    text.addAttributes(attributes);
+}
+
+gfx::AttributedString textFor(FeedbackType type) {
+    const gfx::Color white = gfx::Color::whiteColor();
+    gfx::AttributedString text;
     switch (type) {
-    case FeedbackTypeWaiting: return localized("recommendedprograms.waiting");
+    case FeedbackTypeWaiting:
+        appendPiece(text, localized("recommendedprograms.waiting"), YoxLabelRegular::viewClass(), 18, white);
+        applyParagraph(text, 0, 0);
+        break;
     case FeedbackTypeLatest:
-        return localized("historylistcontroller.history.placeholder.firstmessage") +
-               localized("historylistcontroller.history.placeholder.firstbold") +
-               localized("historylistcontroller.history.placeholder.secondmessage") +
-               localized("historylistcontroller.history.placeholder.secondbold");
+        appendPiece(text, localized("historylistcontroller.history.placeholder.firstmessage"), YoxLabelLight::viewClass(), 15, white);
+        appendPiece(text, localized("historylistcontroller.history.placeholder.firstbold"), YoxLabelSemiBold::viewClass(), 15, white);
+        appendPiece(text, localized("historylistcontroller.history.placeholder.secondmessage"), YoxLabelLight::viewClass(), 15, white);
+        appendPiece(text, localized("historylistcontroller.history.placeholder.secondbold"), YoxLabelSemiBold::viewClass(), 15, white);
+        applyParagraph(text, -40, 10);
+        break;
     case FeedbackTypeDownloaded:
-        return localized("historylistcontroller.downloaded.placeholder.firstbold") +
-               localized("historylistcontroller.downloaded.placeholder.firstmessage");
+        appendPiece(text, localized("historylistcontroller.downloaded.placeholder.firstbold"), YoxLabelSemiBold::viewClass(), 15, white);
+        appendPiece(text, localized("historylistcontroller.downloaded.placeholder.firstmessage"), YoxLabelLight::viewClass(), 15, white);
+        applyParagraph(text, -40, 10);
+        break;
     case FeedbackTypeNoAnswer:
-        return localized("recommendedprograms.nocontact.heading") + "\n\n" +
-               localized("recommendedprograms.nocontact.message") + "\n\n\n";
+        appendPiece(text, localized("recommendedprograms.nocontact.heading"), YoxLabelSemiBold::viewClass(), 12,
+                    HexColor::initWithHexString("#fff69b"));
+        text.append("\n\n", {});
+        appendPiece(text, localized("recommendedprograms.nocontact.message"), YoxLabelRegular::viewClass(), 18, white);
+        text.append("\n\n\n", {});
+        applyParagraph(text, -40, 0);
+        break;
     }
-    return "";
+    return text;
 }
 
 }  // namespace
@@ -55,8 +92,6 @@ void FeedbackView::setup() {
     textLabel_ = ui::View::make<ui::Label>(bounds());
     textLabel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     textLabel_->setNumberOfLines(0);
-    textLabel_->setTextColor(gfx::Color::whiteColor());
-    if (auto font = YoxAppearanceHelper::fontForLabelClass(YoxLabelRegular::viewClass(), 18)) textLabel_->setFont(*font);
     addSubview(textLabel_);
 }
 
@@ -66,7 +101,7 @@ void FeedbackView::setFeedbackTypeWithFeedbacktype(long type) {
         return;
     }
     feedbackType_ = FeedbackType(type);
-    textLabel_->setText(textFor(*feedbackType_));
+    textLabel_->setAttributedText(textFor(*feedbackType_));
     putLabelInCenter();
 }
 
