@@ -262,6 +262,13 @@ void PlayerContainer::updateChannelImage(const std::optional<std::string>& urlSt
 
 // ---- Channel requests
 
+void PlayerContainer::firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel) {
+    if (!channel) return;
+    // Without the start flag the stream loads without sound.
+    startPlaying_ = false;
+    playChannel(channel);
+}
+
 void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel) {
     if (!channel) return;
     auto& tracker = CommonTracker::shared();

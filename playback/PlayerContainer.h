@@ -92,6 +92,9 @@ public:
     void playChannel(const std::shared_ptr<ChannelDO>& channel);
     // Offset 0 the live edge, negative seconds back in the live buffer.
     void playChannel(const std::shared_ptr<ChannelDO>& channel, float offset);
+    // Loads the channel into the player without starting it (the
+    // fresh-install channel on the very first start).
+    void firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel);
     // From the offset given; resume adds the progress write of what plays
     // and counts the start as resumed. Offset 0 for the loaded programme
     // only toggles it.

@@ -165,6 +165,41 @@ int drawIcons(const std::string& folder) {
     return written;
 }
 
+// The channel card's pieces: the dark backdrop shown while no programme
+// picture is at hand, the radio-guide icon (three lines of a schedule, the
+// first with a dot for the programme on air) and the district toggle's
+// chevron, both white for the card's dark picture.
+int drawCardArtwork(const std::string& folder) {
+    int written = 0;
+    {
+        gfx::ImageContext context({375, 194}, true, 2);
+        context.drawLinearGradient({gfx::Color(0.16, 0.16, 0.17, 1), gfx::Color(0.07, 0.07, 0.08, 1)}, {0, 1}, {0, 0},
+                                   {0, 194});
+        if (write(context, folder, "gfx_dark_backdrop_")) ++written;
+    }
+    {
+        gfx::ImageContext context({24, 24}, false, 2);
+        context.setFillColor(kWhite);
+        context.fillEllipse(gfx::Rect(3, 5, 4, 4));
+        for (double y : {6.0, 11.0, 16.0}) context.fillRect(gfx::Rect(9, y, 12, 2));
+        context.fillRect(gfx::Rect(3, 11, 4, 2));
+        context.fillRect(gfx::Rect(3, 16, 4, 2));
+        if (write(context, folder, "icon_radioguide_")) ++written;
+    }
+    {
+        gfx::ImageContext context({24, 24}, false, 2);
+        context.setStrokeColor(kWhite);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({6, 9});
+        context.lineTo({12, 15});
+        context.lineTo({18, 9});
+        context.strokePath();
+        if (write(context, folder, "icon_district_toggle_")) ++written;
+    }
+    return written;
+}
+
 std::vector<Logo> logos() {
     std::vector<Logo> out;
     // The about screen's provider logos and the navigation bar's edition
@@ -232,7 +267,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
-    const int icons = drawIcons(out);
+    const int icons = drawIcons(out) + drawCardArtwork(out);
     const int players = drawPlayerArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;

@@ -1,0 +1,37 @@
+#include "uikit/FeedbackHelper.h"
+
+#include "ui/Layer.h"
+#include "ui/View.h"
+
+namespace radio {
+
+void FeedbackHelper::presentView(const std::shared_ptr<ui::View>& view, const std::shared_ptr<ui::View>& superView,
+                                 gfx::Point centerAtPoint) {
+    if (!view || !superView) return;
+    view->layer()->removeAllAnimations();
+    if (view->superview()) view->removeFromSuperview();
+    gfx::Rect frame = view->frame();
+    frame.size.width = superView->frame().size.width;
+    view->setFrame(frame);
+    view->setCenter(centerAtPoint);
+    view->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin |
+                              ui::Autoresizing::FlexibleBottomMargin);
+    superView->addSubview(view);
+    view->setAlpha(0);
+    view->setCenter({centerAtPoint.x, centerAtPoint.y + 10});
+    std::weak_ptr<ui::View> weak = view;
+    ui::View::animate(0.5, [weak, centerAtPoint] {
+        if (auto v = weak.lock()) {
+            v->setAlpha(1);
+            v->setCenter(centerAtPoint);
+        }
+    });
+}
+
+void FeedbackHelper::dismissView(const std::shared_ptr<ui::View>& view) {
+    if (!view) return;
+    view->layer()->removeAllAnimations();
+    if (view->superview()) view->removeFromSuperview();
+}
+
+}  // namespace radio
