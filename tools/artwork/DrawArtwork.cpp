@@ -160,6 +160,31 @@ int drawIcons(const std::string& folder) {
         }
         if (write(context, folder, icon.file)) ++written;
     }
+    // The list cards' placeholder picture (16:9, dark), the district
+    // chooser's dark gradient of the second edition, and the programme
+    // list's back arrow (22 points, near-black).
+    {
+        gfx::ImageContext context({320, 180}, false, 2);
+        context.setFillColor(gfx::Color(0x2A / 255.0, 0x2A / 255.0, 0x2A / 255.0, 1));
+        context.fillRect(gfx::Rect(0, 0, 320, 180));
+        if (write(context, folder, "gfx_dark_backdrop_")) ++written;
+    }
+    {
+        gfx::ImageContext context({320, 568}, false, 2);
+        context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.85)}, {0, 1}, {0, 0}, {0, 568});
+        if (write(context, folder, "gfx_kalo_gradient_dark_")) ++written;
+    }
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
+        context.setStrokeColor(kDark);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({14, 4});
+        context.lineTo({7, 11});
+        context.lineTo({14, 18});
+        context.strokePath();
+        if (write(context, folder, "icon_topbar_back_black_")) ++written;
+    }
     return written;
 }
 
