@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         PlaybackFixture::SetUp();
         registerBundleFonts();
+        // As the start-up leaves the container: it has taken the facade.
+        container->updatePlayProgress();
         advance(1);
     }
 
