@@ -52,6 +52,13 @@ protected:
             if (row->isSelected()) out.push_back(row->boldLabel()->text());
         return out;
     }
+    static std::vector<std::string> analyticsScreens() {
+        std::vector<std::string> out;
+        if (auto tracker = analytics::WebAnalytics::shared()->defaultTracker())
+            for (const auto& hit : tracker->sentHits())
+                if (hit.type == analytics::Hit::Type::ScreenView) out.push_back(hit.screenName.value_or(""));
+        return out;
+    }
     bool presented() const { return RootViewController::shared()->presentedViewController() == chooser; }
 
     std::shared_ptr<SelectDistrictChannelViewController> chooser;
@@ -86,6 +93,14 @@ TEST_F(DistrictChooserTest, OffersTheDistrictsWithTheCurrentChoiceBoldAndOneBold
     EXPECT_TRUE(RuntimeSettings::hasSelectedDistrict());
     EXPECT_EQ(HistoryManager::getMyDistrictChannel(), districts()[1]->channel()->channelId());
     EXPECT_EQ(count(events(), "District/Select-local/" + *districts()[1]->channel()->channelId()), 1u);
+    EXPECT_EQ(count(analyticsScreens(), "District"), 1u);
+
+    // The choice outlives the process.
+    const auto chosen = districts()[1]->channel()->channelId();
+    chooser.reset();
+    simulateRestart();
+    EXPECT_EQ(HistoryManager::getMyDistrictChannel(), chosen);
+    EXPECT_TRUE(RuntimeSettings::hasSelectedDistrict());
 }
 
 TEST_F(DistrictChooserTest, TapsAfterTheFirstChoiceAreIgnored) {
