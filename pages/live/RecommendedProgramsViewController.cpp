@@ -212,15 +212,20 @@ std::shared_ptr<ui::TableViewCell> RecommendedProgramsViewController::cellForRow
         return std::make_shared<ui::TableViewCell>();
     const auto& record = (*combinedRecommendations_)[std::size_t(row)];
     const ui::IndexPath path{0, row};
+    // A cell handed out for a row has the row's size before it is filled,
+    // so that a new card takes the row's bounds.
+    const gfx::Rect rowBounds(0, 0, table.frame().width(), heightForRow(row));
     if (auto plug = record.objectAs<PlugDO>()) {
         auto cell = table.dequeueReusableCell<RecommendedProgramsPlugCell>(kPlugCellIdentifier, path);
         if (!cell) return std::make_shared<ui::TableViewCell>();
+        cell->setFrame(rowBounds);
         cell->setPlugDO(plug);
         cell->setAccessibilityLabel(cell->plugItemView()->accessibilityStringOverride());
         return cell;
     }
     auto cell = table.dequeueReusableCell<RecommendedProgramsProgramCell>(kProgramCellIdentifier, path);
     if (!cell) return std::make_shared<ui::TableViewCell>();
+    cell->setFrame(rowBounds);
     if (auto program = record.objectAs<ProgramDO>()) {
         cell->setProgramDO(program);
         cell->setAccessibilityLabel(cell->programListItemView()->accessibilityStringOverride());

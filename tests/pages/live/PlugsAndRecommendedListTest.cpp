@@ -64,6 +64,8 @@ TEST_F(PlugsAndRecommendedListTest, NothingShowsUntilBothListsHaveAnsweredThenTh
     EXPECT_EQ(first->reuseIdentifier(), "RecommendedPlugCellIdentifier");
     EXPECT_EQ(first->accessibilityLabel(), first->plugItemView()->accessibilityStringOverride());
     EXPECT_EQ(first->plugItemView()->tag(), 13);
+    EXPECT_EQ(first->plugItemView()->frame().height(), ParalaxingListItemView::getFrameHeight<PlugItemView>())
+        << "a new card takes its row's bounds";
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({0, 0}).height(),
               ParalaxingListItemView::getFrameHeight<PlugItemView>());
     // The last plug, then the programmes.
