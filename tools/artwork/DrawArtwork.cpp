@@ -162,6 +162,25 @@ int drawIcons(const std::string& folder) {
         }
         if (write(context, folder, icon.file)) ++written;
     }
+    // The district chooser's dark gradient of the second edition and the
+    // programme list's back arrow (22 points, near-black); the list cards'
+    // placeholder is the channel card's dark backdrop below.
+    {
+        gfx::ImageContext context({320, 568}, false, 2);
+        context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.85)}, {0, 1}, {0, 0}, {0, 568});
+        if (write(context, folder, "gfx_kalo_gradient_dark_")) ++written;
+    }
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
+        context.setStrokeColor(kDark);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({14, 4});
+        context.lineTo({7, 11});
+        context.lineTo({14, 18});
+        context.strokePath();
+        if (write(context, folder, "icon_topbar_back_black_")) ++written;
+    }
     return written;
 }
 

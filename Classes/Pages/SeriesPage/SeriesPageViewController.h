@@ -17,8 +17,13 @@ public:
     static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId,
                                                                       const std::optional<std::string>& selectProgramId,
                                                                       const std::optional<std::string>& selectSeasonId);
+    // The page of the series with nothing selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId) {
+        return initWithSeriesId(seriesId, std::nullopt, std::nullopt);
+    }
 
     const std::string& seriesId() const { return seriesId_; }
+    void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
     const std::optional<std::string>& selectProgramId() const { return selectProgramId_; }
     const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
 

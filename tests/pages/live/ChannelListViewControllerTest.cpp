@@ -311,9 +311,10 @@ TEST_F(ChannelListViewControllerTest, AnOutsideDistrictIdIsStoredOnlyWhenTheList
     auto chooser = std::dynamic_pointer_cast<SelectDistrictChannelViewController>(
         RootViewController::shared()->presentedViewController());
     ASSERT_TRUE(chooser) << "never chose a district: the chooser opens instead of playing";
-    EXPECT_EQ(chooser->selectedChannelID(), district);
+    EXPECT_EQ(chooser->selectedChannelId(), district);
     for (const auto& offered : chooser->channels()) EXPECT_TRUE(offered->channel()->isDistrictChannel().value_or(false));
-    chooser->changedBlock()();
+    chooser->close(nullptr);
+    advance(1);
     EXPECT_TRUE(RuntimeSettings::hasSelectedDistrict());
 }
 
