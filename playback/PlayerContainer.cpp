@@ -39,6 +39,7 @@
 #include "base/SystemConsole.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace radio {
@@ -577,6 +578,9 @@ void PlayerContainer::pause() {
     if (streamingLogger()->isLogging()) streamingLogger()->stopLogger();
 }
 
+void PlayerContainer::skipForward() { PlayerInterface::shared()->seekToDelta(15); }
+void PlayerContainer::skipBack() { PlayerInterface::shared()->seekToDelta(-15); }
+
 void PlayerContainer::pauseDevice() {
     playerController_->pause();
     playerController_->resetPause();
@@ -700,6 +704,14 @@ void PlayerContainer::stopMediaAnalytics() {
 // that runs always ends here.
 void PlayerContainer::setupMediaAnalytics(const std::shared_ptr<MediaElementDO>&) { stopMediaAnalytics(); }
 
+void PlayerContainer::setupMediaAnalyticsFromBackground() {
+    auto& facade = PlayerInterface::shared();
+    if (isPlayingChannel() && facade->currentChannelMediaElementDO())
+        setupMediaAnalytics(facade->currentChannelMediaElementDO());
+    else if (isPlayingProgram() && facade->currentMediaElementDO())
+        setupMediaAnalytics(facade->currentMediaElementDO());
+}
+
 // ---- State queries
 
 bool PlayerContainer::isPlayingChannelId(const std::optional<std::string>& channelId) const {
@@ -736,6 +748,21 @@ void PlayerContainer::playbackFinished() {}
 void PlayerContainer::TNSStreamLoggingStartupHelper() {}
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
 void PlayerContainer::restartPlayingAfterQualityChange() {}
+
+void PlayerContainer::restartChannel() {
+    const auto interval = static_cast<float>(intervalBehindLive());
+    if (!currentChannel_) return;
+    auto label = channelTitle();
+    log("\n        --------        Restarting channel " + (label ? label->text() : std::string()) +
+        "        --------\n");
+    if (interval != 0.0f) {
+        char line[96];
+        std::snprintf(line, sizeof line, "\n        --------          Channel offset %.0f        --------\n",
+                      static_cast<double>(interval));
+        log(line);
+    }
+    playChannel(currentChannel_, -interval);
+}
 
 double PlayerContainer::heightOfPlayer() const {
     auto background = bg();

@@ -118,6 +118,9 @@ public:
     void pause();
     // The local player pauses and its pause accounting starts again.
     void pauseDevice();
+    // 15 s forward (never past the live edge) or back.
+    void skipForward();
+    void skipBack();
     // The bar's toggle, from its button or with no sender.
     void playPause(ui::Control& sender) { playPause(); }
     void playPause();
@@ -146,6 +149,9 @@ public:
     void storeLastPlayed();
     void stopMediaAnalytics();
     void setupMediaAnalytics(const std::shared_ptr<MediaElementDO>& element);
+    // Reporting again for the loaded channel's or programme's element (on
+    // the return to the foreground); nothing without one.
+    void setupMediaAnalyticsFromBackground();
 
     // ---- The bar
     void updateChannelIcon(const std::shared_ptr<ChannelDO>& channel);
@@ -179,6 +185,9 @@ public:
     void playbackFinished();
     void TNSStreamLoggingStartupHelper();
     void getLastPlayedAndStartPlaying(bool start);
+    // The loaded channel again at the same distance behind the live edge
+    // (after a network change); nothing without a channel.
+    void restartChannel();
     // Plays what plays again at the stream quality just chosen.
     void restartPlayingAfterQualityChange();
 
