@@ -746,7 +746,26 @@ void PlayerContainer::reportProgressForChannel() {}
 void PlayerContainer::reportProgressForProgram() {}
 void PlayerContainer::playbackFinished() {}
 void PlayerContainer::TNSStreamLoggingStartupHelper() {}
-void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
+// The full channel record from the channel list comes with the progress
+// and restart work.
+void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
+    startPlaying_ = start;
+    const base::Value items = HistoryManager::getLastPlayedChannelOrProgram();
+    if (!items.isArray() || items.size() == 0) {
+        startPlaying_ = true;
+        return;
+    }
+    if (items[std::size_t{0}].isDictionary() && !items[std::size_t{0}]["title"].isAbsent()) {
+        playChannel(ChannelDO::createFromDictionary(items[std::size_t{0}]));
+        return;
+    }
+    const std::string programId = items.size() > 1 ? items[std::size_t{1}].stringValue() : std::string();
+    if (programId.empty()) {
+        startPlaying_ = true;
+        return;
+    }
+    playProgramById(programId, HistoryManager::playedDurationForProgramId(programId), true);
+}
 void PlayerContainer::restartPlayingAfterQualityChange() {}
 
 void PlayerContainer::restartChannel() {
