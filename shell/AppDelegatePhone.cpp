@@ -80,6 +80,11 @@ const std::string kHyphens(45, '-');
 
 }  // namespace
 
+AppDelegatePhone::~AppDelegatePhone() {
+    readyForDisplaySubscription_.dispose();
+    if (stayAliveTimer_) stayAliveTimer_->invalidate();
+}
+
 std::weak_ptr<AppDelegatePhone> AppDelegatePhone::weakSelf() {
     return std::static_pointer_cast<AppDelegatePhone>(shared_from_this());
 }

@@ -44,6 +44,7 @@ public:
     // Between the cover fading in and the channel being asked to play.
     static constexpr double kPlayChannelDelay = 0.3;
 
+    ~AppDelegatePhone() override;
     std::string className() const override { return "AppDelegatePhone"; }
 
     // ---- Launch and life cycle

@@ -1,6 +1,8 @@
 #include "shell/AppDelegateFixture.h"
 
 #include "Classes/Pages/SeriesPage/SeriesPageViewController.h"
+#include "pages/live/ChannelListViewController.h"
+#include "pages/live/FrontPageViewController.h"
 #include "pages/programs/ProgramDetailsViewController.h"
 #include "shell/AppDelegatePad.h"
 #include "shell/RadioNavigationController.h"
@@ -160,7 +162,11 @@ TEST_F(AppDelegateTest, BecomingActiveRecordsWhetherTheConnectionIsThirdGenerati
         advance(0.1);
         app().resignActive();
         const auto before = events().size();
+        // The connection class is posted again before the event is recorded.
+        std::optional<std::size_t> eventsAtPost;
+        auto listener = ConnectionManager::listen([&](const base::Notification&) { eventsAtPost = events().size(); });
         app().becomeActive();
+        EXPECT_EQ(eventsAtPost, before);
         auto sent = events();
         ASSERT_GT(sent.size(), before);
         EXPECT_EQ(sent.back(), std::string("App/User-has-internet-connection/") + c.label) << c.technology;
@@ -405,6 +411,22 @@ TEST_F(AppDelegateTest, InfoAndProgrammeLinksOpenTheProgrammesPages) {
     ASSERT_TRUE(runUntil([&] { return observers(token) == 0; }));
     advance(0.5);
     EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(AppDelegateTest, ASearchIndexItemOpensItsChannelOnceTheChannelListExists) {
+    launchPhone();
+    auto& root = RootViewController::shared();
+    root->presentViewController(ui::ViewController::make<ProgramDetailsViewController>(), false);
+    advance(0.5);
+    ui::UserActivity activity;
+    activity.activityType = ui::UserActivity::kSearchableItemActionType;
+    activity.userInfo = base::Dictionary{{ui::UserActivity::kSearchableItemActivityIdentifier, "yox1_ostlandet:isDistrict"}};
+    EXPECT_TRUE(app().continueUserActivity(activity));
+    advance(0.5);
+    EXPECT_TRUE(root->presentedViewController()) << "the root waits for the front page's channel list";
+    root->currentFrontPageViewController()->setChannelListViewController(ui::ViewController::make<ChannelListViewController>());
+    advance(0.5);
+    EXPECT_FALSE(root->presentedViewController()) << "what stood over the list goes before the channel opens";
 }
 
 TEST_F(AppDelegateTest, AShortcutWaitsUntilTheRootIsReadyAndRunsOnce) {
