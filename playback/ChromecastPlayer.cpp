@@ -197,6 +197,7 @@ void ChromecastPlayer::startChromecast() {
     options.receiverApplicationID = receiver;
     options.physicalVolumeButtonsWillControlDeviceVolume = true;
     cast::CastContext::setSharedInstanceWithOptions(options);
+    castMediaController_ = cast::UIMediaController::make();
     setRemotePlayback(false);
     mediaNotLoaded_ = true;
 }

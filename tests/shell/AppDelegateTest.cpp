@@ -17,6 +17,11 @@
 #include "base/Bundle.h"
 #include "base/LaunchSettings.h"
 #include "cast/CastContext.h"
+#include "cast/CastSimulation.h"
+#include "cast/MediaInformation.h"
+#include "cast/Receiver.h"
+#include "playback/ChromecastPlayer.h"
+#include "media/Player.h"
 #include "media/AudioSession.h"
 #include "net/Reachability.h"
 #include "ui/Accessibility.h"
@@ -141,6 +146,29 @@ TEST_F(AppDelegateTest, RemoteControlEventsSwitchTheAudioSessionAndThePlayer) {
         EXPECT_EQ(session->preferredIOBufferDuration(), c.buffer) << int(c.subtype);
         EXPECT_EQ(controller->isPlaying(), c.plays) << int(c.subtype);
     }
+}
+
+TEST_F(AppDelegateTest, TheForegroundLeavesTheStandingPhoneAloneWhileAConnectedReceiverPlays) {
+    launchPhone();
+    ASSERT_TRUE(playChannel("yox1"));
+    auto& player = PlayerContainer::shared()->playerController()->AVPlayer();
+    PlayerContainer::shared()->pause();
+    cast::CastSimulation::addDevice("Stue");
+    ASSERT_TRUE(cast::CastSimulation::connect("Stue"));
+    advance(cast::CastSimulation::sessionStartDelay());
+    ChromecastPlayer::shared()->setRemotePlayback(true);
+    cast::CastSimulation::sessionReceiver()->load(
+        std::make_shared<cast::MediaInformation>(std::string("yox1"), cast::MediaStreamType::Live,
+                                                 "application/x-mpegurl", nullptr, 10750.0),
+        true, std::nullopt);
+    advance(cast::CastSimulation::loadDelay() + 0.5);
+    ASSERT_TRUE(PlayerInterface::shared()->isPlaying()) << "the receiver plays";
+    ASSERT_EQ(player->rate(), 0.0f);
+    app().enterBackground();
+    advance(10);
+    app().enterForeground();
+    EXPECT_EQ(player->rate(), 0.0f) << "the phone does not start under the receiver";
+    EXPECT_EQ(logLines("FORCED RATE TO 1"), 0u);
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRecordsWhetherTheConnectionIsThirdGenerationOrBetter) {
