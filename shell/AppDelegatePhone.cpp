@@ -98,6 +98,8 @@ bool AppDelegatePhone::didFinishLaunchingWithOptions(ui::Application& app, const
     ChannelListManager::setApplicationActiveCheck(
         [] { return ui::Application::shared()->applicationState() == ui::ApplicationState::Active; });
     net::Reachability::shared()->start();
+    // Its first use installs its own reachability handler.
+    ConnectionManager::shared();
     auto weak = weakSelf();
     connectionListener_ = ConnectionManager::listen([weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->testConnection(notification);
@@ -651,6 +653,8 @@ bool AppDelegatePhone::continueUserActivity(ui::Application&, const ui::UserActi
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
+    // An item without a channel id names nothing to open.
+    if (parts.front().empty()) return true;
     RootViewController::shared()->openChannelWithId(parts.front(), parts.back() == "isDistrict");
     return true;
 }
