@@ -12,6 +12,8 @@
 #include "services/ChannelListManager.h"
 #include "services/ErrorPayload.h"
 #include "services/HistoryManagerHelper.h"
+#include "services/PlugsManager.h"
+#include "services/RecommendedProgramsManager.h"
 #include "services/SingleProgramManager.h"
 
 #include "base/Bundle.h"
@@ -91,6 +93,27 @@ TEST_F(AppDelegateTest, ThePhoneLaunchStartsTheSharedObjectsInOrderAndShowsTheRo
     app().enterForeground();
     EXPECT_EQ(count(events(), "App/Voice-over-enabled/-"), 2u);
     EXPECT_EQ(app().openURLFromOutside("yoxradio://frontpage"), true);
+}
+
+TEST_F(AppDelegateTest, TheBackgroundPausesTheChannelListAndTheForegroundFetchesThePlugsAgain) {
+    launchPhone();
+    std::vector<std::string> answers;
+    auto plugs = PlugsManager::listen([&](const base::Notification&) { answers.push_back("plugs"); });
+    auto recommended =
+        RecommendedProgramsManager::listen([&](const base::Notification&) { answers.push_back("recommended"); });
+    auto& list = ChannelListManager::shared();
+    EXPECT_TRUE(list->automaticUpdateEnabled());
+    app().enterBackground();
+    EXPECT_FALSE(list->automaticUpdateEnabled());
+    EXPECT_EQ(count(events(), "App/Minimized/-"), 1u);
+    advance(60);
+    EXPECT_TRUE(answers.empty());
+    app().enterForeground();
+    EXPECT_TRUE(list->automaticUpdateEnabled());
+    EXPECT_EQ(count(events(), "App/Front/-"), 1u);
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<std::string>{"plugs", "recommended"}));
 }
 
 TEST_F(AppDelegateTest, TheTabletLaunchStartsOnlyTheWebViewShell) {
