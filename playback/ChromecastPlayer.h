@@ -10,6 +10,7 @@
 namespace cast {
 class CastSession;
 class MediaInformation;
+class MediaMetadata;
 class UIMediaController;
 }  // namespace cast
 
@@ -100,6 +101,11 @@ public:
     // The receiver holds none of the sender's media.
     bool mediaNotLoaded() const { return mediaNotLoaded_; }
     void setMediaNotLoaded(bool notLoaded) { mediaNotLoaded_ = notLoaded; }
+    // The receiver's last reported metadata of what it plays; none before.
+    const std::shared_ptr<const cast::MediaMetadata>& lastMediaMetaData() const { return lastMediaMetaData_; }
+    void setLastMediaMetaData(std::shared_ptr<const cast::MediaMetadata> metadata) {
+        lastMediaMetaData_ = std::move(metadata);
+    }
 
 private:
     std::shared_ptr<cast::RemoteMediaClient> remoteMediaClient() const;
@@ -116,6 +122,7 @@ private:
     std::string lastChromecastItemRequested_;
     bool mediaNotLoaded_ = true;
     bool locationUpdateSentRecently_ = false;
+    std::shared_ptr<const cast::MediaMetadata> lastMediaMetaData_;
 };
 
 }  // namespace radio

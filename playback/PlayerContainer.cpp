@@ -2,27 +2,39 @@
 
 #include "downloads/OfflineMediaObject.h"
 #include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerDismissAnimationController.h"
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
+#include "pages/players/FullscreenPlayerPresentAnimationController.h"
 #include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
 #include "playback/PlayerInterface.h"
 #include "playback/PodcastPlaybackObject.h"
 #include "playback/RadioPlayerController.h"
+#include "playback/SystemPlayerManager.h"
 #include "playback/TNSStreamingLogger.h"
 #include "playback/TrackerActions.h"
 #include "playback/TrackerCategories.h"
+#include "shell/AccessibilityButton.h"
 #include "shell/RootViewController.h"
 #include "uikit/AsyncLoading.h"
+#include "uikit/MaskHelper.h"
 #include "uikit/YoxLabel.h"
 #include "uikit/YoxLogos.h"
+#include "uikit/YoxRipple.h"
 
 #include "core/CategoryDO.h"
 #include "core/ChannelDO.h"
 #include "core/IllustrationDO.h"
+#include "core/LiveElementDO.h"
+#include "core/MediaAnalyticsDO.h"
 #include "core/MediaElementDO.h"
+#include "core/PlayQueueDO.h"
 #include "core/ProgramDO.h"
 #include "core/RuntimeSettings.h"
+#include "core/ShortIndexPointDO.h"
 #include "core/WebImageDO.h"
+#include "core/YoxDateFormatter.h"
+#include "services/ConnectionManager.h"
 #include "services/HistoryManager.h"
 #include "services/ImageService.h"
 #include "services/MediaElementsManager.h"
@@ -31,16 +43,34 @@
 
 #include "analytics/MediaAnalyticsClient.h"
 
-#include "ui/Button.h"
-#include "ui/ImageView.h"
+#include "cast/MediaMetadata.h"
+#include "cast/MediaStatus.h"
 
+#include "net/HttpClient.h"
+
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/ImageView.h"
+#include "ui/Layer.h"
+#include "ui/PercentDrivenInteractiveTransition.h"
+
+#include "base/Bundle.h"
+#include "base/Device.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
+#include "base/UserDefaults.h"
+#include "base/WorkQueue.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace radio {
 
@@ -56,6 +86,9 @@ UI_DEFINE_VIEW_CLASS(PlayerContainer, ComponentView,
         .outlet("titleWideChannelImage", &PlayerContainer::titleWideChannelImage_)
         .outlet("playPauseIcon", &PlayerContainer::playPauseIcon_)
         .outlet("playPauseButton", &PlayerContainer::playPauseButton_)
+        .outlet("radioplayerLabel", &PlayerContainer::radioplayerLabel_)
+        .outlet("leftAccessibilityButton", &PlayerContainer::leftAccessibilityButton_)
+        .outlet("rightAccessibiltyButton", &PlayerContainer::rightAccessibiltyButton_)
         .action("playPause:", static_cast<void (PlayerContainer::*)(ui::Control&)>(&PlayerContainer::playPause));
 )
 
@@ -85,6 +118,41 @@ const std::shared_ptr<TNSStreamingLogger>& streamingLogger() { return TNSStreami
 constexpr double kUpdateAfterDurationInterval = 0.1;
 constexpr double kUpdateAfterDurationLimit = 10.0;
 
+// Whose logo stands 6 points further right, with the programme name under a
+// very wide logo fitted to its text: these channels and every channel whose
+// id begins with the prefix.
+constexpr std::array<const char*, 4> kShiftedLogoChannels = {"yox_jazz", "yox_klassisk", "yox_barn", "yox_nyheter"};
+constexpr const char* kShiftedLogoPrefix = "ka";
+constexpr double kShiftedLogoOffset = 6.0;
+
+constexpr const char* kUnknownProgramId = "unknown";
+constexpr const char* kPlayButtonAccessibilityKey = "historylistitem.playbutton.accessibility";
+constexpr const char* kRadioPlayerAccessibilityKey = "playercontainer.radioplayer.accessibility";
+constexpr const char* kPauseAccessibilityLabel = "Pause";
+
+// Fills each "%@" in turn.
+std::string format(std::string text, const std::vector<std::string>& values) {
+    std::size_t at = 0;
+    for (const auto& value : values) {
+        at = text.find("%@", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}
+
+bool hasText(const std::shared_ptr<ui::Label>& label) { return label && !label->text().empty(); }
+std::string textOf(const std::shared_ptr<ui::Label>& label) { return label ? label->text() : std::string(); }
+
+bool inBackground() { return ui::Application::shared()->applicationState() == ui::ApplicationState::Background; }
+
+bool hasShiftedLogo(const std::string& channelId) {
+    for (const char* id : kShiftedLogoChannels)
+        if (channelId == id) return true;
+    return channelId.rfind(kShiftedLogoPrefix, 0) == 0;
+}
+
 }  // namespace
 
 const std::shared_ptr<PlayerContainer>& PlayerContainer::shared() {
@@ -104,13 +172,30 @@ const std::shared_ptr<PlayerContainer>& PlayerContainer::shared() {
 }
 
 void PlayerContainer::firstSetup() {
+    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    playPauseObserver_ = addPlayPauseObserver([weak](const base::Notification& notification) {
+        if (auto self = weak.lock()) self->playPauseUpdated(&notification);
+    });
     refuseToOpenFullScreen_ = false;
     playerController_ = RadioPlayerController::make();
+    auto pan = std::make_shared<ui::PanGestureRecognizer>();
+    pan->addTarget(this, [weak](ui::GestureRecognizer& gesture) {
+        if (auto self = weak.lock()) self->handlePan(gesture);
+    });
+    addGestureRecognizer(pan);
     if (auto label = title()) label->setText("");
     if (auto label = subTitle()) label->setText("");
     if (auto label = channelTitle()) label->setText("");
+    setBackgroundColor(gfx::Color::clear());
+    if (auto icon = programIcon()) MaskHelper::maskViewCircular(*icon, static_cast<float>(icon->frame().height() / 2));
+    startKeepAlive();
     fullscreenOpening_ = false;
     mediaAnalyticsBeaconURL_.reset();
+    if (auto label = radioplayerLabel()) label->setAccessibilityLabel(localized(kRadioPlayerAccessibilityKey));
+}
+
+std::string PlayerContainer::localized(const std::string& key) const {
+    return base::Bundle::main()->localizedString(key);
 }
 
 void PlayerContainer::setCurrentChannel(std::shared_ptr<ChannelDO> channel) {
@@ -143,9 +228,38 @@ void PlayerContainer::updateChannelIcon(const std::shared_ptr<ChannelDO>& channe
         icon->setImage(YoxLogos::darkLogoForChannelId(idText(channel->channelId())));
 }
 
-// The now-playing artwork of the lock screen comes with the bar's
-// now-playing writer.
-void PlayerContainer::updateChannelImage(const std::optional<std::string>&) {}
+void PlayerContainer::updateChannelImage(const std::optional<std::string>& urlString) {
+    if (urlString && lastRequestedChannelImageURL_ && *urlString == *lastRequestedChannelImageURL_) return;
+    lastRequestedChannelImageURL_ = urlString;
+    const std::uint64_t request = ++channelImageRequest_;
+    channelImageTask_.cancel();
+    auto url = urlString ? net::URL::parse(*urlString) : std::nullopt;
+    if (!url) {
+        lastChannelImage_.reset();
+        return;
+    }
+    // Read and decoded off the main thread; only the answer to the URL
+    // still last asked for is kept.
+    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto apply = [weak, request](gfx::ImagePtr image) {
+        auto self = weak.lock();
+        if (!self || self->channelImageRequest_ != request) return;
+        self->lastChannelImage_ = std::move(image);
+    };
+    channelImageTask_ = net::HttpClient::shared()->send(
+        net::HttpRequest(url->absoluteString()), [apply](const net::HttpResult& result) {
+            if (!result.ok() || !result.response) {
+                apply(nullptr);
+                return;
+            }
+            auto body = std::make_shared<std::string>(result.response->body);
+            base::WorkQueue::global(base::WorkQueue::Priority::Background).async([apply, body] {
+                auto decoded = gfx::Image::decode(reinterpret_cast<const std::uint8_t*>(body->data()), body->size());
+                gfx::ImagePtr image = decoded.image;
+                base::RunLoop::main().post([apply, image] { apply(image); });
+            });
+        });
+}
 
 // ---- Channel requests
 
@@ -243,9 +357,319 @@ void PlayerContainer::restartPlayQueueManager() {
     queue->playerStartedPlayingChannel(idText(currentChannel_ ? currentChannel_->channelId() : std::nullopt));
 }
 
-// The bar's labels and the streaming measurement follow the now-playing
-// item with the bar.
-void PlayerContainer::playerContainerPlayQueueUpdated(const base::Notification&) {}
+void PlayerContainer::playerContainerPlayQueueUpdated(const base::Notification& notification) {
+    auto item = BaseManager::isError(notification.userInfo)
+                    ? nullptr
+                    : BaseManager::data(notification.userInfo).objectAs<PlayQueueDO>();
+    if (!item) {
+        layoutSubviews();
+        return;
+    }
+    const auto element = item->liveElement();
+    updateChannelImage(item->imageUrl());
+    auto titleLabel = title();
+    auto subTitleLabel = subTitle();
+    auto channelLabel = channelTitle();
+    auto wideLabel = titleWideChannelImage();
+    for (const auto& label : {std::shared_ptr<ui::Label>(titleLabel), std::shared_ptr<ui::Label>(subTitleLabel),
+                              std::shared_ptr<ui::Label>(channelLabel), std::shared_ptr<ui::Label>(wideLabel)})
+        if (label) label->setText("");
+
+    std::string programName;
+    if (element && element->programTitle())
+        programName = *element->programTitle();
+    else if (item->programTitle())
+        programName = *item->programTitle();
+    else if (currentChannel_)
+        programName = currentChannel_->title().value_or("");
+
+    if (!hasVeryWideChannelImage()) {
+        std::string second;
+        if (element && element->isMusic() && element->elementDescription())
+            second = format("%@: %@", {*element->elementDescription(), element->title().value_or("")});
+        else if (element && element->title())
+            second = *element->title();
+        if (subTitleLabel) subTitleLabel->setText(second);
+        if (titleLabel) titleLabel->setText(programName);
+        if (wideLabel) {
+            wideLabel->setText("");
+            wideLabel->setHidden(true);
+        }
+    } else if (wideLabel) {
+        wideLabel->setText(programName);
+        wideLabel->setHidden(false);
+    }
+    setCCMetadata();
+    if (hasText(titleLabel) && !hasText(subTitleLabel)) {
+        if (channelLabel) channelLabel->setText(titleLabel->text());
+        titleLabel->setText("");
+        if (subTitleLabel) subTitleLabel->setText("");
+    }
+    if (inBackground()) return;
+
+    auto presented = RootViewController::shared()->presentedViewController();
+    if (presented && &presented->isa() == &FullscreenPlayerChannelViewController::controllerClass())
+        std::static_pointer_cast<FullscreenPlayerChannelViewController>(presented)->playQueueUpdated(notification);
+
+    // The streaming measurement starts again whenever the programme on air changes.
+    std::optional<std::string> key;
+    if (element && element->programId() && *element->programId() != kUnknownProgramId)
+        key = element->programId();
+    else if (currentChannel_)
+        key = currentChannel_->channelId();
+    if (key && lastChannelProgramID_ != key && lastChannelProgramID_ != std::optional<std::string>(kTNSSetupMarker)) {
+        lastChannelProgramID_ = key;
+        TNSStreamLoggingStartupHelper();
+    }
+    layoutSubviews();
+}
+
+// ---- The bar's cast texts, layout and icon
+
+void PlayerContainer::setCCMetadata() {
+    auto titleLabel = title();
+    auto subTitleLabel = subTitle();
+    auto channelLabel = channelTitle();
+    auto wideLabel = titleWideChannelImage();
+    const auto metadata = castConnected() && ccPlayer_ ? ccPlayer_->lastMediaMetaData() : nullptr;
+    if (!metadata) {
+        for (const auto& label : {std::shared_ptr<ui::Label>(titleLabel), std::shared_ptr<ui::Label>(subTitleLabel),
+                                  std::shared_ptr<ui::Label>(channelLabel)})
+            if (label) label->setHidden(false);
+        return;
+    }
+    const auto castTitle = metadata->string(cast::MediaMetadata::kTitleKey).value_or("");
+    const auto castSubtitle = metadata->string(cast::MediaMetadata::kSubtitleKey).value_or("");
+    if (titleLabel) titleLabel->setText(castTitle);
+    if (subTitleLabel) subTitleLabel->setText(castSubtitle);
+    if (wideLabel && isPlayingChannel()) wideLabel->setText(castSubtitle);
+    if (channelLabel) channelLabel->setHidden(true);
+    const bool veryWide = hasVeryWideChannelImage();
+    if (titleLabel) titleLabel->setHidden(veryWide);
+    if (subTitleLabel) subTitleLabel->setHidden(veryWide);
+    if (wideLabel) wideLabel->setHidden(!veryWide);
+}
+
+bool PlayerContainer::hasWideChannelImage() const {
+    auto icon = channelIcon();
+    return icon && icon->image() && icon->image()->size().width > kWideLogoWidth;
+}
+
+bool PlayerContainer::hasVeryWideChannelImage() const {
+    auto icon = channelIcon();
+    return icon && icon->image() && icon->image()->size().width > kVeryWideLogoWidth;
+}
+
+void PlayerContainer::layoutSubviews() {
+    ComponentView::layoutSubviews();
+    auto logo = channelIcon();
+    auto background = bg();
+    if (logo) logo->setHidden(!isPlayingChannel());
+    if (auto icon = programIcon()) icon->setHidden(isPlayingChannel());
+    const std::string channelId = currentChannel_ ? idText(currentChannel_->channelId()) : std::string();
+    auto wideLabel = titleWideChannelImage();
+    if (logo) {
+        gfx::Rect frame = logo->frame();
+        frame.origin.x = hasWideChannelImage() ? 18.0 : 35.0;
+        frame.origin.y = hasVeryWideChannelImage() ? 15.0 : 25.0;
+        logo->setFrame(frame);
+        if (RuntimeSettings::needsSimpleChannelLogo(channelId)) {
+            logo->setFrame(gfx::Rect(24.0, 25.0, 45.0, 30.0));
+            logo->setContentMode(ui::ContentMode::Left);
+        } else if (hasShiftedLogo(channelId)) {
+            frame.origin.x += kShiftedLogoOffset;
+            logo->setFrame(frame);
+            if (wideLabel) {
+                wideLabel->sizeToFit();
+                gfx::Rect wide = wideLabel->frame();
+                const double backgroundTop = background ? background->frame().minY() : 0.0;
+                wide.origin.y = this->frame().height() - (logo->frame().minY() - backgroundTop) - wide.height();
+                wideLabel->setFrame(wide);
+            }
+        }
+        if (wideLabel) {
+            gfx::Rect wide = wideLabel->frame();
+            wide.origin.x = logo->frame().minX();
+            wideLabel->setFrame(wide);
+        }
+    }
+    setSizeAndPositionOnLabels();
+}
+
+gfx::Size PlayerContainer::sizeForTitle() const {
+    auto label = title();
+    auto icon = playPauseIcon();
+    if (!label || !icon) return {};
+    const double right = icon->center().x - icon->frame().width() / 2;
+    return label->sizeThatFits({right - label->frame().minX() - 5.0, heightOfPlayer() / 2});
+}
+
+gfx::Size PlayerContainer::sizeForSubtitle() const {
+    auto label = subTitle();
+    auto icon = playPauseIcon();
+    if (!label || !icon) return {};
+    const double right = icon->center().x - icon->frame().width() / 2;
+    return label->sizeThatFits({right - label->frame().minX() - 5.0, heightOfPlayer() / 2});
+}
+
+void PlayerContainer::setSizeAndPositionOnLabels() {
+    auto logo = channelIcon();
+    auto icon = playPauseIcon();
+    auto titleLabel = title();
+    auto subTitleLabel = subTitle();
+    if (!logo || !icon || !titleLabel || !subTitleLabel) return;
+    double logoWidth = logo->image() ? logo->image()->size().width : 0.0;
+    if (logoWidth == 0) logoWidth = logo->frame().width();
+    const double right = icon->center().x - icon->frame().width() / 2;
+    const double half = heightOfPlayer() / 2;
+
+    gfx::Rect titleFrame(kLabelsLeft, titleLabel->frame().minY(), 0, 0);
+    titleFrame.size = sizeForTitle();
+    gfx::Rect subFrame(kLabelsLeft, subTitleLabel->frame().minY(), 0, 0);
+    subFrame.size = sizeForSubtitle();
+    if (titleFrame.height() > half || subFrame.height() > half) {
+        titleFrame.size.height = std::min(titleFrame.height(), half);
+        subFrame.size.height = std::min(subFrame.height(), half);
+    }
+    const double margin = (heightOfPlayer() - subFrame.height() - titleFrame.height()) * 0.5;
+    auto background = bg();
+    titleFrame.origin.y = (background ? background->frame().minY() : 0.0) + margin;
+    subFrame.origin.y = frame().height() - margin - subFrame.height();
+    titleLabel->setFrame(titleFrame);
+    subTitleLabel->setFrame(subFrame);
+
+    if (auto channelLabel = channelTitle()) {
+        gfx::Rect frame = channelLabel->frame();
+        frame.origin.x = logo->frame().minX() + logoWidth + 10.0;
+        frame.size.width = right - frame.minX() - 10.0;
+        channelLabel->setFrame(frame);
+    }
+}
+
+void PlayerContainer::playPauseUpdated(const base::Notification*) {
+    if (castConnected()) return;
+    const bool playing = playerInterface_ && playerInterface_->isPlaying();
+    if (auto icon = playPauseIcon()) {
+        icon->layer()->removeAllAnimations();
+        auto image = PlayerInterface::shared()->getPlayPauseForPlayer(nullptr, true, playing, true);
+        ui::View::transition(icon.get(), 0.2, ui::AnimationOptions::TransitionCrossDissolve,
+                             [icon, image] { icon->setImage(image); }, [](bool) {});
+        const double scale = playing ? 1.05 : 1.0;
+        ui::View::animate(0.2, [icon, scale] { icon->setTransform(gfx::AffineTransform::makeScale(scale, scale)); });
+    }
+    if (auto button = playPauseButton()) {
+        if (playing)
+            button->setAccessibilityLabel(std::string(kPauseAccessibilityLabel));
+        else if (isPlayingChannel() || isPlayingProgram())
+            button->setAccessibilityLabel(format(localized(kPlayButtonAccessibilityKey), {textOf(title())}));
+        else
+            button->setAccessibilityLabel(std::nullopt);
+    }
+    updateSystemNowPlaying();
+    layoutSubviews();
+}
+
+void PlayerContainer::updateIconStausFromChromecast(const std::shared_ptr<const cast::MediaStatus>& status) {
+    auto icon = playPauseIcon();
+    if (!icon) return;
+    const bool playing = status && status->playerState == cast::MediaPlayerState::Playing;
+    icon->setImage(PlayerInterface::shared()->getPlayPauseForPlayer(status, true, playing, true));
+}
+
+// ---- The pan that pulls the full-screen player up
+
+float PlayerContainer::panProgress(double y, double height) {
+    const float share = height > 0 ? 1.0f - static_cast<float>(y / height) : 0.0f;
+    return std::min(std::max(share, 0.0f) + 0.1f, 0.99f);
+}
+
+void PlayerContainer::handlePan(ui::GestureRecognizer& gesture) {
+    auto rootView = RootViewController::shared()->view();
+    const double y = gesture.locationInView(rootView.get()).y;
+    const float progress = panProgress(y, rootView ? rootView->frame().height() : 0.0);
+    switch (gesture.state()) {
+    case ui::GestureState::Began:
+        percentUpdater_ = std::make_shared<ui::PercentDrivenInteractiveTransition>();
+        openFullPlayer();
+        break;
+    case ui::GestureState::Changed:
+        if (percentUpdater_) percentUpdater_->updateInteractiveTransition(progress);
+        break;
+    default:
+        if (percentUpdater_) {
+            if (progress > 0.5f) {
+                percentUpdater_->finishInteractiveTransition();
+            } else {
+                // A pan let go low opens nothing, not even a presentation
+                // still waiting for its delay, and the bar comes back from
+                // under the cover.
+                if (!percentUpdater_->isStarted() && openFullPlayerTimer_) openFullPlayerTimer_->invalidate();
+                percentUpdater_->cancelInteractiveTransition();
+                RootViewController::shared()->prepareForFullExitFullScreen();
+            }
+        }
+        percentUpdater_.reset();
+        break;
+    }
+}
+
+std::shared_ptr<ui::AnimatedTransitioning> PlayerContainer::animationControllerForPresentedController(
+    ui::ViewController&, ui::ViewController&, ui::ViewController&) {
+    return std::make_shared<FullscreenPlayerPresentAnimationController>();
+}
+
+std::shared_ptr<ui::AnimatedTransitioning> PlayerContainer::animationControllerForDismissedController(
+    ui::ViewController&) {
+    return std::make_shared<FullscreenPlayerDismissAnimationController>();
+}
+
+std::shared_ptr<ui::InteractiveTransitioning> PlayerContainer::interactionControllerForPresentation(
+    ui::AnimatedTransitioning&) {
+    return percentUpdater_;
+}
+
+void PlayerContainer::toggleAccessibility(bool hidden) { setAccessibilityElementsHidden(hidden); }
+
+// ---- Keep-alive and the system's now-playing entry
+
+void PlayerContainer::startKeepAlive() {
+    if (ticker_) ticker_->invalidate();
+    std::weak_ptr<const void> owner = sharedFromThis();
+    ticker_ = base::Timer::repeating(kKeepAliveInterval, owner, [this] { SchrodingersTimer(); });
+}
+
+void PlayerContainer::SchrodingersTimer() {
+    updateSystemNowPlaying();
+    if (isPlayingChannel()) {
+        if (playerInterface_ && playerInterface_->isPlaying()) numberOfSecondsChannelPlayed_ += 3;
+    } else if (auto label = subTitle()) {
+        auto point = PlayerInterface::shared()->currentPlayingIndexPoint();
+        label->setText(point ? point->title().value_or("") : std::string());
+    }
+    setCCMetadata();
+    layoutSubviews();
+}
+
+void PlayerContainer::updateSystemNowPlaying() {
+    const float rate = playerInterface_ && playerInterface_->isPlaying() ? 1.0f : 0.0f;
+    if (isPlayingChannel()) {
+        std::string nowTitle = textOf(title());
+        if (nowTitle.empty() && hasText(channelTitle())) nowTitle = textOf(channelTitle());
+        SystemPlayerManager::updateSystemNowPlayingRate(rate, 0, 0, lastChannelImage_, nowTitle,
+                                                        currentChannel_->title().value_or(""), textOf(subTitle()));
+        return;
+    }
+    const auto element = playerInterface_ ? playerInterface_->currentMediaElementDO() : nullptr;
+    std::string nowTitle;
+    if (element && element->episodeNumberOrDate())
+        nowTitle = YoxDateFormatter::dayOrDateIfOlder(*element->episodeNumberOrDate()).value_or("");
+    const auto point = playerInterface_ ? playerInterface_->currentPlayingIndexPoint() : nullptr;
+    SystemPlayerManager::updateSystemNowPlayingRate(rate, 0, 0, lastProgramImage_, nowTitle,
+                                                    element ? element->title().value_or("") : std::string(),
+                                                    point ? point->title().value_or("") : std::string());
+}
+
+bool PlayerContainer::castConnected() const { return playerInterface_ && playerInterface_->isConnectedToCastDevice(); }
 
 void PlayerContainer::updateChannelPlayDate(const std::string& channelId) {
     HistoryManager::updateChannelPlayDate(channelId);
@@ -490,8 +914,20 @@ void PlayerContainer::playDownloadedProgram(const std::shared_ptr<OfflineMediaOb
     });
 }
 
-// The report of offline plays comes with the measurement hooks.
-void PlayerContainer::reportOfflinePlay() {}
+void PlayerContainer::reportOfflinePlay() {
+    auto& tracker = CommonTracker::shared();
+    if (ConnectionManager::shared()->currentConnectionEqualOrBetter(2)) {
+        tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), TrackerActions::PLAY_DOWNLOADED(),
+                                        currentProgramId_);
+        return;
+    }
+    const std::string key = TrackerActions::PLAY_DOWNLOADED_NO_INTERNET();
+    const auto& defaults = base::UserDefaults::standard();
+    const base::Value stored = defaults->objectForKey(key);
+    const long long count = stored.isNumber() ? stored.integerValue() + 1 : 1;
+    defaults->setInteger(count, key);
+    tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), key, currentProgramId_, count);
+}
 
 // ---- URL hand-overs
 
@@ -578,23 +1014,55 @@ void PlayerContainer::pause() {
     if (streamingLogger()->isLogging()) streamingLogger()->stopLogger();
 }
 
-void PlayerContainer::skipForward() { PlayerInterface::shared()->seekToDelta(15); }
-void PlayerContainer::skipBack() { PlayerInterface::shared()->seekToDelta(-15); }
-
 void PlayerContainer::pauseDevice() {
     playerController_->pause();
     playerController_->resetPause();
 }
 
-// The choice of the district channel and the ripple of the toggle come
-// with the bar.
+void PlayerContainer::live() { playerController_->playLive(); }
+
 void PlayerContainer::playPause() {
+    const bool playing = playerInterface_ && playerInterface_->isPlaying();
+    const auto channelId = currentChannel_ ? currentChannel_->channelId() : std::nullopt;
+    if (!RuntimeSettings::hasSelectedDistrict() && channelId && *channelId == RuntimeSettings::defaultDistrictChannelID() &&
+        !playing) {
+        // After the choice the toggle goes on with the chosen district.
+        std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+        presentDistrictPickerOnComplete([weak] {
+            if (auto self = weak.lock()) self->playPause();
+        });
+        return;
+    }
     startPlaying_ = true;
-    if (!playerInterface_) return;
-    if (playerInterface_->isPlaying())
+    if (playing) {
         playerInterface_->pause();
-    else
-        playerInterface_->play();
+        return;
+    }
+    const auto& ripple = YoxRipple::shared();
+    ripple->startWithRadius(20, 0.1f);
+    auto button = playPauseButton();
+    auto background = bg();
+    ripple->setCenter({button ? button->center().x : 0.0, heightOfPlayer() / 2});
+    if (background) background->addSubview(ripple);
+    if (playerInterface_) playerInterface_->play();
+}
+
+void PlayerContainer::presentDistrictPickerOnComplete(std::function<void()> onComplete) {
+    RootViewController::shared()->presentDistrictChannelsOnComplete(std::move(onComplete));
+}
+
+void PlayerContainer::openFullPlayer() {
+    auto& root = RootViewController::shared();
+    if (castConnected())
+        CommonTracker::shared()->trackEventWithCategory(root->nameOfVisibleViewcontroller(),
+                                                        TrackerActions::CHROMECAST_EXPANDED(),
+                                                        TrackerActions::CHROMECAST_ENTER());
+    auto controller = controllerForCurrentStateWithDelayedDisplay(false);
+    if (!controller) return;
+    root->fastPrepareForFullScreenWithChannelId(currentChannel_ ? currentChannel_->channelId() : std::nullopt);
+    if (openFullPlayerTimer_) openFullPlayerTimer_->invalidate();
+    std::weak_ptr<const void> owner = sharedFromThis();
+    openFullPlayerTimer_ = base::Timer::singleShot(0.2, owner, [this, controller] { openFullPlayerAnimated(true, controller); });
 }
 
 void PlayerContainer::openFullscreenPlayerOnSelection() {
@@ -643,6 +1111,7 @@ void PlayerContainer::openFullPlayerAnimated(bool animated, const std::shared_pt
     if (!controller) return;
     // The bar's presentation and dismissal animators take it over.
     controller->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+    controller->setTransitioningDelegate(std::static_pointer_cast<PlayerContainer>(sharedFromThis()));
     RootViewController::shared()->presentViewController(controller, animated);
     fullscreenOpening_ = true;
     scheduleUpdateAfterDuration();
@@ -695,21 +1164,134 @@ void PlayerContainer::updatePlayProgress() {
 void PlayerContainer::storeLastPlayed() {}
 
 void PlayerContainer::stopMediaAnalytics() {
+    // A set-up still waiting would start a session for an item gone by.
+    if (mediaAnalyticsSetupTimer_) mediaAnalyticsSetupTimer_->invalidate();
+    mediaAnalyticsSetupTimer_.reset();
     if (!mediaAnalyticsBeaconURL_) return;
     analytics::MediaAnalyticsClient::shared()->reportCompletion();
     mediaAnalyticsBeaconURL_.reset();
 }
 
-// Reporting for the element starts with the measurement hooks; a session
-// that runs always ends here.
-void PlayerContainer::setupMediaAnalytics(const std::shared_ptr<MediaElementDO>&) { stopMediaAnalytics(); }
+void PlayerContainer::setupMediaAnalytics(const std::shared_ptr<MediaElementDO>& element) {
+    stopMediaAnalytics();
+    if (!element || PlayerInterface::shared()->isConnectedToCastDevice()) return;
+    std::weak_ptr<const void> owner = sharedFromThis();
+    mediaAnalyticsSetupTimer_ = base::Timer::singleShot(kMediaAnalyticsDelay, owner, [this, element] {
+        mediaAnalyticsSetupTimer_.reset();
+        // A cast session may have begun during the delay.
+        if (PlayerInterface::shared()->isConnectedToCastDevice()) return;
+        const auto beacon = element->mediaAnalyticsBeacon();
+        if (!beacon || beacon->empty()) return;
+        auto url = net::URL::parse(*beacon);
+        if (!url) {
+            log("Media analytics: the beacon is no URL: " + *beacon);
+            return;
+        }
+        mediaAnalyticsBeaconURL_ = url;
+        log("Media analytics beacon: " + url->absoluteString());
+        const auto& client = analytics::MediaAnalyticsClient::shared();
+        client->initialize(url->absoluteString());
+        if (const auto data = element->mediaAnalytics()) {
+            const std::pair<const char*, std::optional<std::string>> fields[] = {
+                {"show", data->show()},         {"title", data->title()},   {"category", data->category()},
+                {"contentLength", data->contentLength()}, {"device", data->device()}, {"cdnName", data->cdnName()},
+                {"playerId", data->playerId()}, {"deliveryType", data->deliveryType()},
+            };
+            for (const auto& [key, value] : fields)
+                if (value) setMediaAnalyticsData(key, *value);
+        }
+        setMediaAnalyticsData("os", "iOS " + base::Device::systemVersion());
+        client->processPlayer(playerController_->AVPlayer());
+    });
+}
 
 void PlayerContainer::setupMediaAnalyticsFromBackground() {
-    auto& facade = PlayerInterface::shared();
+    const auto& facade = PlayerInterface::shared();
     if (isPlayingChannel() && facade->currentChannelMediaElementDO())
         setupMediaAnalytics(facade->currentChannelMediaElementDO());
     else if (isPlayingProgram() && facade->currentMediaElementDO())
         setupMediaAnalytics(facade->currentMediaElementDO());
+}
+
+void PlayerContainer::setMediaAnalyticsData(const std::string& key, const std::string& value) {
+    log("Media analytics data: " + key + " = " + value);
+    analytics::MediaAnalyticsClient::shared()->setMetadata(key, base::Value(value));
+}
+
+// ---- Skips and the live buffer
+
+void PlayerContainer::skipForward() {
+    auto& tracker = CommonTracker::shared();
+    if (!isPlayingChannel()) {
+        tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), TrackerActions::FORWARD(), currentProgramId_);
+        if (playerInterface_) playerInterface_->seekToDelta(static_cast<float>(kSkipInterval));
+        return;
+    }
+    if (castConnected()) {
+        const double step = 0.7 * kSkipInterval;
+        playerInterface_->seekToDelta(static_cast<float>(step));
+        playerController_->resetPause();
+        playerController_->seekToLocation(static_cast<float>(playerInterface_->progressFromZeroInSeconds() + step));
+        return;
+    }
+    tracker->trackEventWithCategory(TrackerCategories::LIVE_PLAYER(), TrackerActions::FORWARD(),
+                                    currentChannel_->channelId());
+    const double paused = timeAssetHasSpentPaused();
+    if (fullscreenPlayerOffset_ < 0) {
+        const double behind = fullscreenPlayerOffset_ - paused;
+        fullscreenPlayerOffset_ = std::min(behind + kSkipInterval, 0.0);
+        playerController_->resetPause();
+        playerController_->seekToDelta(static_cast<float>(kSkipInterval));
+    } else {
+        // Only paused time: the play head moves toward the live edge by as
+        // much as the accounting shrinks.
+        playerController_->deltaPause(static_cast<float>(-kSkipInterval));
+        playerController_->seekToDelta(static_cast<float>(std::min(kSkipInterval, paused)));
+    }
+}
+
+void PlayerContainer::skipBack() {
+    auto& tracker = CommonTracker::shared();
+    if (!isPlayingChannel()) {
+        tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), TrackerActions::BACK(), currentProgramId_);
+        if (playerInterface_) playerInterface_->seekToDelta(static_cast<float>(-kSkipInterval));
+        return;
+    }
+    if (castConnected()) {
+        const double step = 1.4 * kSkipInterval;
+        playerInterface_->seekToDelta(static_cast<float>(-step));
+        playerController_->resetPause();
+        playerController_->seekToLocation(static_cast<float>(playerInterface_->progressFromZeroInSeconds() - step));
+        return;
+    }
+    tracker->trackEventWithCategory(TrackerCategories::LIVE_PLAYER(), TrackerActions::BACK(), currentChannel_->channelId());
+    fullscreenPlayerOffset_ = fullscreenPlayerOffset_ - timeAssetHasSpentPaused() - kSkipInterval;
+    playerController_->resetPause();
+    playerController_->seekToDelta(static_cast<float>(-kSkipInterval));
+}
+
+void PlayerContainer::goBackForLiveBuffer() {
+    if (fullscreenPlayerOffset_ < 0) {
+        playerController_->seekToLocation(
+            static_cast<float>(PlayerInterface::shared()->timeSinceAssetStart() + channelStartIndex_ - kLiveBufferJump));
+        fullscreenPlayerOffset_ = -kLiveBufferJump;
+        playerController_->resetPause();
+        return;
+    }
+    // The pause accounting starts again: the whole distance is then the
+    // chosen offset (moving the accounting by the same step as the play
+    // head would count the time paused twice).
+    const float step = -static_cast<float>(kLiveBufferJump - timeAssetHasSpentPaused());
+    playerController_->resetPause();
+    playerController_->seekToDelta(step);
+    fullscreenPlayerOffset_ = -kLiveBufferJump;
+}
+
+void PlayerContainer::playLive() {
+    playerController_->resetPause();
+    playerController_->seekToLocation(
+        static_cast<float>(PlayerInterface::shared()->timeSinceAssetStart() + channelStartIndex_ + 0));
+    fullscreenPlayerOffset_ = 0;
 }
 
 // ---- State queries
@@ -745,7 +1327,17 @@ double PlayerContainer::intervalBehindLive() const { return timeAssetHasSpentPau
 void PlayerContainer::reportProgressForChannel() {}
 void PlayerContainer::reportProgressForProgram() {}
 void PlayerContainer::playbackFinished() {}
-void PlayerContainer::TNSStreamLoggingStartupHelper() {}
+void PlayerContainer::TNSStreamLoggingStartupHelper() {
+    const auto& logger = streamingLogger();
+    const auto element = playerInterface_ ? playerInterface_->currentMediaElementDO() : nullptr;
+    const auto channelElement = playerInterface_ ? playerInterface_->currentChannelMediaElementDO() : nullptr;
+    if (isPlayingProgram() && !logger->attributes().isDictionary() && element)
+        CommonTracker::shared()->setupStreamingLoggerWithMediaElement(element, std::nullopt);
+    else if (isPlayingChannel() && !logger->attributes().isDictionary() && channelElement)
+        CommonTracker::shared()->setupStreamingLoggerWithMediaElement(channelElement, lastChannelProgramID_);
+    if (!isPlayingProgram() && !isPlayingChannel()) return;
+    if (logger->attributes().isDictionary() && !logger->isLogging()) CommonTracker::shared()->startLoggingTNS();
+}
 // The full channel record from the channel list comes with the progress
 // and restart work.
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
@@ -766,7 +1358,25 @@ void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
     }
     playProgramById(programId, HistoryManager::playedDurationForProgramId(programId), true);
 }
-void PlayerContainer::restartPlayingAfterQualityChange() {}
+void PlayerContainer::restartPlayingAfterQualityChange() {
+    const auto& facade = PlayerInterface::shared();
+    if (!facade->isPlaying()) return;
+    if (isPlayingChannel()) {
+        // Only a channel handed to a cast receiver would open the player;
+        // a refusal left standing would swallow the listener's next open.
+        if (facade->isConnectedToCastDevice()) refuseToOpenFullScreen_ = true;
+        playChannel(currentChannel_, static_cast<float>(fullscreenPlayerOffset_));
+    } else if (isPlayingProgram()) {
+        const std::string programId = *currentProgramId_;
+        // An offset of 0 for the loaded programme only toggles it: with no
+        // stored duration the programme starts again where it plays now.
+        float offset = HistoryManager::playedDurationForProgramId(programId);
+        if (!(offset > 0)) offset = static_cast<float>(facade->progressFromZeroInSeconds());
+        if (!(offset > 0) || !std::isfinite(offset)) return;
+        refuseToOpenFullScreen_ = true;
+        playProgramById(programId, offset, true);
+    }
+}
 
 void PlayerContainer::restartChannel() {
     const auto interval = static_cast<float>(intervalBehindLive());

@@ -2,6 +2,7 @@
 
 #include "uikit/ComponentView.h"
 
+#include "net/HttpTask.h"
 #include "net/URL.h"
 
 #include "gfx/Image.h"
@@ -12,21 +13,29 @@
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 
+#include "ui/TransitioningDelegate.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace cast {
+struct MediaStatus;
+}
 namespace ui {
 class Button;
 class Control;
+class GestureRecognizer;
 class ImageView;
+class PercentDrivenInteractiveTransition;
 class ViewController;
 }  // namespace ui
 
 namespace radio {
 
+class AccessibilityButton;
 class ChannelDO;
 class ChromecastPlayer;
 class FullscreenPlayerChannelViewController;
@@ -43,7 +52,7 @@ class YoxLabelSemiBold;
 // the screen: it holds what is loaded (a channel, a programme, a podcast
 // episode or a downloaded item), the offsets of the live stream, and the
 // one local player.
-class PlayerContainer : public ComponentView {
+class PlayerContainer : public ComponentView, public ui::TransitioningDelegate {
     UI_VIEW_CLASS(PlayerContainer)
 public:
     // Posted on the default centre, with no sender and no user info, once
@@ -53,6 +62,20 @@ public:
     // The marker of lastChannelProgramID while a channel request restarts
     // the now-playing aggregation.
     static constexpr const char* kTNSSetupMarker = "TNSSetup";
+
+    // The keep-alive tick refreshes the bar and the system's now-playing
+    // entry this often.
+    static constexpr double kKeepAliveInterval = 3.0;
+    // Skips move this far; a cast live channel forward 0.7 and back 1.4 times it.
+    static constexpr double kSkipInterval = 15.0;
+    // Back into the live buffer this far.
+    static constexpr double kLiveBufferJump = 600.0;
+    // The media-analytics session starts this long after its request.
+    static constexpr double kMediaAnalyticsDelay = 1.0;
+    // The bar's layout, in points.
+    static constexpr double kWideLogoWidth = 35.0;
+    static constexpr double kVeryWideLogoWidth = 75.0;
+    static constexpr double kLabelsLeft = 97.0;
 
     using Observer = std::function<void(const base::Notification&)>;
 
@@ -112,18 +135,63 @@ public:
     // The play/pause icon pulses until the next play/pause update.
     void bufferingStarted();
 
+    // ---- The bar
+    // While casting, the receiver's title and subtitle.
+    void setCCMetadata();
+    // The logo's image is wider than 35 (75) points.
+    bool hasWideChannelImage() const;
+    bool hasVeryWideChannelImage() const;
+    void layoutSubviews() override;
+    void setSizeAndPositionOnLabels();
+    gfx::Size sizeForTitle() const;
+    gfx::Size sizeForSubtitle() const;
+    // The icon and its accessibility label follow the facade's play state;
+    // nothing while a cast device is connected (the receiver drives it).
+    void playPauseUpdated(const base::Notification* notification);
+    void updateIconStausFromChromecast(const std::shared_ptr<const cast::MediaStatus>& status);
+    // Pulls the full-screen player up from the bar.
+    void handlePan(ui::GestureRecognizer& gesture);
+    // The progress of a pan at this height of the root view (single precision).
+    static float panProgress(double y, double height);
+    const std::shared_ptr<ui::PercentDrivenInteractiveTransition>& percentUpdater() const { return percentUpdater_; }
+    // The container is the transition delegate of the full-screen players.
+    std::shared_ptr<ui::AnimatedTransitioning> animationControllerForPresentedController(
+        ui::ViewController& presented, ui::ViewController& presenting, ui::ViewController& source) override;
+    std::shared_ptr<ui::AnimatedTransitioning> animationControllerForDismissedController(
+        ui::ViewController& dismissed) override;
+    std::shared_ptr<ui::InteractiveTransitioning> interactionControllerForPresentation(
+        ui::AnimatedTransitioning& animator) override;
+    // Hides (YES) or shows the bar's VoiceOver elements.
+    void toggleAccessibility(bool hidden);
+
+    // ---- Keep-alive and the system's now-playing entry
+    void startKeepAlive();
+    // The tick: now-playing entry, seconds played, chapter line, cast
+    // texts, layout.
+    void SchrodingersTimer();
+    void updateSystemNowPlaying();
+    const std::shared_ptr<base::Timer>& ticker() const { return ticker_; }
+    // The artwork of a live channel's now-playing entry.
+    const gfx::ImagePtr& lastChannelImage() const { return lastChannelImage_; }
+    void setLastChannelImage(gfx::ImagePtr image) { lastChannelImage_ = std::move(image); }
+
     // ---- Play, pause and the full-screen player
     // The receiver while a cast device is connected, else the local player.
     void play();
     void pause();
     // The local player pauses and its pause accounting starts again.
     void pauseDevice();
-    // 15 s forward (never past the live edge) or back.
-    void skipForward();
-    void skipBack();
-    // The bar's toggle, from its button or with no sender.
+    // The local player goes back to the live edge.
+    void live();
+    // The bar's toggle, from its button or with no sender. With the
+    // edition's default district channel loaded, paused and no district
+    // ever chosen, the district chooser comes first.
     void playPause(ui::Control& sender) { playPause(); }
     void playPause();
+    void presentDistrictPickerOnComplete(std::function<void()> onComplete);
+    // From the bar (its pan): the full-screen player of what is loaded,
+    // 0.2 s after the cover.
+    void openFullPlayer();
     // Opens the full-screen player of what is loaded, unless refused; the
     // refusal holds for this one call.
     void openFullscreenPlayerOnSelection();
@@ -137,6 +205,12 @@ public:
     std::shared_ptr<FullscreenPlayerChannelViewController> controllerForFullScreenWithChannel(
         const std::shared_ptr<ChannelDO>& channel);
     void openFullPlayerAnimated(bool animated, const std::shared_ptr<ui::ViewController>& controller);
+    void openFullPlayerAnimated(const std::shared_ptr<ui::ViewController>& controller) {
+        openFullPlayerAnimated(true, controller);
+    }
+    void openFullPlayerNonAnimated(const std::shared_ptr<ui::ViewController>& controller) {
+        openFullPlayerAnimated(false, controller);
+    }
     // Refreshes the open full-screen player once the item has a duration:
     // checks every 0.1 s, one chain at a time, for at most 10 s.
     void updateAfterDuration();
@@ -147,14 +221,29 @@ public:
     // answer NO, and commands do nothing, until the first tick).
     void updatePlayProgress();
     void storeLastPlayed();
+    // Ends the media-analytics session, and a set-up still waiting for its
+    // delay.
     void stopMediaAnalytics();
+    // 1.0 s later, unless a cast device is connected by then: a session on
+    // the element's beacon with its metadata, following the local player.
     void setupMediaAnalytics(const std::shared_ptr<MediaElementDO>& element);
-    // Reporting again for the loaded channel's or programme's element (on
-    // the return to the foreground); nothing without one.
     void setupMediaAnalyticsFromBackground();
+    void setMediaAnalyticsData(const std::string& key, const std::string& value);
+
+    // ---- Skips and the live buffer
+    // 15 s forward (a live channel: toward the live edge, never past it).
+    void skipForward();
+    void skipBack();
+    // 600 s behind the live edge.
+    void goBackForLiveBuffer();
+    void playLive();
 
     // ---- The bar
+    // Hides programIcon and shows the channel's dark logo.
     void updateChannelIcon(const std::shared_ptr<ChannelDO>& channel);
+    // Downloads the now-playing artwork of a channel into lastChannelImage;
+    // nothing for the URL last asked for. An answer for an earlier URL is
+    // dropped.
     void updateChannelImage(const std::optional<std::string>& urlString);
 
     // What is loaded, not whether it sounds.
@@ -177,18 +266,22 @@ public:
     // test for every reader: 0, a negative value and not a number are unset.
     bool isChannelStartIndexSet() const { return channelStartIndex_ > 0.0; }
 
-    // Progress of what is loaded, the end of an item, the streaming
-    // measurement and the restore of the last played item. These come with
-    // the history, measurement and restart work; until then they do nothing.
+    // Sets the streaming measurement up for the loaded stream, once the
+    // facade holds its element, and starts it.
+    void TNSStreamLoggingStartupHelper();
+    // Progress of what is loaded, the end of an item and the restore of the
+    // last played item. These come with the history and restart work; until
+    // then they do nothing.
     void reportProgressForChannel();
     void reportProgressForProgram();
     void playbackFinished();
-    void TNSStreamLoggingStartupHelper();
     void getLastPlayedAndStartPlaying(bool start);
     // The loaded channel again at the same distance behind the live edge
     // (after a network change); nothing without a channel.
     void restartChannel();
-    // Plays what plays again at the stream quality just chosen.
+    // Plays what plays again at the stream quality just chosen, without
+    // opening the full-screen player: a channel from the full-screen
+    // offset, a programme from its stored played duration.
     void restartPlayingAfterQualityChange();
 
     // The height of the bar's background: the room screens leave free at
@@ -264,6 +357,9 @@ public:
     std::shared_ptr<YoxLabelSemiBold> titleWideChannelImage() const { return titleWideChannelImage_.lock(); }
     std::shared_ptr<ui::ImageView> playPauseIcon() const { return playPauseIcon_.lock(); }
     std::shared_ptr<ui::Button> playPauseButton() const { return playPauseButton_.lock(); }
+    std::shared_ptr<AccessibilityButton> radioplayerLabel() const { return radioplayerLabel_.lock(); }
+    std::shared_ptr<AccessibilityButton> leftAccessibilityButton() const { return leftAccessibilityButton_.lock(); }
+    std::shared_ptr<ui::Button> rightAccessibiltyButton() const { return rightAccessibiltyButton_.lock(); }
 
     // The current item failed to play to its end, or stalled; cleared when
     // the live range moves on again.
@@ -279,6 +375,9 @@ private:
     void setLabelTexts(const std::string& title, const std::string& subTitle);
     void showProgramIcon(bool show);
     void scheduleUpdateAfterDuration();
+    std::string localized(const std::string& key) const;
+    // Through the facade once the first progress tick has taken it.
+    bool castConnected() const;
 
     std::weak_ptr<ui::View> bg_;
     std::weak_ptr<ui::ImageView> channelIcon_;
@@ -290,6 +389,18 @@ private:
     std::weak_ptr<YoxLabelSemiBold> titleWideChannelImage_;
     std::weak_ptr<ui::ImageView> playPauseIcon_;
     std::weak_ptr<ui::Button> playPauseButton_;
+    std::weak_ptr<AccessibilityButton> radioplayerLabel_;
+    std::weak_ptr<AccessibilityButton> leftAccessibilityButton_;
+    std::weak_ptr<ui::Button> rightAccessibiltyButton_;
+    std::shared_ptr<ui::PercentDrivenInteractiveTransition> percentUpdater_;
+    std::shared_ptr<base::Timer> ticker_;
+    base::ObserverToken playPauseObserver_;
+    gfx::ImagePtr lastChannelImage_;
+    std::optional<std::string> lastRequestedChannelImageURL_ = std::string();
+    std::uint64_t channelImageRequest_ = 0;
+    net::HttpTask channelImageTask_;
+    std::shared_ptr<base::Timer> mediaAnalyticsSetupTimer_;
+    std::shared_ptr<base::Timer> openFullPlayerTimer_;
     base::ObserverToken bufferingObserver_;
     base::ObserverToken playQueueRegistration_;
     rx::Disposable programImageSubscription_;

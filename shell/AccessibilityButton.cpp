@@ -27,8 +27,10 @@ void AccessibilityButton::accessibilityElementDidLoseFocus() {
         if (!root) return;
         const auto& bar = PlayerContainer::shared();
         auto front = std::dynamic_pointer_cast<FrontPageViewController>(stackRoot.lock());
-        // The bar has no right-hand VoiceOver button of its own yet, so none holds the focus.
-        if (front) {
+        // The bar's right-hand VoiceOver button keeps the focus where it is.
+        auto right = bar->rightAccessibiltyButton();
+        const bool rightHasFocus = right && ui::Accessibility::focusedElement() == right;
+        if (front && !rightHasFocus) {
             const auto& segmented = front->segmented();
             const auto& pages = front->pages();
             if (segmented && segmented->selectedIndex() >= 0 &&

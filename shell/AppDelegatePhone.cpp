@@ -564,7 +564,7 @@ void AppDelegatePhone::gotProgramForProgramPage(const base::Notification& notifi
         return;
     }
     if (auto& nav = RootViewController::shared()->navigationController())
-        nav->pushViewController(SeriesPageViewController::initWithSeriesId(program->seriesId()), true);
+        nav->pushViewController(SeriesPageViewController::initWithSeriesId(program->seriesId().value_or("")), true);
 }
 
 void AppDelegatePhone::gotProgramForPlay(const base::Notification& notification) {

@@ -438,7 +438,7 @@ void RootViewController::shieldFrontItemsFromVoiceover(bool hidden) {
         focus = aboutButton_;
     }
     if (focus) ui::Accessibility::post(ui::AccessibilityNotification::ScreenChanged, focus);
-    // Waits for the mini-player bar: PlayerContainer::toggleAccessibility(hidden).
+    PlayerContainer::shared()->toggleAccessibility(hidden);
 }
 
 // ---- The menu's actions
@@ -913,14 +913,17 @@ void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr
         prepareForFullExitFullScreen();
         dismissViewControllerAnimated(true);
     }
-    // Waits for the player container: setupMediaAnalytics(nullptr).
+    bar->setupMediaAnalytics(nullptr);
     // Waits for the phone cast sender: ChromecastPlayer::setDeviceName(session's friendly name).
-    // Waits for the player container: pauseDevice().
+    bar->pauseDevice();
     // Waits for the phone cast sender: ChromecastPlayer::setMediaNotLoaded(true), setCurrentChromecastItem("").
     bar->setChannelStartIndex(-1.0);
     // Waits for the phone cast sender: ChromecastPlayer::setCastingOffset(-1), setRemotePlayback(true); then,
     // when wasPlaying and !hasRemotePlayQueue(): switchCastToNewTarget(), setMediaNotLoaded(false).
-    // Waits for the mini-player bar: 2.0 s later, PlayerContainer::playPauseUpdated(nullptr).
+    std::weak_ptr<PlayerContainer> weakBar = bar;
+    base::RunLoop::main().after(2.0, weakBar, [weakBar] {
+        if (auto container = weakBar.lock()) container->playPauseUpdated(nullptr);
+    });
 }
 
 void RootViewController::willResumeCastSession(cast::SessionManager&, const SessionPtr&) {
@@ -932,7 +935,7 @@ void RootViewController::didResumeSession(cast::SessionManager&, const SessionPt
     // Waits for the phone cast sender: ChromecastPlayer::setWillResume(false), setDeviceName(the device's
     // friendly name), resumeCastingSession(the session).
     if (const auto& controller = PlayerContainer::shared()->playerController()) controller->pause();
-    // Waits for the player container: setupMediaAnalytics(nullptr).
+    PlayerContainer::shared()->setupMediaAnalytics(nullptr);
     // Waits for the phone cast sender: ChromecastPlayer::setRemotePlayback(true).
 }
 

@@ -80,6 +80,14 @@ void AsyncLoading::setImageWithURL(const std::shared_ptr<ui::ImageView>& imageVi
     if (it != state->waiting.end() && it->second.call == call) it->second.receipt = receipt;
 }
 
+void AsyncLoading::cancelImageLoad(const ui::ImageView& imageView) {
+    auto state = loader();
+    auto it = state->waiting.find(&imageView);
+    if (it == state->waiting.end()) return;
+    if (it->second.receipt) state->downloader->cancelRequest(*it->second.receipt);
+    state->waiting.erase(it);
+}
+
 void AsyncLoading::getImageWithURL(const std::string& url,
                                    std::function<void(const net::HttpRequest&, const gfx::ImagePtr&)> success,
                                    Failure failure) {

@@ -27,6 +27,9 @@ struct AsyncLoading {
     // replaces the one before, whose callbacks never run.
     static void setImageWithURL(const std::shared_ptr<ui::ImageView>& imageView, const std::string& url,
                                 gfx::ImagePtr placeholderImage, Success success = {}, Failure failure = {});
+    // The view's picture stops loading: its callbacks never run and the
+    // view keeps what it shows. Nothing when none loads.
+    static void cancelImageLoad(const ui::ImageView& imageView);
     // The picture without a view; a failure writes "Image error: <error>"
     // to the console log first.
     static void getImageWithURL(const std::string& url,

@@ -454,7 +454,7 @@ TEST_F(AppDelegateTest, InfoAndProgrammeLinksOpenTheProgrammesPages) {
     advance(1);
     auto page = std::dynamic_pointer_cast<SeriesPageViewController>(root->navigationController()->topViewController());
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->seriesId());
+    EXPECT_FALSE(page->seriesId().empty());
 
     // A programme the service does not know: nothing opens.
     ASSERT_TRUE(app().openURLFromOutside("yoxradio://infopage/NOSUCHPROGRAMME"));

@@ -50,9 +50,9 @@ TEST_F(FullScreenCoverTest, TheCoverFadesInOverEverythingAndTheMiniPlayerSlidesA
     const auto image = cover->backgroundColor()->patternImage();
     const auto colour = YoxColors::fullscreenBackgroundColorForChannelId(std::string("yox2"));
     const auto top = image->pixelAt(0, 0);
-    EXPECT_EQ(top.r, int(colour.red() * 255 + 0.5)) << "the channel's colour at the top";
-    EXPECT_EQ(top.g, int(colour.green() * 255 + 0.5));
-    EXPECT_EQ(top.b, int(colour.blue() * 255 + 0.5));
+    EXPECT_NEAR(top.r, colour.red() * 255 / 2, 1.0) << "the channel's colour at half strength over black at the top";
+    EXPECT_NEAR(top.g, colour.green() * 255 / 2, 1.0);
+    EXPECT_NEAR(top.b, colour.blue() * 255 / 2, 1.0);
     EXPECT_LT(image->pixelAt(0, image->pixelHeight() - 1).r + image->pixelAt(0, image->pixelHeight() - 1).g +
                   image->pixelAt(0, image->pixelHeight() - 1).b,
               top.r + top.g + top.b + 1)

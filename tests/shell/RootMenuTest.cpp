@@ -342,6 +342,14 @@ TEST_F(RootMenuTest, FocusLeavingTheMiniPlayerReturnsToTheBurgerOverTheFrontPage
     ASSERT_EQ(ui::Accessibility::posted().size(), 1u);
     EXPECT_EQ(ui::Accessibility::posted()[0].element.lock(), root().burgerButton());
 
+    // Moving on to the bar's right-hand button, the focus stays there.
+    ui::Accessibility::setFocusedElement(element);
+    ui::Accessibility::clearPosted();
+    ASSERT_TRUE(PlayerContainer::shared()->rightAccessibiltyButton());
+    ui::Accessibility::setFocusedElement(PlayerContainer::shared()->rightAccessibiltyButton());
+    advance(0.05);
+    EXPECT_TRUE(ui::Accessibility::posted().empty());
+
     // Over another root only the bar's flag changes.
     root().settings(nullptr);
     advance(2);

@@ -7,6 +7,8 @@
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc).
 
+#include "PlayerArtwork.h"
+
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "gfx/FontRegistry.h"
@@ -231,6 +233,7 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out);
-    std::printf("%d logos and %d icons written to %s\n", written, icons, out.c_str());
+    const int players = drawPlayerArtwork(out);
+    std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;
 }

@@ -5,10 +5,17 @@ namespace radio {
 UI_DEFINE_CONTROLLER_CLASS(SeriesPageViewController, ui::ViewController)
 
 std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeriesId(
-    const std::optional<std::string>& seriesId) {
+    const std::string& seriesId, const std::optional<std::string>& selectProgramId,
+    const std::optional<std::string>& selectSeasonId) {
     auto page = ui::ViewController::make<SeriesPageViewController>();
-    page->setSeriesId(seriesId);
+    page->seriesId_ = seriesId;
+    page->selectProgramId_ = selectProgramId;
+    page->selectSeasonId_ = selectSeasonId;
     return page;
+}
+
+std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeriesId(const std::string& seriesId) {
+    return initWithSeriesId(seriesId, std::nullopt, std::nullopt);
 }
 
 }  // namespace radio

@@ -12,14 +12,24 @@ namespace radio {
 class SeriesPageViewController : public ui::ViewController {
     UI_CONTROLLER_CLASS(SeriesPageViewController)
 public:
-    // The page of the series with that id.
-    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::optional<std::string>& seriesId);
+    // The page of a series opened with one of its programmes (and, when
+    // given, its season) selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId,
+                                                                      const std::optional<std::string>& selectProgramId,
+                                                                      const std::optional<std::string>& selectSeasonId);
 
-    const std::optional<std::string>& seriesId() const { return seriesId_; }
-    void setSeriesId(std::optional<std::string> seriesId) { seriesId_ = std::move(seriesId); }
+    // The page of a series, with nothing selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId);
+
+    const std::string& seriesId() const { return seriesId_; }
+    void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
+    const std::optional<std::string>& selectProgramId() const { return selectProgramId_; }
+    const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
 
 private:
-    std::optional<std::string> seriesId_;
+    std::string seriesId_;
+    std::optional<std::string> selectProgramId_;
+    std::optional<std::string> selectSeasonId_;
 };
 
 }  // namespace radio

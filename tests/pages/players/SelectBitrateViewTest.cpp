@@ -3,13 +3,23 @@
 #include "shell/SettingsViewController.h"
 #include "uikit/YoxLabel.h"
 
+#include "playback/PlayerInterface.h"
+#include "playback/RadioPlayerController.h"
+
+#include "core/ChannelDO.h"
+
+#include "base/FileSystem.h"
+#include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
+#include "base/Shared.h"
 #include "base/UserDefaults.h"
 #include "shell/ScreenTest.h"
 #include "support/TableRows.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/ScrollView.h"
+
+#include <fstream>
 
 namespace radio {
 namespace {
@@ -74,6 +84,50 @@ TEST_F(SelectBitrateViewTest, ChoosingStoresNotifiesAndRecordsOnlyAChange) {
     EXPECT_EQ(marks(rows), "-x-") << "every row follows";
     EXPECT_EQ(SettingsViewController::selectedStreamQuality(), 1);
     EXPECT_EQ(events(), (std::vector<std::string>{"Settings/Change-bitrate/0:2", "Settings/Change-bitrate/2:1"}));
+}
+
+TEST_F(SelectBitrateViewTest, AChoiceRestartsWhatPlaysWithoutOpeningThePlayer) {
+    // Nothing answers the restarted requests here.
+    base::LaunchSettings::set("contentPort", "1");
+    base::Shared::resetAll();
+    CommonTracker::shared()->setupAnalytics();
+    auto rows = openRows();
+    auto& container = PlayerContainer::shared();
+    ASSERT_TRUE(tap(*rows[2]->qualityButton()));
+    EXPECT_EQ(events(), std::vector<std::string>{"Settings/Change-bitrate/0:2"}) << "nothing plays: nothing restarts";
+
+    // A programme plays on the local player, 754 s in, with no stored duration.
+    const std::string path = base::FileSystem::join(home(), "programme.m3u8");
+    std::ofstream(path) << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:3600\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                           "#EXTINF:3600,\nseg0.mp3\n#EXT-X-ENDLIST\n";
+    const auto& controller = container->playerController();
+    auto before = controller->currentPlayerItem();
+    controller->setURL(*net::URL::fileURLWithPath(path), 0, true, {}, true, {});
+    ASSERT_TRUE(runUntil([&] { return controller->currentPlayerItem() != before; }, 10));
+    advance(2);
+    ASSERT_TRUE(PlayerInterface::shared()->isPlaying());
+    container->setCurrentProgramId(std::string("p1"));
+    controller->seekToLocation(754);
+    advance(0.1);
+    controller->updateRangeStart();
+    ASSERT_TRUE(tap(*rows[1]->qualityButton()));
+    auto all = events();
+    EXPECT_NE(std::find(all.begin(), all.end(), "Play/Resumed/p1"), all.end()) << "from where it played";
+    EXPECT_NE(std::find(all.begin(), all.end(), "ODM-start-time/From-time/p1"), all.end());
+    EXPECT_TRUE(container->refuseToOpenFullScreen()) << "its answer will not open the player";
+    container->setRefuseToOpenFullScreen(false);  // no answer came to take it
+
+    // A channel, 120 s behind the live edge.
+    container->setCurrentProgramId(std::nullopt);
+    container->setCurrentChannel(ChannelDO::createFromDictionary(base::Dictionary{{"id", "yox1"}}));
+    container->setFullscreenPlayerOffset(-120);
+    ASSERT_TRUE(PlayerInterface::shared()->isPlaying());
+    ASSERT_TRUE(tap(*rows[0]->qualityButton()));
+    all = events();
+    EXPECT_NE(std::find(all.begin(), all.end(), "Live-start-time/Live-buffer/yox1"), all.end());
+    EXPECT_EQ(container->fullscreenPlayerOffset(), -120) << "from the same place";
+    EXPECT_FALSE(container->refuseToOpenFullScreen()) << "a local channel opens nothing, so no refusal is left standing";
+    EXPECT_FALSE(RootViewController::shared()->presentedViewController());
 }
 
 TEST_F(SelectBitrateViewTest, ARowIsDimmedWhileItIsPressed) {

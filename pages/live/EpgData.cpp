@@ -1,0 +1,1 @@
+#include "pages/live/EpgData.h"
