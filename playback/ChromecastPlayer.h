@@ -30,6 +30,9 @@ public:
 
     // A new sender holds nothing on a receiver yet (mediaNotLoaded).
     static const std::shared_ptr<ChromecastPlayer>& shared();
+    // Sets the cast context up for the edition's receiver and takes the
+    // local mode; once, at launch, before the root controller's view loads.
+    void startChromecast();
 
     // 0 before the cast sender is set up, 1 local (the device plays), 2
     // remote (a cast session is taken and the receiver plays).

@@ -279,6 +279,9 @@ public:
     void reportProgressForProgram();
     void playbackFinished();
     void getLastPlayedAndStartPlaying(bool start);
+    // The loaded channel again at the same distance behind the live edge
+    // (after a network change); nothing without a channel.
+    void restartChannel();
     // Plays what plays again at the stream quality just chosen, without
     // opening the full-screen player: a channel from the full-screen
     // offset, a programme from its stored played duration.

@@ -10,21 +10,20 @@ void FeedbackHelper::presentView(const std::shared_ptr<ui::View>& view, const st
     if (!view || !superView) return;
     view->layer()->removeAllAnimations();
     if (view->superview()) view->removeFromSuperview();
+
     gfx::Rect frame = view->frame();
-    frame.size.width = superView->frame().size.width;
+    frame.size.width = superView->frame().width();
     view->setFrame(frame);
     view->setCenter(centerAtPoint);
     view->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin |
                               ui::Autoresizing::FlexibleBottomMargin);
     superView->addSubview(view);
+
     view->setAlpha(0);
-    view->setCenter({centerAtPoint.x, centerAtPoint.y + 10});
-    std::weak_ptr<ui::View> weak = view;
-    ui::View::animate(0.5, [weak, centerAtPoint] {
-        if (auto v = weak.lock()) {
-            v->setAlpha(1);
-            v->setCenter(centerAtPoint);
-        }
+    view->setCenter({centerAtPoint.x, centerAtPoint.y + kRise});
+    ui::View::animate(kFadeDuration, [view, centerAtPoint] {
+        view->setAlpha(1);
+        view->setCenter(centerAtPoint);
     });
 }
 

@@ -12,11 +12,15 @@ namespace radio {
 
 // Fades a status view in over a list and takes it away again.
 struct FeedbackHelper {
-    // Across the superview's width, centred at the point, fading in from 10
-    // points below it over 0.5 s; a view already shown starts again.
+    static constexpr double kFadeDuration = 0.5;
+    static constexpr double kRise = 10;
+
+    // As wide as the superview, centred at the point, on top of its other
+    // subviews; it rises the last 10 points while it fades in. A view that
+    // shows already, or is still fading in, starts again from transparent.
     static void presentView(const std::shared_ptr<ui::View>& view, const std::shared_ptr<ui::View>& superView,
                             gfx::Point centerAtPoint);
-    // At once, without animation; nothing for a view that is not shown.
+    // Stops its animations and removes it at once; nothing without a superview.
     static void dismissView(const std::shared_ptr<ui::View>& view);
 };
 

@@ -19,11 +19,12 @@ while [ -z "$port" ]; do
     [ -n "$port" ] || sleep 0.1
 done
 
-if [ "$edition" = yox ]; then second="Yox 2"; else second="Kalo 2"; fi
+# The second edition shows its texts in Danish.
+if [ "$edition" = yox ]; then second="Yox 2"; discover="Oppdag"; else second="Kalo 2"; discover="Opdag"; fi
 # The scripts name the first edition's channel; the other edition starts its own.
 run="$(dirname "$home")/front-page-$edition.script"
 mkdir -p "$(dirname "$home")"
-sed "s/Yox 2/$second/g" "$script" >"$run"
+sed "s/Yox 2/$second/g; s/Oppdag/$discover/g" "$script" >"$run"
 
 out=$("$app" --script="$run" --home="$home" --contentPort="$port" 2>&1)
 rc=$?
@@ -54,7 +55,7 @@ check "wait 2" 1 "Button .* label \"\(Velg distriktskanal\|Vælg regional kanal\
 check "wait 2" 1 'ImageView 16,86 64x64 image 44x44'
 check "wait 2" 1 'image "icon_play_'
 # The Discover page, then a swipe back to my content and a tap back to the live channels.
-check "tap Oppdag" 1 'ScrollView .* offset 780,0 .* id "frontPagePages"'
+check "tap $discover" 1 'ScrollView .* offset 780,0 .* id "frontPagePages"'
 check "swipe frontPagePages right" 1 'ScrollView .* offset 390,0 .* id "frontPagePages"'
 check "tap Direkte" 1 'ScrollView .* offset 0,0 .* id "frontPagePages"'
 # The tap starts the channel: the cover and the full-screen player come,

@@ -17,10 +17,8 @@ public:
     static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId,
                                                                       const std::optional<std::string>& selectProgramId,
                                                                       const std::optional<std::string>& selectSeasonId);
-    // The page of the series with nothing selected.
-    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId) {
-        return initWithSeriesId(seriesId, std::nullopt, std::nullopt);
-    }
+    // The page of a series, with nothing selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId);
 
     const std::string& seriesId() const { return seriesId_; }
     void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
