@@ -210,7 +210,9 @@ void ChromecastPlayer::switchToRemotePlayback() {
         char line[64];
         std::snprintf(line, sizeof line, "position from castingOffset : %d", castingOffset_);
         base::SystemConsole::log(line);
-    } else if (container->playerStartOffset() >= 0.0f) {
+    } else if (container->playerStartOffset() >= 0.0f && !facade->isPlayingChannel()) {
+        // A channel's start offset counts from the live edge (0 is the edge),
+        // not from the start of the receiver's window: it takes the default.
         position = container->playerStartOffset();
         log("position from playerStartOffset : %.0f", position);
     } else {
@@ -302,6 +304,10 @@ void ChromecastPlayer::playRemote(bool play) {
     if (mediaNotLoaded_) {
         mediaNotLoaded_ = false;
         switchCastToNewTarget();
+        // The hand-over loads without autoplay unless the receiver played
+        // already; a play request still means sound.
+        if (play && connected && isConnectedToCastDevice())
+            if (auto client = remoteMediaClient()) client->play();
         return;
     }
     if (!connected || !isConnectedToCastDevice()) return;

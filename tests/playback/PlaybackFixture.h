@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         LocalContentServiceTest::SetUp();
         CommonTracker::shared()->setupAnalytics();
+        beforeRootLoads();
         window = ui::Window::makeWithScreenBounds();
         window->setRootViewController(RootViewController::shared());
         window->makeKeyAndVisible();
@@ -58,6 +59,10 @@ protected:
                                             });
         signalSubscription = facade->signalForCurrentlyPlayingChanged().subscribeNext([this](rx::Unit) { ++changes; });
     }
+
+    // Runs before the root controller's view loads (and registers with the
+    // cast context, when there is one).
+    virtual void beforeRootLoads() {}
 
     void TearDown() override {
         signalSubscription.dispose();
