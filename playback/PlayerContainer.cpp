@@ -1536,6 +1536,13 @@ void PlayerContainer::restartAtLocation(double seconds) {
     PlayerInterface::shared()->seekToLocation(static_cast<float>(seconds));
 }
 
+void PlayerContainer::logData(const std::shared_ptr<PlayQueueDO>& item) {
+    const auto element = item ? item->liveElement() : nullptr;
+    log("  ==  playerContainer");
+    log("  ==  " + (element ? element->programTitle().value_or("") : std::string()) + " - " +
+        (element ? element->title().value_or("") : std::string()));
+}
+
 void PlayerContainer::restartPlayingAfterQualityChange() {
     const auto& facade = PlayerInterface::shared();
     if (!facade->isPlaying()) return;

@@ -43,6 +43,7 @@ class FullscreenPlayerOnDemandViewController;
 class MediaElementDO;
 class OfflineMediaObject;
 class PlayerInterface;
+class PlayQueueDO;
 class PodcastPlaybackObject;
 class RadioPlayerController;
 class YoxLabelRegular;
@@ -288,6 +289,8 @@ public:
     void willEnterForground();
     void willEnterBackground();
     void restartAtLocation(double seconds);
+    // Writes the now-playing item's programme and element titles to the log.
+    void logData(const std::shared_ptr<PlayQueueDO>& item);
     // Plays what plays again at the stream quality just chosen, without
     // opening the full-screen player: a channel from the full-screen
     // offset, a programme from its stored played duration.

@@ -333,6 +333,39 @@ TEST_F(ChromecastPlayerTest, TheReceiversOwnItemsAreAdoptedOnceAndOnlyWithAnId) 
     EXPECT_EQ(cast->lastContentID(), "yox1_ostlandet");
 }
 
+TEST_F(ChromecastPlayerTest, TheLivePlaceIsReadAsANumberOrANumericTextAndNothingElse) {
+    connect();
+    auto& client = *cast->castSession()->remoteMediaClient();
+    auto status = [](base::Value custom, std::size_t queue) {
+        auto s = std::make_shared<cast::MediaStatus>();
+        s->mediaInformation = std::make_shared<const cast::MediaInformation>(
+            std::nullopt, cast::MediaStreamType::Live, "application/x-mpegurl", nullptr, 1770, std::move(custom));
+        s->queueItemCount = queue;
+        return s;
+    };
+    struct Case {
+        base::Value custom;
+        float expected;
+    } cases[] = {
+        {base::Dictionary{{"liveProgress", 42.5}}, 42.5f},
+        {base::Dictionary{{"liveProgress", "37.5"}}, 37.5f},
+        {base::Dictionary{{"liveProgress", "mye"}}, 37.5f},
+        {base::Dictionary{{"annet", 3}}, 37.5f},
+        {base::Value("liveProgress"), 37.5f},
+    };
+    for (const auto& c : cases) {
+        cast->didUpdateMediaStatus(client, status(c.custom, 1));
+        EXPECT_FLOAT_EQ(cast->lastLiveProgress(), c.expected) << c.custom.description();
+        EXPECT_TRUE(cast->hasRemotePlayQueue());
+        EXPECT_FALSE(cast->mediaNotLoaded());
+    }
+    // No status at all: no queue, nothing adopted, the icon still refreshed.
+    cast->didUpdateMediaStatus(client, nullptr);
+    EXPECT_FALSE(cast->hasRemotePlayQueue());
+    EXPECT_TRUE(cast->mediaNotLoaded());
+    EXPECT_EQ(cast->lastContentID(), "");
+}
+
 TEST_F(ChromecastPlayerTest, AStallRecoveryNeverStartsTheDeviceUnderAPlayingReceiver) {
     playChannelLocally("yox1");
     advance(14);
