@@ -260,6 +260,17 @@ void ChromecastPlayer::switchToLocalPlayback() {
     const auto& facade = PlayerInterface::shared();
     const auto& container = PlayerContainer::shared();
     if (playbackMode_ == 2) {
+        // The device takes an on-demand item over where the receiver last
+        // stood with it, not where it was handed over: what was heard on
+        // the receiver is not heard again.
+        if (!facade->isPlayingChannel()) {
+            const auto client = remoteMediaClient();
+            const auto& status = client ? client->mediaStatus() : nullptr;
+            const auto& media = status ? status->mediaInformation : nullptr;
+            const auto programId = facade->currentProgramId();
+            if (media && programId && media->contentID() == programId)
+                lastRequestedPosition_ = truncatedToInt(client->approximateStreamPosition());
+        }
         const std::int32_t position = lastRequestedPosition_;
         setRemotePlayback(false);
         // The facade now moves and pauses the local player only.

@@ -62,8 +62,9 @@ public:
     // The hand-over to the receiver; only from local mode.
     void switchToRemotePlayback();
     // The hand-back to the device when the session ends: the local player
-    // is left paused (an on-demand item at the last position asked of the
-    // receiver) and the next item loaded plays.
+    // is left paused (an on-demand item where the receiver last stood with
+    // it, else at the last position asked of the receiver) and the next
+    // item loaded plays.
     void switchToLocalPlayback();
     // A session the package found running again: its next media status is
     // taken as new content.

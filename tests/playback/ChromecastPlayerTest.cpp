@@ -206,11 +206,34 @@ TEST_F(ChromecastPlayerTest, AnOnDemandItemGoesToTheReceiverFromWhereItPlayedAnd
     EXPECT_EQ(receiverCommands().back(), "pause " + std::string(kProgramme));
     EXPECT_FALSE(localPlays());
 
+    advance(0.1);  // the receiver's reports arrive
+    const double receiverAt = r->position();
+    ASSERT_GT(receiverAt, 560);
     disconnect();
     EXPECT_FALSE(localPlays());
-    EXPECT_EQ(controller()->currentPlayerLocation(), static_cast<int>(at))
-        << "paused at the position last asked of the receiver";
+    EXPECT_EQ(controller()->currentPlayerLocation(), static_cast<int>(receiverAt))
+        << "paused where the receiver stood, not at the hand-over's " << at;
     EXPECT_TRUE(container->startPlaying());
+    container->playPause();
+    advance(2);
+    EXPECT_TRUE(localPlays());
+    EXPECT_NEAR(controller()->AVPlayer()->currentTime().seconds(), receiverAt + 2, 1.0);
+}
+
+TEST_F(ChromecastPlayerTest, WithoutAStatusOfItsItemTheDeviceTakesTheLastAskedPosition) {
+    playProgrammeLocally();
+    connect();
+    cast->setMediaNotLoaded(false);
+    cast->setLastRequestedPosition(300);
+    // The receiver plays something else.
+    receiver()->load(std::make_shared<const cast::MediaInformation>(std::string("annet"), cast::MediaStreamType::Buffered,
+                                                                    "application/x-mpegurl", nullptr, 3000),
+                     true, 1000);
+    advance(cast::CastSimulation::loadDelay() + 0.1);
+    ASSERT_TRUE(runUntil([&] { return !requestPending("annet"); }));
+    container->setCurrentProgramId(std::string(kProgramme));
+    disconnect();
+    EXPECT_EQ(controller()->currentPlayerLocation(), 300);
 }
 
 TEST_F(ChromecastPlayerTest, ACastFromAnOffsetLoadsAfreshThenTheSameItemIsSoughtAndPlayed) {
