@@ -106,11 +106,11 @@ void ChromecastPlayer::startChromecast() {
     castMediaController_ = cast::UIMediaController::make();
     setRemotePlayback(false);
 
-    std::weak_ptr<PlayerContainer> container = PlayerContainer::shared();
+    // The container is reached when the notification comes: at launch it is
+    // made only after the sender is set up.
     expandedControlsObserver_ = base::NotificationCenter::defaultCenter()->observe(
-        cast::CastContext::kExpandedMediaControlsRequestedNotification, [container](const base::Notification&) {
-            if (auto bar = container.lock()) bar->openFullscreenPlayerOnSelection();
-        });
+        cast::CastContext::kExpandedMediaControlsRequestedNotification,
+        [](const base::Notification&) { PlayerContainer::shared()->openFullscreenPlayerOnSelection(); });
 
     mediaNotLoaded_ = true;
     castImage_.clear();
