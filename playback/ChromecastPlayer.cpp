@@ -6,17 +6,25 @@
 #include "playback/TrackerActions.h"
 #include "shell/RootViewController.h"
 
+#include "uikit/YxColors.h"
+
 #include "core/ChannelDO.h"
 #include "core/RuntimeSettings.h"
 #include "core/IllustrationDO.h"
 #include "core/MediaElementDO.h"
+#include "core/RuntimeSettings.h"
 #include "core/WebImageDO.h"
 
 #include "cast/CastContext.h"
 #include "cast/CastOptions.h"
 #include "cast/CastSession.h"
+#include "cast/CastStyle.h"
 #include "cast/MediaInformation.h"
+#include "cast/MediaStatus.h"
 #include "cast/UIMediaController.h"
+
+#include "ui/Appearance.h"
+#include "ui/NavigationBar.h"
 
 #include "base/RunLoop.h"
 #include "base/Shared.h"
@@ -24,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace radio {
@@ -56,6 +65,12 @@ void log(const char* pattern, double value) {
     base::SystemConsole::log(line);
 }
 
+// The receiver's custom data: its place in a live stream, percent of the window.
+constexpr const char* kLiveProgressKey = "liveProgress";
+// How long after a resumed session in local mode the bar's icon is refreshed.
+constexpr double kResumeRefreshDelay = 2.0;
+constexpr double kIntroductionOverlayAlpha = 0.85;
+
 // The receiver is given the image as a portrait poster.
 constexpr int kCastImageWidth = 480;
 constexpr int kCastImageHeight = 720;
@@ -65,6 +80,43 @@ constexpr int kCastImageHeight = 720;
 const std::shared_ptr<ChromecastPlayer>& ChromecastPlayer::shared() {
     static base::SharedSlot<ChromecastPlayer> slot;
     return slot.get();
+}
+
+// ---- Set-up
+
+void ChromecastPlayer::startChromecast() {
+    deviceName_.clear();
+    cast::CastOptions options;
+    options.receiverApplicationID = RuntimeSettings::SELECTED_CHROMECAST_ID();
+    base::SystemConsole::log("Using chromecast ID " + options.receiverApplicationID);
+    options.physicalVolumeButtonsWillControlDeviceVolume = true;
+    cast::CastContext::setSharedInstanceWithOptions(options);
+    // The application's own full-screen player stands in for the package's
+    // expanded controls.
+    if (auto context = cast::CastContext::sharedInstance()) context->setUseDefaultExpandedMediaControls(false);
+
+    const auto& style = cast::CastStyle::sharedInstance();
+    style->setDeviceControlBackgroundColor(YxColors::yx_pampasColor());
+    style->setIntroductionOverlayBackgroundColor(gfx::Color::black().withAlpha(kIntroductionOverlayAlpha));
+    style->apply();
+    ui::Appearance::set<ui::NavigationBar>([](ui::NavigationBar& bar) {
+        bar.setBarTintColor(YxColors::yx_pampasColor());
+        bar.setTintColor(gfx::Color::black());
+        bar.setTranslucent(false);
+    });
+
+    castMediaController_ = cast::UIMediaController::make();
+    setRemotePlayback(false);
+
+    // The container is reached when the notification comes: at launch it is
+    // made only after the sender is set up.
+    expandedControlsObserver_ = base::NotificationCenter::defaultCenter()->observe(
+        cast::CastContext::kExpandedMediaControlsRequestedNotification,
+        [](const base::Notification&) { PlayerContainer::shared()->openFullscreenPlayerOnSelection(); });
+
+    mediaNotLoaded_ = true;
+    castImage_.clear();
+    hasRemotePlayQueue_ = false;
 }
 
 int ChromecastPlayer::lastKnownPlayerState() const {
@@ -160,7 +212,9 @@ void ChromecastPlayer::switchToRemotePlayback() {
         char line[64];
         std::snprintf(line, sizeof line, "position from castingOffset : %d", castingOffset_);
         base::SystemConsole::log(line);
-    } else if (container->playerStartOffset() >= 0.0f) {
+    } else if (container->playerStartOffset() >= 0.0f && !facade->isPlayingChannel()) {
+        // A channel's start offset counts from the live edge (0 is the edge),
+        // not from the start of the receiver's window: it takes the default.
         position = container->playerStartOffset();
         log("position from playerStartOffset : %.0f", position);
     } else {
@@ -190,16 +244,57 @@ void ChromecastPlayer::switchToRemotePlayback() {
     RootViewController::shared()->refreshFrontPages();
 }
 
-void ChromecastPlayer::startChromecast() {
-    const std::string receiver = RuntimeSettings::SELECTED_CHROMECAST_ID();
-    base::SystemConsole::log("Using chromecast ID " + receiver);
-    cast::CastOptions options;
-    options.receiverApplicationID = receiver;
-    options.physicalVolumeButtonsWillControlDeviceVolume = true;
-    cast::CastContext::setSharedInstanceWithOptions(options);
-    castMediaController_ = cast::UIMediaController::make();
-    setRemotePlayback(false);
-    mediaNotLoaded_ = true;
+void ChromecastPlayer::switchCastToNewTargetWithOffset(float offset) {
+    castingOffset_ = truncatedToInt(offset);
+    const auto& container = PlayerContainer::shared();
+    container->setChannelStartIndex(static_cast<double>(offset));
+    container->setPlayerStartOffset(offset);
+    playbackMode_ = 1;
+    // Loaded again at the offset rather than sought in what the receiver holds.
+    lastContentID_.clear();
+    currentChromecastItem_.clear();
+    switchToRemotePlayback();
+}
+
+void ChromecastPlayer::switchToLocalPlayback() {
+    base::SystemConsole::log("switchToLocalPlayback");
+    if (playbackMode_ == 1) return;
+    const auto& facade = PlayerInterface::shared();
+    const auto& container = PlayerContainer::shared();
+    if (playbackMode_ == 2) {
+        // The device takes an on-demand item over where the receiver last
+        // stood with it, not where it was handed over: what was heard on
+        // the receiver is not heard again.
+        if (!facade->isPlayingChannel()) {
+            const auto client = remoteMediaClient();
+            const auto& status = client ? client->mediaStatus() : nullptr;
+            const auto& media = status ? status->mediaInformation : nullptr;
+            const auto programId = facade->currentProgramId();
+            if (media && programId && media->contentID() == programId)
+                lastRequestedPosition_ = truncatedToInt(client->approximateStreamPosition());
+        }
+        const std::int32_t position = lastRequestedPosition_;
+        setRemotePlayback(false);
+        // The facade now moves and pauses the local player only.
+        if (!facade->isPlayingChannel()) facade->seekToLocation(static_cast<float>(position));
+        facade->pause();
+    }
+    container->restartPlayQueueManager();
+    lastContentID_.clear();
+    currentChromecastItem_.clear();
+    container->setStartPlaying(true);
+}
+
+void ChromecastPlayer::resumeCastingSession(const std::shared_ptr<cast::CastSession>&) {
+    if (playbackMode_ == 1) {
+        setRemotePlayback(false);
+        std::weak_ptr<PlayerContainer> container = PlayerContainer::shared();
+        base::RunLoop::main().after(kResumeRefreshDelay, container, [container] {
+            if (auto bar = container.lock()) bar->playPauseUpdated(nullptr);
+        });
+    }
+    lastContentID_.clear();
+    currentChromecastItem_.clear();
 }
 
 void ChromecastPlayer::setRemotePlayback(bool remote) {
@@ -222,6 +317,10 @@ void ChromecastPlayer::playRemote(bool play) {
     if (mediaNotLoaded_) {
         mediaNotLoaded_ = false;
         switchCastToNewTarget();
+        // The hand-over loads without autoplay unless the receiver played
+        // already; a play request still means sound.
+        if (play && connected && isConnectedToCastDevice())
+            if (auto client = remoteMediaClient()) client->play();
         return;
     }
     if (!connected || !isConnectedToCastDevice()) return;
@@ -247,6 +346,74 @@ double ChromecastPlayer::approximateStreamPosition() {
     auto& last = lastApproximateStreamPosition();
     if (auto client = remoteMediaClient()) last = client->approximateStreamPosition();
     return last;
+}
+
+// ---- What the receiver reports
+
+namespace {
+
+std::optional<float> liveProgressIn(const base::Value& customData) {
+    if (!customData.isDictionary()) return std::nullopt;
+    const base::Value value = customData[kLiveProgressKey];
+    if (value.isNumber()) return static_cast<float>(value.doubleValue());
+    if (value.isString()) {
+        const std::string text = value.stringValue();
+        char* end = nullptr;
+        const double parsed = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && std::isfinite(parsed)) return static_cast<float>(parsed);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ChromecastPlayer::didUpdateMediaStatus(cast::RemoteMediaClient&,
+                                            const std::shared_ptr<const cast::MediaStatus>& status) {
+    const auto& media = status ? status->mediaInformation : nullptr;
+    if (media)
+        if (auto progress = liveProgressIn(media->customData())) lastLiveProgress_ = *progress;
+
+    hasRemotePlayQueue_ = status && status->queueItemCount != 0;
+    mediaNotLoaded_ = !hasRemotePlayQueue_;
+
+    // An item without an id is nobody's to adopt.
+    const auto contentID = media ? media->contentID() : std::nullopt;
+    if (contentID && !contentID->empty() && *contentID != lastContentID_) {
+        lastContentID_ = *contentID;
+        currentChromecastItem_ = *contentID;
+        adoptReceiverContent(*media, *contentID);
+    }
+    PlayerContainer::shared()->updateIconStausFromChromecast(status);
+}
+
+void ChromecastPlayer::adoptReceiverContent(const cast::MediaInformation& media, const std::string& contentID) {
+    const int type = static_cast<int>(media.streamType());
+    if (type != static_cast<int>(cast::MediaStreamType::Live) && type != static_cast<int>(cast::MediaStreamType::Buffered))
+        return;
+    // The receiver changed to an item of another kind that this sender did
+    // not load: the open full-screen player shows something else.
+    const auto& root = RootViewController::shared();
+    if (lastCCType_ != type && lastChromecastItemRequested_ != contentID && root->isFullscreenPlayerOpen()) {
+        root->prepareForFullExitFullScreen();
+        root->dismissViewControllerAnimated(true);
+    }
+    lastCCType_ = type;
+    const auto& container = PlayerContainer::shared();
+    if (type == static_cast<int>(cast::MediaStreamType::Live)) {
+        const auto& metadata = media.metadata();
+        const std::string title = metadata ? metadata->string(cast::MediaMetadata::kTitleKey).value_or("") : "";
+        container->firstInitWithChannel(ChannelDO::createFromDictionary(base::Dictionary{{"title", title}, {"id", contentID}}));
+    } else {
+        container->updateMediaElementFromCast(contentID);
+    }
+}
+
+void ChromecastPlayer::didUpdateMediaMetadata(cast::RemoteMediaClient&,
+                                              const std::shared_ptr<const cast::MediaMetadata>& metadata) {
+    if (!metadata) return;
+    lastMediaMetaData_ = metadata;
+    const auto& images = metadata->images();
+    if (!images.empty() && !images.front().url.empty()) castImage_ = images.front().url;
 }
 
 void ChromecastPlayer::seekToDelta(float seconds) {

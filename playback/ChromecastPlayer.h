@@ -2,6 +2,8 @@
 
 #include "cast/RemoteMediaClient.h"
 
+#include "base/NotificationCenter.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,8 +32,8 @@ public:
 
     // A new sender holds nothing on a receiver yet (mediaNotLoaded).
     static const std::shared_ptr<ChromecastPlayer>& shared();
-    // Sets the cast context up for the edition's receiver and takes the
-    // local mode; once, at launch, before the root controller's view loads.
+    // Sets the cast sender up with the edition's receiver application:
+    // once, at launch, before the root controller's view loads.
     void startChromecast();
 
     // 0 before the cast sender is set up, 1 local (the device plays), 2
@@ -53,8 +55,19 @@ public:
 
     // Casts what the device has selected, from the default position.
     void switchCastToNewTarget();
+    // Casts what the device has selected from the given seconds, loading it
+    // afresh on the receiver.
+    void switchCastToNewTargetWithOffset(float offset);
     // The hand-over to the receiver; only from local mode.
     void switchToRemotePlayback();
+    // The hand-back to the device when the session ends: the local player
+    // is left paused (an on-demand item where the receiver last stood with
+    // it, else at the last position asked of the receiver) and the next
+    // item loaded plays.
+    void switchToLocalPlayback();
+    // A session the package found running again: its next media status is
+    // taken as new content.
+    void resumeCastingSession(const std::shared_ptr<cast::CastSession>& session);
     // Remote: takes the current cast session and hears its media client.
     // Local: lets go of it.
     void setRemotePlayback(bool remote);
@@ -75,6 +88,14 @@ public:
     void seekToLocationSent();
     bool locationUpdateSentRecently() const { return locationUpdateSentRecently_; }
     void setLocationUpdateSentRecently(bool recently) { locationUpdateSentRecently_ = recently; }
+
+    // What the receiver reports: its place in a live stream, whether it
+    // holds a queue, and the item it plays, which the mini-player adopts
+    // when it is new; its metadata and image.
+    void didUpdateMediaStatus(cast::RemoteMediaClient& client,
+                              const std::shared_ptr<const cast::MediaStatus>& status) override;
+    void didUpdateMediaMetadata(cast::RemoteMediaClient& client,
+                                const std::shared_ptr<const cast::MediaMetadata>& metadata) override;
 
     const std::shared_ptr<cast::CastSession>& castSession() const { return castSession_; }
     const std::shared_ptr<cast::UIMediaController>& castMediaController() const { return castMediaController_; }
@@ -110,8 +131,31 @@ public:
         lastMediaMetaData_ = std::move(metadata);
     }
 
+    // The content id of the receiver's media as last adopted; "" none.
+    const std::string& lastContentID() const { return lastContentID_; }
+    void setLastContentID(std::string id) { lastContentID_ = std::move(id); }
+    // The stream type of the receiver's media as last adopted: 1 buffered,
+    // 2 live, 0 before the first.
+    int lastCCType() const { return lastCCType_; }
+    void setLastCCType(int type) { lastCCType_ = type; }
+    // The connected receiver's friendly name; "" none.
+    const std::string& deviceName() const { return deviceName_; }
+    void setDeviceName(std::string name) { deviceName_ = std::move(name); }
+    // The image address of the receiver's item; "" none.
+    const std::string& castImage() const { return castImage_; }
+    void setCastImage(std::string image) { castImage_ = std::move(image); }
+    // The receiver's last media status held queue items.
+    bool hasRemotePlayQueue() const { return hasRemotePlayQueue_; }
+    void setHasRemotePlayQueue(bool hasQueue) { hasRemotePlayQueue_ = hasQueue; }
+    // The package is resuming a session it found running.
+    bool willResume() const { return willResume_; }
+    void setWillResume(bool willResume) { willResume_ = willResume; }
+
 private:
     std::shared_ptr<cast::RemoteMediaClient> remoteMediaClient() const;
+    // New content of the receiver: a live channel or an on-demand item the
+    // mini-player takes over, closing a full-screen player of another kind.
+    void adoptReceiverContent(const cast::MediaInformation& media, const std::string& contentID);
     // A session of the shared cast context is connected.
     static bool hasConnectedCastSession();
 
@@ -127,6 +171,13 @@ private:
     bool mediaNotLoaded_ = true;
     bool locationUpdateSentRecently_ = false;
     std::shared_ptr<const cast::MediaMetadata> lastMediaMetaData_;
+    std::string lastContentID_;
+    int lastCCType_ = 0;
+    std::string deviceName_;
+    std::string castImage_;
+    bool hasRemotePlayQueue_ = false;
+    bool willResume_ = false;
+    base::ObserverToken expandedControlsObserver_;
 };
 
 }  // namespace radio

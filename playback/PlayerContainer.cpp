@@ -24,7 +24,10 @@
 
 #include "core/CategoryDO.h"
 #include "core/ChannelDO.h"
+#include "core/EpgDO.h"
+#include "core/ISO8601DurationHelper.h"
 #include "core/IllustrationDO.h"
+#include "core/MediaAssetsLiveDO.h"
 #include "core/LiveElementDO.h"
 #include "core/MediaAnalyticsDO.h"
 #include "core/MediaElementDO.h"
@@ -34,6 +37,7 @@
 #include "core/ShortIndexPointDO.h"
 #include "core/WebImageDO.h"
 #include "core/YoxDateFormatter.h"
+#include "services/ChannelListManager.h"
 #include "services/ConnectionManager.h"
 #include "services/HistoryManager.h"
 #include "services/ImageService.h"
@@ -113,6 +117,11 @@ std::int32_t truncatedToInt(float value) {
 std::string idText(const std::optional<std::string>& id) { return id.value_or(""); }
 
 const std::shared_ptr<TNSStreamingLogger>& streamingLogger() { return TNSStreamingLogger::sharedTNSStreamingLogger(); }
+
+// The progress tick writes the listening progress this often.
+constexpr double kProgressInterval = 3.0;
+// After a network restart an open full-screen live player is laid out again.
+constexpr double kRestartRefreshDelay = 2.0;
 
 // The chain that waits for the item's duration gives up after this long.
 constexpr double kUpdateAfterDurationInterval = 0.1;
@@ -262,13 +271,6 @@ void PlayerContainer::updateChannelImage(const std::optional<std::string>& urlSt
 }
 
 // ---- Channel requests
-
-void PlayerContainer::firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel) {
-    if (!channel) return;
-    // Without the start flag the stream loads without sound.
-    startPlaying_ = false;
-    playChannel(channel);
-}
 
 void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel) {
     if (!channel) return;
@@ -1160,15 +1162,47 @@ void PlayerContainer::clearPlayerData() {
 
 // ---- Progress and measurement
 
-// The progress tick takes the facade and the cast sender; the writes of
-// the listening progress come with the history work.
 void PlayerContainer::updatePlayProgress() {
     playerInterface_ = PlayerInterface::shared();
     ccPlayer_ = ChromecastPlayer::shared();
+    // One chain at a time.
+    if (updateProgressTimer_) updateProgressTimer_->invalidate();
+    updateProgressTimer_.reset();
+    if (!currentProgramId_) return;
+    // Written only while the local player plays: the first tick after a
+    // pause ends the chain.
+    if (!playerController_->isPlaying()) return;
+    std::weak_ptr<const void> owner = sharedFromThis();
+    updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, owner, [this] { updatePlayProgress(); });
+
+    const std::string programId = *currentProgramId_;
+    float position = playerController_->progressFromZeroInSeconds();
+    float duration = static_cast<float>(currentItemDuration());
+    if (playerInterface_->isConnectedToCastDevice() && playerInterface_->isPlayingOnDemand()) {
+        position = static_cast<float>(playerInterface_->progressFromZeroInSeconds());
+        const auto& element = playerInterface_->currentMediaElementDO();
+        duration = ISO8601DurationHelper::parseISO8601Duration(element ? element->duration() : std::nullopt);
+    }
+    ccPlayer_->setLastRequestedPosition(truncatedToInt(position));
+    playerStartOffset_ = position;
+    // Without a duration there is no share: a share that is not a number
+    // would count as heard to the end.
+    const float share = duration > 0.0f && std::isfinite(duration) ? position / duration * 100.0f : 0.0f;
+    HistoryManager::updatePlayedDuration(position, std::isfinite(share) ? share : 0.0f, programId);
 }
 
-// The last played item is stored with the history work.
-void PlayerContainer::storeLastPlayed() {}
+void PlayerContainer::storeLastPlayed() {
+    base::Value channel = base::Value::dictionary();
+    if (currentChannel_) {
+        channel.set("title", currentChannel_->title().value_or(""));
+        channel.set("id", currentChannel_->channelId().value_or(""));
+        const auto assets = currentChannel_->mediaAssetsLive();
+        base::Value live = base::Value::dictionary();
+        live.set("hlsUrl", (assets ? assets->hlsUrl() : std::nullopt).value_or(""));
+        channel.set("mediaAssetsLive", live);
+    }
+    HistoryManager::storeLastPlayedChannel(channel, base::Value(currentProgramId_.value_or("")));
+}
 
 void PlayerContainer::stopMediaAnalytics() {
     // A set-up still waiting would start a session for an item gone by.
@@ -1331,9 +1365,43 @@ double PlayerContainer::timeAssetHasSpentPaused() const {
 
 double PlayerContainer::intervalBehindLive() const { return timeAssetHasSpentPaused() - fullscreenPlayerOffset_; }
 
-void PlayerContainer::reportProgressForChannel() {}
-void PlayerContainer::reportProgressForProgram() {}
-void PlayerContainer::playbackFinished() {}
+void PlayerContainer::reportProgressForChannel() {
+    if (!currentChannel_) return;
+    const std::int32_t seconds = numberOfSecondsChannelPlayed_;
+    std::string action;
+    if (seconds > 1800)
+        action = TrackerActions::COMPLETED();
+    else if (seconds > 600)
+        action = TrackerActions::HALFWAY();
+    else if (seconds > 60)
+        action = TrackerActions::STARTED();
+    else
+        return;
+    CommonTracker::shared()->trackEventWithCategory(TrackerCategories::LIVE_PROGRESS(), action,
+                                                    currentChannel_->channelId());
+}
+
+void PlayerContainer::reportProgressForProgram() {
+    const float share = HistoryManager::percentPlayedForProgramId(currentProgramId_);
+    // A share that is not a number counts as heard to the end.
+    const std::string action = share < 50.0f   ? TrackerActions::STARTED()
+                               : share < 90.0f ? TrackerActions::HALFWAY()
+                                               : TrackerActions::COMPLETED();
+    auto& tracker = CommonTracker::shared();
+    tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PROGRESS(), action, currentProgramId_);
+    if (currentCategoryId_)
+        tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_CATEGORY(), action, currentCategoryId_);
+}
+
+void PlayerContainer::playbackFinished() {
+    streamingLogger()->stopLogger();
+    streamingLogger()->playingSessionFinished();
+    if (currentProgramId_)
+        reportProgressForProgram();
+    else if (currentChannel_)
+        reportProgressForChannel();
+}
+
 void PlayerContainer::TNSStreamLoggingStartupHelper() {
     const auto& logger = streamingLogger();
     const auto element = playerInterface_ ? playerInterface_->currentMediaElementDO() : nullptr;
@@ -1345,8 +1413,8 @@ void PlayerContainer::TNSStreamLoggingStartupHelper() {
     if (!isPlayingProgram() && !isPlayingChannel()) return;
     if (logger->attributes().isDictionary() && !logger->isLogging()) CommonTracker::shared()->startLoggingTNS();
 }
-// The full channel record from the channel list comes with the progress
-// and restart work.
+// ---- The last played item and the restarts
+
 void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
     startPlaying_ = start;
     const base::Value items = HistoryManager::getLastPlayedChannelOrProgram();
@@ -1354,26 +1422,137 @@ void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
         startPlaying_ = true;
         return;
     }
-    if (items[std::size_t{0}].isDictionary() && !items[std::size_t{0}]["title"].isAbsent()) {
-        playChannel(ChannelDO::createFromDictionary(items[std::size_t{0}]));
+    const base::Value stored = items[std::size_t{0}];
+    if (stored.isDictionary() && stored.contains("title")) {
+        auto channel = ChannelDO::createFromDictionary(stored);
+        if (!channel) {
+            startPlaying_ = true;
+            return;
+        }
+        playChannel(channel);
+        listenForFullChannel();
+        auto illustrations = channel->illustration();
+        if (!illustrations.empty() && illustrations.front()) {
+            auto largest = illustrations.front()->largestImage();
+            updateChannelImage(largest ? largest->imageUrl() : std::nullopt);
+        }
         return;
     }
-    const std::string programId = items.size() > 1 ? items[std::size_t{1}].stringValue() : std::string();
-    if (programId.empty()) {
+    const base::Value programId = items.size() > 1 ? items[std::size_t{1}] : base::Value();
+    if (!programId.isString() || programId.stringValue().empty()) {
         startPlaying_ = true;
         return;
     }
-    playProgramById(programId, HistoryManager::playedDurationForProgramId(programId), true);
+    const std::string id = programId.stringValue();
+    playProgramById(id, HistoryManager::playedDurationForProgramId(id), true);
 }
+
+void PlayerContainer::listenForFullChannel() {
+    // One registration: a new restore replaces the one before.
+    channelListRegistration_.reset();
+    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    channelListRegistration_ = ChannelListManager::shared()->listen([weak](const base::Notification& notification) {
+        if (auto self = weak.lock()) self->getFullChannelDO(notification);
+    });
+}
+
+void PlayerContainer::firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel) {
+    if (!channel) return;
+    startPlaying_ = false;
+    if (ChromecastPlayer::shared()->isConnectedToCastDevice()) {
+        clearPlayerData();
+        setCurrentChannel(channel);
+        updateChannelIcon(channel);
+        const std::string channelId = idText(channel->channelId());
+        PlayQueueManager::shared()->playerStartedPlayingChannel(channelId);
+        std::weak_ptr<PlayerInterface> facade = PlayerInterface::shared();
+        MediaElementsManager::fetchMediaElementById(channelId, PlayerInterface::shared(),
+                                                    [facade](const base::Notification& notification) {
+                                                        if (auto f = facade.lock())
+                                                            f->setChannelFromCastWithMediaElementNotification(notification);
+                                                    });
+    } else {
+        playChannel(channel);
+    }
+    listenForFullChannel();
+}
+
+void PlayerContainer::getFullChannelDO(const base::Notification& notification) {
+    const auto& userInfo = notification.userInfo;
+    if (ChannelListManager::isError(userInfo)) {
+        auto error = ChannelListManager::error(userInfo);
+        log("handle error here: " + (error ? error->description() : std::string()));
+        return;
+    }
+    const base::Value guides = ChannelListManager::data(userInfo);
+    if (!guides.isArray() || !currentChannel_) return;
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        auto guide = guides[i].objectAs<EpgDO>();
+        auto channel = guide ? guide->channel() : nullptr;
+        if (!channel || channel->isDistrictChannel().value_or(false) || !channel->isLive().value_or(false)) continue;
+        const auto id = channel->channelId();
+        if (currentChannel_ && id && currentChannel_->channelId() == id) setCurrentChannel(channel);
+    }
+}
+
+void PlayerContainer::restartChannel() {
+    const float interval = static_cast<float>(intervalBehindLive());
+    if (currentChannel_) {
+        log("\n        --------        Restarting channel " + textOf(channelTitle()) + "        --------\n");
+        if (interval != 0.0f) {
+            char line[96];
+            std::snprintf(line, sizeof line, "\n        --------          Channel offset %.0f        --------\n",
+                          static_cast<double>(interval));
+            log(line);
+        }
+        playChannel(currentChannel_, -interval);
+    }
+    std::weak_ptr<const void> owner = sharedFromThis();
+    base::RunLoop::main().after(kRestartRefreshDelay, owner, [] {
+        auto presented = RootViewController::shared()->presentedViewController();
+        if (!presented || &presented->isa() != &FullscreenPlayerChannelViewController::controllerClass()) return;
+        auto player = std::static_pointer_cast<FullscreenPlayerChannelViewController>(presented);
+        player->clearScrubBar();
+        player->updateDisplayElements();
+    });
+}
+
+void PlayerContainer::willEnterForground() {
+    if ((!isPlayingChannel() && !isPlayingProgram()) || (!PlayerInterface::shared()->isPlaying() && isPlayingChannel()))
+        getLastPlayedAndStartPlaying(false);
+}
+
+void PlayerContainer::willEnterBackground() {
+    if (PlayerInterface::shared()->isPlaying() || !isPlayingChannel()) return;
+    playerController_->discardPlayerItem();
+    const auto& root = RootViewController::shared();
+    if (!root->isFullscreenPlayerOpen()) return;
+    if (auto presented = root->presentedViewController()) presented->view()->setHidden(true);
+    root->prepareForFullExitFullScreen();
+    root->dismissViewControllerAnimated(false);
+}
+
+void PlayerContainer::restartAtLocation(double seconds) {
+    PlayerInterface::shared()->seekToLocation(static_cast<float>(seconds));
+}
+
+void PlayerContainer::logData(const std::shared_ptr<PlayQueueDO>& item) {
+    const auto element = item ? item->liveElement() : nullptr;
+    log("  ==  playerContainer");
+    log("  ==  " + (element ? element->programTitle().value_or("") : std::string()) + " - " +
+        (element ? element->title().value_or("") : std::string()));
+}
+
 void PlayerContainer::restartPlayingAfterQualityChange() {
     const auto& facade = PlayerInterface::shared();
     if (!facade->isPlaying()) return;
     if (isPlayingChannel()) {
-        // Only a channel handed to a cast receiver would open the player;
-        // a refusal left standing would swallow the listener's next open.
-        if (facade->isConnectedToCastDevice()) refuseToOpenFullScreen_ = true;
+        refuseToOpenFullScreen_ = true;
         playChannel(currentChannel_, static_cast<float>(fullscreenPlayerOffset_));
     } else if (isPlayingProgram()) {
+        // A podcast episode or a downloaded item is no stream of the
+        // service: fetched again by its id it would lose the local item.
+        if (podcast_ || offlineMediaObject_) return;
         const std::string programId = *currentProgramId_;
         // An offset of 0 for the loaded programme only toggles it: with no
         // stored duration the programme starts again where it plays now.
@@ -1383,21 +1562,6 @@ void PlayerContainer::restartPlayingAfterQualityChange() {
         refuseToOpenFullScreen_ = true;
         playProgramById(programId, offset, true);
     }
-}
-
-void PlayerContainer::restartChannel() {
-    const auto interval = static_cast<float>(intervalBehindLive());
-    if (!currentChannel_) return;
-    auto label = channelTitle();
-    log("\n        --------        Restarting channel " + (label ? label->text() : std::string()) +
-        "        --------\n");
-    if (interval != 0.0f) {
-        char line[96];
-        std::snprintf(line, sizeof line, "\n        --------          Channel offset %.0f        --------\n",
-                      static_cast<double>(interval));
-        log(line);
-    }
-    playChannel(currentChannel_, -interval);
 }
 
 double PlayerContainer::heightOfPlayer() const {

@@ -43,6 +43,7 @@ class FullscreenPlayerOnDemandViewController;
 class MediaElementDO;
 class OfflineMediaObject;
 class PlayerInterface;
+class PlayQueueDO;
 class PodcastPlaybackObject;
 class RadioPlayerController;
 class YoxLabelRegular;
@@ -92,9 +93,6 @@ public:
     void playChannel(const std::shared_ptr<ChannelDO>& channel);
     // Offset 0 the live edge, negative seconds back in the live buffer.
     void playChannel(const std::shared_ptr<ChannelDO>& channel, float offset);
-    // Loads the channel into the player without starting it (the
-    // fresh-install channel on the very first start).
-    void firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel);
     // From the offset given; resume adds the progress write of what plays
     // and counts the start as resumed. Offset 0 for the loaded programme
     // only toggles it.
@@ -272,16 +270,27 @@ public:
     // Sets the streaming measurement up for the loaded stream, once the
     // facade holds its element, and starts it.
     void TNSStreamLoggingStartupHelper();
-    // Progress of what is loaded, the end of an item and the restore of the
-    // last played item. These come with the history and restart work; until
-    // then they do nothing.
+    // The progress events of what is loaded: an on-demand item by its
+    // stored share, a channel by the seconds it played.
     void reportProgressForChannel();
     void reportProgressForProgram();
+    // The local player reached the end of the item.
     void playbackFinished();
+    // Reloads the last played item; it plays only with start.
     void getLastPlayedAndStartPlaying(bool start);
-    // The loaded channel again at the same distance behind the live edge
-    // (after a network change); nothing without a channel.
+    // Loads a channel without starting it: the fresh-install channel, or
+    // the channel a cast receiver plays. The channel list replaces it by
+    // its full record.
+    void firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel);
+    void getFullChannelDO(const base::Notification& notification);
+    // Rebuilds the live stream at the same distance behind the live edge,
+    // and 2.0 s later lays an open full-screen live player out again.
     void restartChannel();
+    void willEnterForground();
+    void willEnterBackground();
+    void restartAtLocation(double seconds);
+    // Writes the now-playing item's programme and element titles to the log.
+    void logData(const std::shared_ptr<PlayQueueDO>& item);
     // Plays what plays again at the stream quality just chosen, without
     // opening the full-screen player: a channel from the full-screen
     // offset, a programme from its stored played duration.
@@ -381,6 +390,9 @@ private:
     std::string localized(const std::string& key) const;
     // Through the facade once the first progress tick has taken it.
     bool castConnected() const;
+    // The channel list's listener that replaces a restored or adopted
+    // channel by its full record.
+    void listenForFullChannel();
 
     std::weak_ptr<ui::View> bg_;
     std::weak_ptr<ui::ImageView> channelIcon_;
@@ -406,6 +418,7 @@ private:
     std::shared_ptr<base::Timer> openFullPlayerTimer_;
     base::ObserverToken bufferingObserver_;
     base::ObserverToken playQueueRegistration_;
+    base::ObserverToken channelListRegistration_;
     rx::Disposable programImageSubscription_;
     rx::Disposable programIconSubscription_;
     std::shared_ptr<base::Timer> updateAfterDurationTimer_;

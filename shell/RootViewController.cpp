@@ -12,6 +12,7 @@
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
 #include "pages/programs/AllProgramsTableViewController.h"
 #include "pages/programs/SearchViewController.h"
+#include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
@@ -37,6 +38,7 @@
 #include "base/UserDefaults.h"
 #include "cast/CastButton.h"
 #include "cast/CastContext.h"
+#include "cast/CastSession.h"
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -715,7 +717,7 @@ void RootViewController::prepareForFullScreenWithChannelId(const std::optional<s
         base::SystemConsole::log(" NO FSP needed");
     else
         prepareForFullScreenWithChannelId(channelId, float(kCoverFadeIn));
-    // Waits for the phone cast sender: ChromecastPlayer::setIsSwitchingCastTargets(false).
+    ChromecastPlayer::shared()->setIsSwitchingCastTargets(false);
 }
 
 void RootViewController::fastPrepareForFullScreenWithChannelId(const std::optional<std::string>& channelId) {
@@ -901,11 +903,16 @@ void RootViewController::registerCastListeners() {
     castDiscovery_->addListener(std::shared_ptr<cast::DiscoveryManagerListener>(self, this));
 }
 
-void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr&) {
-    // Whether something played is read from the local player, before the
-    // playback mode turns remote and the facade asks the receiver instead.
-    [[maybe_unused]] const bool wasPlaying = PlayerInterface::shared()->isPlaying();
-    // Waits for the phone cast sender: ChromecastPlayer::setWillResume(false), setRemotePlayback(true).
+namespace {
+std::string friendlyNameOf(const cast::SessionManagerListener::SessionPtr& session) {
+    return session && session->device() ? session->device()->friendlyName() : std::string();
+}
+}  // namespace
+
+void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr& session) {
+    const auto& sender = ChromecastPlayer::shared();
+    sender->setWillResume(false);
+    sender->setRemotePlayback(true);
     CommonTracker::shared()->trackEventWithCategory(nameOfVisibleViewcontroller(), TrackerActions::CHROMECAST_CONNECT(),
                                                     TrackerActions::CHROMECAST_ACTION_CONNECTED());
     const auto& bar = PlayerContainer::shared();
@@ -914,12 +921,19 @@ void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr
         dismissViewControllerAnimated(true);
     }
     bar->setupMediaAnalytics(nullptr);
-    // Waits for the phone cast sender: ChromecastPlayer::setDeviceName(session's friendly name).
+    // Asked with the mode remote already: the receiver's last known state.
+    const bool receiverPlays = PlayerInterface::shared()->isPlaying();
+    sender->setDeviceName(friendlyNameOf(session));
     bar->pauseDevice();
-    // Waits for the phone cast sender: ChromecastPlayer::setMediaNotLoaded(true), setCurrentChromecastItem("").
+    sender->setMediaNotLoaded(true);
+    sender->setCurrentChromecastItem("");
     bar->setChannelStartIndex(-1.0);
-    // Waits for the phone cast sender: ChromecastPlayer::setCastingOffset(-1), setRemotePlayback(true); then,
-    // when wasPlaying and !hasRemotePlayQueue(): switchCastToNewTarget(), setMediaNotLoaded(false).
+    sender->setCastingOffset(-1);
+    sender->setRemotePlayback(true);
+    if (receiverPlays && !sender->hasRemotePlayQueue()) {
+        sender->switchCastToNewTarget();
+        sender->setMediaNotLoaded(false);
+    }
     std::weak_ptr<PlayerContainer> weakBar = bar;
     base::RunLoop::main().after(2.0, weakBar, [weakBar] {
         if (auto container = weakBar.lock()) container->playPauseUpdated(nullptr);
@@ -928,19 +942,21 @@ void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr
 
 void RootViewController::willResumeCastSession(cast::SessionManager&, const SessionPtr&) {
     if (const auto& controller = PlayerContainer::shared()->playerController()) controller->pause();
-    // Waits for the phone cast sender: ChromecastPlayer::setWillResume(true).
+    ChromecastPlayer::shared()->setWillResume(true);
 }
 
-void RootViewController::didResumeSession(cast::SessionManager&, const SessionPtr&) {
-    // Waits for the phone cast sender: ChromecastPlayer::setWillResume(false), setDeviceName(the device's
-    // friendly name), resumeCastingSession(the session).
+void RootViewController::didResumeSession(cast::SessionManager&, const SessionPtr& session) {
+    const auto& sender = ChromecastPlayer::shared();
+    sender->setWillResume(false);
+    sender->setDeviceName(friendlyNameOf(session));
+    sender->resumeCastingSession(session);
     if (const auto& controller = PlayerContainer::shared()->playerController()) controller->pause();
     PlayerContainer::shared()->setupMediaAnalytics(nullptr);
-    // Waits for the phone cast sender: ChromecastPlayer::setRemotePlayback(true).
+    sender->setRemotePlayback(true);
 }
 
 void RootViewController::didEndSession(cast::SessionManager&, const SessionPtr&, const base::ErrorPtr& error) {
-    // Waits for the phone cast sender: ChromecastPlayer::setDeviceName("").
+    ChromecastPlayer::shared()->setDeviceName("");
     std::string label;
     if (error) {
         base::SystemConsole::log("The Casting session has ended with an error: " + error->description());
@@ -951,19 +967,19 @@ void RootViewController::didEndSession(cast::SessionManager&, const SessionPtr&,
     }
     CommonTracker::shared()->trackEventWithCategory(nameOfVisibleViewcontroller(), TrackerActions::CHROMECAST_CONNECT(),
                                                     label);
-    // Waits for the phone cast sender: ChromecastPlayer::switchToLocalPlayback().
+    ChromecastPlayer::shared()->switchToLocalPlayback();
 }
 
 void RootViewController::didFailToStartCastSession(cast::SessionManager&, const SessionPtr&, const base::Error&) {
     CommonTracker::shared()->trackEventWithCategory(nameOfVisibleViewcontroller(), TrackerActions::CHROMECAST_CONNECT(),
                                                     TrackerActions::CHROMECAST_ACTION_START_CAST_FAILED());
-    // Waits for the phone cast sender: ChromecastPlayer::setRemotePlayback(false).
+    ChromecastPlayer::shared()->setRemotePlayback(false);
 }
 
 void RootViewController::didFailToStartSession(cast::SessionManager&, const SessionPtr&, const base::Error&) {
     CommonTracker::shared()->trackEventWithCategory(nameOfVisibleViewcontroller(), TrackerActions::CHROMECAST_CONNECT(),
                                                     TrackerActions::CHROMECAST_ACTION_START_SESSION_FAILED());
-    // Waits for the phone cast sender: ChromecastPlayer::setRemotePlayback(false).
+    ChromecastPlayer::shared()->setRemotePlayback(false);
 }
 
 void RootViewController::didUpdateDeviceList() { queueCastIntroduction(); }

@@ -641,6 +641,13 @@ void startOrPause(const std::shared_ptr<EpgDO>& record, const std::shared_ptr<Ep
     const auto& facade = PlayerInterface::shared();
     if (PlayerContainer::shared()->isPlayingChannelId(channel->channelId()) && facade->isPlaying() &&
         facade->isPlayingLive()) {
+        // A tap on the playing channel pauses it; a request from outside (a
+        // link, a shortcut, the search index) asks for the channel, which
+        // already plays: its player opens instead.
+        if (tap == Tap::None) {
+            PlayerContainer::shared()->openFullPlayer();
+            return;
+        }
         facade->pause();
         return;
     }

@@ -44,6 +44,7 @@ protected:
         // Not the very first start: the front page's channel list leaves the
         // player to the cases.
         base::UserDefaults::standard()->setObject(base::Value(1LL), "HAS_INITIALIZED_CHANNEL_FIRST_STARTUP");
+        beforeRootLoads();
         window = ui::Window::makeWithScreenBounds();
         window->setRootViewController(RootViewController::shared());
         window->makeKeyAndVisible();
@@ -62,6 +63,10 @@ protected:
                                             });
         signalSubscription = facade->signalForCurrentlyPlayingChanged().subscribeNext([this](rx::Unit) { ++changes; });
     }
+
+    // Runs before the root controller's view loads (and registers with the
+    // cast context, when there is one).
+    virtual void beforeRootLoads() {}
 
     void TearDown() override {
         signalSubscription.dispose();

@@ -37,6 +37,15 @@ protected:
         ASSERT_TRUE(localPlays());
     }
     // The answer of a one-shot media-element request, as the bus posts it.
+    // The cast events among those sent since the count given (the local
+    // player's seeks send progress events of their own).
+    static std::vector<std::string> castEvents(std::size_t since) {
+        std::vector<std::string> out;
+        const auto sent = events();
+        for (std::size_t i = since; i < sent.size(); ++i)
+            if (sent[i].find("/Chromecast-") != std::string::npos) out.push_back(sent[i]);
+        return out;
+    }
     static base::Notification answer(base::Value payload) {
         base::Notification n;
         if (!payload.isAbsent()) n.userInfo = base::Dictionary{{"data", payload}};
@@ -57,7 +66,7 @@ TEST_F(PlayerInterfaceTest, PlayPauseAndSeeksGoToTheLocalPlayerOrTheReceiver) {
     EXPECT_EQ(controller()->currentPlayerLocation(), 120);
     facade->seekToDelta(-15);
     EXPECT_NEAR(controller()->AVPlayer()->currentTime().seconds(), 105, 0.01);
-    EXPECT_EQ(events().size(), before) << "no cast event without a session";
+    EXPECT_EQ(castEvents(before), std::vector<std::string>{}) << "no cast event without a session";
 
     // With one, play and pause reach only the receiver, each with its event;
     // seeks move the local player first, then the receiver.
@@ -76,9 +85,8 @@ TEST_F(PlayerInterfaceTest, PlayPauseAndSeeksGoToTheLocalPlayerOrTheReceiver) {
     facade->seekToDelta(-15);
     EXPECT_EQ(receiverCommands().back(), "seek " + std::to_string(static_cast<int>(receiverAt - 15)))
         << receiverAt;
-    const auto sent = events();
     const std::string screen = RootViewController::shared()->nameOfVisibleViewcontroller();
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()),
+    EXPECT_EQ(castEvents(before),
               (std::vector<std::string>{screen + "/Chromecast-persistent-controls-play/Play",
                                         screen + "/Chromecast-persistent-controls-play/Pause"}));
 }

@@ -63,6 +63,8 @@ logged "Playing http://127.0.0.1:$port/live/$channel/master.m3u8"
 check "wait 3" 1 "(FullscreenPlayerChannelViewController)"
 check "wait 2" 1 "(SearchViewController)"
 
+# The second start links to a channel other than the one it restores.
+if [ "$edition" = kalo ]; then channel=kalo3; else channel=yox2; fi
 run "$offline" --network=none
 check "" 1 "(RootViewController)"
 check "" 1 "PlayerContainer 0,[0-9]* [0-9]*x60"

@@ -1,4 +1,5 @@
 #include "pages/live/ChannelListViewController.h"
+#include "pages/players/FullscreenPlayerChannelViewController.h"
 
 #include "core/ChannelDO.h"
 #include "core/RuntimeSettings.h"
@@ -222,6 +223,18 @@ TEST_F(ChannelListViewControllerTest, APlayingCardShowsPauseTicksAndATapOnItPaus
     RootViewController::shared()->prepareForFullExitFullScreen();
     advance(1);
     ASSERT_EQ(RootViewController::shared()->fullScreenCover(), nullptr);
+
+    // A request from outside for the channel that plays (a link, a
+    // shortcut) opens its player and leaves it playing.
+    page->openChannelWithId(id, false);
+    advance(0.5);
+    EXPECT_TRUE(facade->isPlaying()) << "a link to the playing channel does not pause it";
+    EXPECT_TRUE(std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(
+        RootViewController::shared()->presentedViewController()));
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    RootViewController::shared()->prepareForFullExitFullScreen();
+    advance(1);
+
     card = cardOf(*page, id);
     ASSERT_TRUE(card);
     card->pressedButton(card->playPressbutton().get());

@@ -126,7 +126,7 @@ TEST_F(SelectBitrateViewTest, AChoiceRestartsWhatPlaysWithoutOpeningThePlayer) {
     all = events();
     EXPECT_NE(std::find(all.begin(), all.end(), "Live-start-time/Live-buffer/yox1"), all.end());
     EXPECT_EQ(container->fullscreenPlayerOffset(), -120) << "from the same place";
-    EXPECT_FALSE(container->refuseToOpenFullScreen()) << "a local channel opens nothing, so no refusal is left standing";
+    EXPECT_TRUE(container->refuseToOpenFullScreen()) << "the local player's readiness will not open the player";
     EXPECT_FALSE(RootViewController::shared()->presentedViewController());
 }
 
