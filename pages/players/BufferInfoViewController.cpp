@@ -114,9 +114,15 @@ void BufferInfoViewController::createBackgroundImage() {
 void BufferInfoViewController::setupTextAndView() {
     auto scroll = scrollView();
     if (!scroll) return;
+    // The stacked views are held here while the stack is emptied: the
+    // outlets alone would let them go.
+    const auto heading = titleLabel();
+    const auto firstBody = bufferInfo();
+    const auto illustration = bufferImage();
+    const auto secondBody = brufferinfo2();
     EasyAdding::empty(*scroll);
     EasyAdding::pushMargin(*scroll, 30);
-    if (auto heading = titleLabel()) {
+    if (heading) {
         SimpleAttributed::clearAttributedString(*heading);
         SimpleAttributed::appendBoldText(*heading, localized("buffer.firstboldtext"));
         SimpleAttributed::setLineSpacing(*heading, 1.2f);
@@ -124,7 +130,7 @@ void BufferInfoViewController::setupTextAndView() {
         setFrameHeight(*heading, heading->frame().height() + 20);
         EasyAdding::pushView(*scroll, heading);
     }
-    if (auto body = bufferInfo()) {
+    if (const auto& body = firstBody) {
         SimpleAttributed::clearAttributedString(*body);
         for (const char* key : {"buffer.firstbooktext", "buffer.secondbooktext", "buffer.thirdbooktext"})
             SimpleAttributed::appendBookText(*body, localized(key));
@@ -132,9 +138,9 @@ void BufferInfoViewController::setupTextAndView() {
         EasyAdding::pushView(*scroll, body);
     }
     EasyAdding::pushMargin(*scroll, 15);
-    if (auto illustration = bufferImage()) EasyAdding::pushView(*scroll, illustration);
+    if (illustration) EasyAdding::pushView(*scroll, illustration);
     EasyAdding::pushMargin(*scroll, 30);
-    if (auto body = brufferinfo2()) {
+    if (const auto& body = secondBody) {
         SimpleAttributed::clearAttributedString(*body);
         SimpleAttributed::appendBookText(*body, localized("buffer.fourthbooktext"));
         styleBody(*body);
