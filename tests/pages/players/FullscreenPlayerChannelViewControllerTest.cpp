@@ -12,12 +12,14 @@
 #include "core/RuntimeSettings.h"
 #include "services/ErrorPayload.h"
 #include "services/PlayQueueManager.h"
+#include "uikit/LoaderEnabled.h"
 #include "uikit/YoxLabel.h"
 
 #include "base/DateFormatter.h"
 #include "base/SystemConsole.h"
 #include "base/UserDefaults.h"
 #include "shell/RootFixture.h"
+#include "support/Screen.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -376,6 +378,33 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, AChannelWithoutAGuideSaysSoOnI
     EXPECT_EQ(player->programDetails(), player->errorView());
     EXPECT_EQ(player->errorView()->text().rfind("\t\t\tProgramoversikt", 0), 0u) << "three tabs above 600 points";
     EXPECT_EQ(player->errorView()->accessibilityLabel(), "Denne kanalen har ingen programoversikt");
+}
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+TEST_F(FullscreenPlayerChannelViewControllerTest, PullingThePlayerPageDownFarEnoughCloses) {
+    // The page follows the finger half the way past its top.
+    ASSERT_TRUE(test::drag("Yox 1", 0, 140));
+    advance(1);
+    EXPECT_FALSE(player->isClosing()) << "70 points: not past 80";
+    ASSERT_TRUE(test::drag("Yox 1", 0, 200));
+    EXPECT_TRUE(player->isClosing());
+    advance(1);
+    EXPECT_FALSE(root().presentedViewController());
+}
+
+TEST_F(FullscreenPlayerChannelViewControllerTest, AnUpwardSwipeOpensTheListPageWithItsLoader) {
+    advance(1);
+    auto table = player->indexPointsVC()->tableView();
+    EXPECT_TRUE(LoaderEnabled::getLoader(*table)) << "the channel has a guide: the list waits with its loader";
+    ASSERT_TRUE(test::drag("Yox 1", 0, -400));
+    advance(1);
+    EXPECT_EQ(player->pagingScrollView()->contentOffset().y, player->pagingScrollView()->frame().height());
+    EXPECT_TRUE(player->indexPointsVC()->performUpdates());
 }
 
 }  // namespace
