@@ -16,6 +16,7 @@
 #include "uikit/YoxLabel.h"
 
 #include "base/DateFormatter.h"
+#include "cast/MediaMetadata.h"
 #include "base/SystemConsole.h"
 #include "base/UserDefaults.h"
 #include "shell/RootFixture.h"
@@ -27,6 +28,8 @@
 #include "ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace radio {
 namespace {
@@ -405,6 +408,53 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, AnUpwardSwipeOpensTheListPageW
     advance(1);
     EXPECT_EQ(player->pagingScrollView()->contentOffset().y, player->pagingScrollView()->frame().height());
     EXPECT_TRUE(player->indexPointsVC()->performUpdates());
+}
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+TEST_F(FullscreenPlayerChannelViewControllerTest, WhileCastingTheReceiversTextsReplaceOursAndNoRouteButtonIsMade) {
+    ChromecastPlayer::shared()->setPlaybackMode(2);
+    auto metadata = std::make_shared<cast::MediaMetadata>();
+    metadata->setString(cast::MediaMetadata::kTitleKey, "Mottakerens tittel");
+    metadata->setString(cast::MediaMetadata::kSubtitleKey, "Mottakerens undertittel");
+    ChromecastPlayer::shared()->setLastMediaMetaData(metadata);
+    player->playQueueUpdated(playQueueNotification({{"programTitle", "P"}, {"durationString", "06:00 - 09:00"}}));
+    EXPECT_EQ(player->titleLabel()->text(), "Mottakerens tittel");
+    EXPECT_EQ(player->subtitle()->text(), "Mottakerens undertittel");
+    EXPECT_TRUE(player->datetime()->isHidden());
+
+    root().dismissViewControllerAnimated(false);
+    advance(1);
+    auto whileCasting = open(yox1(true));
+    EXPECT_FALSE(whileCasting->airplayButton());
+    EXPECT_TRUE(whileCasting->liveBufferButton()->isHidden());
+}
+
+TEST_F(FullscreenPlayerChannelViewControllerTest, ScrubbingShowsWhatWasOnAirThere) {
+    // An element 10 minutes back of the programme "Kveld"; no guide entry.
+    char start[64];
+    const base::Date at = now().addingTimeInterval(-60 - 620);
+    std::snprintf(start, sizeof start, "/Date(%lld+0100)/", std::llround(at.timeIntervalSince1970() * 1000));
+    base::Value list = base::Value::array();
+    list.append(base::Value(LiveElementDO::createFromDictionary(base::Value(base::Dictionary{
+        {"title", "Samtalen"}, {"programTitle", "Kveld"}, {"channelId", "yox1"}, {"startTime", std::string(start)},
+        {"duration", "PT120S"}, {"type", "Program"}}))));
+    base::Notification n;
+    n.userInfo = base::Dictionary{{"data", list}};
+    PlayQueueManager::shared()->liveElementsUpdated(n);
+
+    player->setProgressText(600, true);
+    EXPECT_EQ(player->subtitle()->text(), "Samtalen");
+    EXPECT_EQ(player->titleLabel()->text(), "Kveld");
+    EXPECT_EQ(player->datetime()->text(), "");
+    // Where nothing was on air: the channel's own title.
+    player->setProgressText(3000, true);
+    EXPECT_EQ(player->subtitle()->text(), "");
+    EXPECT_EQ(player->titleLabel()->text(), "Yox 1");
 }
 
 }  // namespace
