@@ -168,7 +168,9 @@ bool sameRows(const std::vector<FullPlayerLiveElementsViewController::Row>& a,
 
 void FullPlayerLiveElementsViewController::update() {
     if (!tableData_.empty() && LoaderEnabled::getLoader(*tableView_)) LoaderEnabled::dismissLoader(*tableView_);
-    if (!tableView_->superview()) return;
+    // The loop ends once the list has left the screen, by whatever road:
+    // out of its page, or with its player out of the window.
+    if (!tableView_->superview() || !tableView_->window()) return;
     scheduleUpdate();
     if (inBackground() || anyCellHighlighted() || !performUpdates_) return;
 

@@ -22,7 +22,8 @@ class LiveElementDO;
 // The live player's list page: what the channel played in the live buffer,
 // newest first, grouped under programme titles. A tap on a programme
 // segment plays from its start. It refreshes itself every 2 s while its
-// table is on screen and updates are on.
+// table is on screen and updates are on; the loop ends for good once the
+// table has left the screen.
 class FullPlayerLiveElementsViewController : public std::enable_shared_from_this<FullPlayerLiveElementsViewController> {
 public:
     static constexpr double kUpdateInterval = 2.0;

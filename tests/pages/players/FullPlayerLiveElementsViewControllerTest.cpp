@@ -155,6 +155,20 @@ TEST_F(FullPlayerLiveElementsViewControllerTest, TheRefreshEndsOnceTheTableLeave
     root().view()->addSubview(panel->tableView());
     advance(4.1);
     EXPECT_EQ(rows().size(), 2u) << "the loop is not armed again";
+
+    // Out of the window with its page, the loop ends as well.
+    auto page = ui::View::make<ui::View>(gfx::Rect(0, 0, 375, 400));
+    root().view()->addSubview(page);
+    show();
+    panel->tableView()->removeFromSuperview();
+    page->addSubview(panel->tableView());
+    panel->setPerformUpdates(true);
+    page->removeFromSuperview();
+    advance(2.1);
+    feed({element("A1", "A", 300), element("A2", "A", 100), element("A3", "A", 50)});
+    root().view()->addSubview(page);
+    advance(4.1);
+    EXPECT_EQ(rows().size(), 3u) << "the rows of the last refresh before it left";
 }
 
 TEST_F(FullPlayerLiveElementsViewControllerTest, OnlyAPastSegmentSeeksAndNeverOutsideTheBuffer) {
