@@ -459,3 +459,22 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, ScrubbingShowsWhatWasOnAirTher
 
 }  // namespace
 }  // namespace radio
+
+namespace radio {
+namespace {
+
+TEST_F(FullscreenPlayerChannelViewControllerTest, ThePlayPauseObserverIsRegisteredOnceAndEndsWithThePlayer) {
+    const auto& center = base::NotificationCenter::defaultCenter();
+    const std::size_t withPlayer = center->observerCount(RadioPlayerController::kPlayPauseNotification);
+    for (int i = 0; i < 3; ++i) player->updateDisplayElements();
+    player->setChannel(yox1(false));
+    EXPECT_EQ(center->observerCount(RadioPlayerController::kPlayPauseNotification), withPlayer);
+    root().dismissViewControllerAnimated(false);
+    advance(1);
+    player.reset();
+    advance(3);
+    EXPECT_EQ(center->observerCount(RadioPlayerController::kPlayPauseNotification), withPlayer - 1);
+}
+
+}  // namespace
+}  // namespace radio
