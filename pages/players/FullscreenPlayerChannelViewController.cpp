@@ -558,6 +558,13 @@ void FullscreenPlayerChannelViewController::hideScrubBar() {
     if (scrubScrollView_) scrubScrollView_->setHidden(true);
 }
 
+void FullscreenPlayerChannelViewController::logData() {
+    base::SystemConsole::log("  ==  FullscreenPlayerChannelViewController");
+    const auto element = playQueue_ ? playQueue_->liveElement() : nullptr;
+    base::SystemConsole::log("  ==  " + (element ? element->programTitle().value_or("") : std::string()) + " - " +
+                             (element ? element->title().value_or("") : std::string()));
+}
+
 void FullscreenPlayerChannelViewController::close() {
     closing_ = true;
     const auto channelId = currentChannel_ ? currentChannel_->channelId() : std::nullopt;

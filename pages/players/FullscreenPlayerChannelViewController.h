@@ -91,6 +91,8 @@ public:
     void recoverStatusBarStyle();
     void hideScrubBar();
     void closeOnRestart() { close(); }
+    // Two diagnostic lines with what is on air.
+    void logData();
     // The explanation of the live buffer the first two times, then
     // straight back 600 s.
     void presentBufferInfo();
