@@ -144,10 +144,11 @@ TEST_F(MiniPlayerBarTest, InTheBackgroundOnlyTheLabelsChange) {
     RootViewController::shared()->presentViewController(player, false);
     advance(0.1);
     ui::Application::shared()->enterBackground();
+    const auto heardBefore = player->playQueue();
     container->playerContainerPlayQueueUpdated(
         playQueue({{"liveElement", element({{"title", "Intervju"}, {"programId", "DNYT1"}})}}));
     EXPECT_EQ(texts(), "Yox 2|Intervju||");
-    EXPECT_FALSE(player->playQueue()) << "the live player is not told";
+    EXPECT_EQ(player->playQueue(), heardBefore) << "the live player is not told";
     EXPECT_FALSE(container->lastChannelProgramID()) << "the measurement is not restarted";
 
     ui::Application::shared()->enterForeground();

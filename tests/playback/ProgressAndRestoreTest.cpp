@@ -14,6 +14,7 @@
 #include "base/UserDefaults.h"
 #include "ui/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -311,7 +312,12 @@ TEST_F(ProgressAndRestoreTest, ANetworkRestartReturnsToTheSameDistanceBehindTheL
     EXPECT_TRUE(requestPending("yox1")) << "the stream is fetched again";
     EXPECT_EQ(logLines("Restarting channel"), 1u);
     EXPECT_EQ(logLines("--------          Channel offset 95        --------"), 1u);
-    EXPECT_EQ(eventsSince(before), std::vector<std::string>{"Live-start-time/Live-buffer/yox1/-95"});
+    // (An open live player adds its own "Direct" events beside it.)
+    const auto restartEvents = eventsSince(before);
+    EXPECT_EQ(std::count(restartEvents.begin(), restartEvents.end(), "Live-start-time/Live-buffer/yox1/-95"), 1);
+    EXPECT_EQ(std::count_if(restartEvents.begin(), restartEvents.end(),
+                            [](const std::string& e) { return e.rfind("Live-start-time/", 0) == 0; }),
+              1);
 
     // At the live edge no offset line.
     ASSERT_TRUE(waitForAnswer("yox1"));

@@ -232,13 +232,20 @@ TEST_F(OpenFullscreenPlayerTest, TheLivePlayerDropsItsScrubBarAndIsLaidOutAgain)
     auto player = present<FullscreenPlayerChannelViewController>();
     auto bar = player->scrubScrollView();
     auto image = player->scrubImageView();
+    ASSERT_TRUE(bar && image);
+    player->setForceWaveformRedraw(false);
+    // The player measured its bar by the edition's buffer until the stream
+    // tells the real start.
+    PlayerContainer::shared()->setChannelStartIndex(-1);
     report(900, 300);
-    EXPECT_FALSE(player->scrubScrollView());
-    EXPECT_FALSE(player->scrubImageView());
+    // The old bar and its waveform went; a new one is built from the index.
     EXPECT_FALSE(bar->superview());
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(image->superview());
     EXPECT_TRUE(image->layer()->sublayers().empty());
+    ASSERT_TRUE(player->scrubScrollView());
+    EXPECT_NE(player->scrubScrollView(), bar);
+    EXPECT_TRUE(player->scrubScrollView()->superview());
     EXPECT_TRUE(player->forceWaveformRedraw());
 
     // Once the index is set, a later change leaves the player alone.

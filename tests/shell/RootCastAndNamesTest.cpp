@@ -48,6 +48,8 @@ TEST_F(RootCastTest, ASessionStartTakesOverFromTheFullScreenPlayerOfAChannel) {
     root().prepareForFullScreenWithChannelId(std::string("yox1"));
     root().presentViewController(ui::ViewController::make<FullscreenPlayerChannelViewController>(), false);
     advance(0.5);
+    // The player's cast button would show the introduction once; it was seen before.
+    base::UserDefaults::standard()->setBool(true, cast::CastContext::kIntroductionShownKey);
     auto before = analytics().size();
     connect();
     EXPECT_EQ(analyticsAfter(before), (std::vector<std::string>{"Player/Chromecast-connect/Connected"}))

@@ -39,6 +39,8 @@ protected:
         player->view()->addSubview(clock);
         player->setImageView(art);
         player->setTimeAtPlayhead(clock);
+        // The bar under test stands in for the player's own.
+        player->clearScrubBar();
         bar = makeBar();
     }
     void TearDown() override {
