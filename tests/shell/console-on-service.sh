@@ -20,17 +20,19 @@ while [ -z "$port" ]; do
 done
 
 # Runs a script, written for the yox edition, with the sed program that
-# turns its names into the edition's own: run <script> <sed program>.
+# turns its names into the edition's own: run <script> <sed program>
+# [launch settings...].
 run() {
     local_script="$(dirname "$home")/$(basename "$1" .script)-$edition.script"
     sed "$2" "$1" >"$local_script"
-    out=$("$app" --script="$local_script" --home="$home" --contentPort="$port" 2>&1)
+    shift 2
+    out=$("$app" --script="$local_script" --home="$home" --contentPort="$port" "$@" 2>&1)
     rc=$?
     echo "$out"
-    [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc running $1"; exit 1; }
+    [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc running $local_script"; exit 1; }
     # A wait that ran out means the screen never showed what the script waited for.
     if echo "$out" | grep -q '" did not show within '; then
-        echo "$out" | grep '" did not show within '; echo "FAILED: a wait in $1 ran out"; exit 1
+        echo "$out" | grep '" did not show within '; echo "FAILED: a wait in $local_script ran out"; exit 1
     fi
 }
 
