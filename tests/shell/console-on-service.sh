@@ -1,0 +1,49 @@
+# Sourced by the console scripts' checks that run on a content service of
+# their own: starts the service for the edition, runs console scripts on
+# it and finds the screens the console printed.
+# Needs: app, service, edition, home. Sets: port, out, rc.
+rm -rf "$home"
+mkdir -p "$(dirname "$home")"
+log="$(mktemp)"
+"$service" --port=0 --edition="$edition" >"$log" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
+port=""
+tries=0
+while [ -z "$port" ]; do
+    port=$(sed -n 's|^content service listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
+    tries=$((tries + 1))
+    if [ -z "$port" ] && { [ "$tries" -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; }; then
+        cat "$log"; echo "FAILED: the content service did not start"; exit 1
+    fi
+    [ -n "$port" ] || sleep 0.1
+done
+
+# Runs a script, written for the yox edition, with the sed program that
+# turns its names into the edition's own: run <script> <sed program>
+# [launch settings...].
+run() {
+    local_script="$(dirname "$home")/$(basename "$1" .script)-$edition.script"
+    sed "$2" "$1" >"$local_script"
+    shift 2
+    out=$("$app" --script="$local_script" --home="$home" --contentPort="$port" "$@" 2>&1)
+    rc=$?
+    echo "$out"
+    [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc running $local_script"; exit 1; }
+    # A wait that ran out means the screen never showed what the script waited for.
+    if echo "$out" | grep -q '" did not show within '; then
+        echo "$out" | grep '" did not show within '; echo "FAILED: a wait in $local_script ran out"; exit 1
+    fi
+}
+
+# The screen printed after the n-th command line that reads so.
+screen() {
+    echo "$out" | awk -v cmd="$1" -v n="$2" '
+        /^> / { if (found) exit; if ($0 == "> " cmd && ++seen == n) found = 1; next }
+        found { print }'
+}
+check() {  # step, occurrence, what must show, what must not
+    shown=$(screen "$1" "$2")
+    echo "$shown" | grep -q -- "$3" || { echo "FAILED: after \"$1\" ($2) no \"$3\" on the screen"; exit 1; }
+    if [ -n "$4" ] && echo "$shown" | grep -q -- "$4"; then echo "FAILED: after \"$1\" ($2) still \"$4\""; exit 1; fi
+}
