@@ -38,9 +38,10 @@ Value buildArray(simdjson::dom::array array) {
 
 Value buildObject(simdjson::dom::object object) {
     // A key given twice keeps its last value.
-    base::Dictionary out;
-    for (auto field : object) out.insert_or_assign(std::string(field.key), build(field.value));
-    return Value(std::move(out));
+    std::vector<base::Dictionary::value_type> entries;
+    entries.reserve(object.size());
+    for (auto field : object) entries.emplace_back(std::string(field.key), build(field.value));
+    return Value(base::Dictionary::fromEntries(std::move(entries)));
 }
 
 Value build(simdjson::dom::element element) {

@@ -17,6 +17,95 @@ std::string Object::description() const {
     return buf;
 }
 
+// ---- Dictionary
+
+namespace {
+bool keyBefore(const Dictionary::value_type& entry, std::string_view key) { return std::string_view(entry.first) < key; }
+}  // namespace
+
+Dictionary::Dictionary(std::initializer_list<value_type> entries) {
+    entries_.reserve(entries.size());
+    for (auto& e : entries) emplace(e.first, e.second);
+}
+
+Dictionary Dictionary::fromEntries(std::vector<value_type> entries) {
+    Dictionary out;
+    auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byKey)) std::stable_sort(entries.begin(), entries.end(), byKey);
+    // Of equal keys (now side by side, in their given order) the last stays.
+    auto kept = entries.begin();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto next = it + 1;
+        if (next != entries.end() && next->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    entries.erase(kept, entries.end());
+    out.entries_ = std::move(entries);
+    return out;
+}
+
+Dictionary::iterator Dictionary::lowerBound(std::string_view key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
+}
+
+Dictionary::iterator Dictionary::find(std::string_view key) {
+    auto it = lowerBound(key);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+Dictionary::const_iterator Dictionary::find(std::string_view key) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::emplace(std::string key, Value value) {
+    // Keys that come in order (copies, readers) go to the end at once.
+    if (entries_.empty() || entries_.back().first < key) {
+        entries_.emplace_back(std::move(key), std::move(value));
+        return {entries_.end() - 1, true};
+    }
+    auto it = lowerBound(key);
+    if (it != entries_.end() && it->first == key) return {it, false};
+    return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::insert(value_type entry) {
+    return emplace(std::move(entry.first), std::move(entry.second));
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::insert_or_assign(std::string key, Value value) {
+    auto it = lowerBound(key);
+    if (it != entries_.end() && it->first == key) {
+        it->second = std::move(value);
+        return {it, false};
+    }
+    return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+Value& Dictionary::operator[](std::string_view key) {
+    auto it = lowerBound(key);
+    if (it == entries_.end() || it->first != key) it = entries_.emplace(it, std::string(key), Value());
+    return it->second;
+}
+
+Dictionary::iterator Dictionary::erase(const_iterator at) { return entries_.erase(at); }
+
+std::size_t Dictionary::erase(std::string_view key) {
+    auto it = find(key);
+    if (it == entries_.end()) return 0;
+    entries_.erase(it);
+    return 1;
+}
+
+bool Dictionary::operator==(const Dictionary& other) const { return entries_ == other.entries_; }
+
+// ---- Value
+
+Value::Value(base::Dictionary d) : v_(std::make_shared<base::Dictionary>(std::move(d))) {}
+
+Value Value::dictionary() { return Value(base::Dictionary{}); }
+
 Value::Value(std::shared_ptr<base::Array> a) {
     if (a) v_ = std::move(a);
 }
@@ -158,28 +247,29 @@ std::string Value::stringValue() const {
     }
 }
 
+// The readers look into the containers without taking a reference to them.
 std::size_t Value::size() const {
-    if (auto a = arrayRef()) return a->size();
-    if (auto d = dictionaryRef()) return d->size();
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) return (*a)->size();
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return (*d)->size();
     return 0;
 }
 
 bool Value::contains(std::string_view key) const {
-    auto d = dictionaryRef();
-    return d && d->find(key) != d->end();
+    auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_);
+    return d && (*d)->contains(key);
 }
 
 Value Value::operator[](std::string_view key) const {
-    if (auto d = dictionaryRef()) {
-        auto it = d->find(key);
-        if (it != d->end()) return it->second;
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) {
+        auto it = (*d)->find(key);
+        if (it != (*d)->end()) return it->second;
     }
     return {};
 }
 
 Value Value::operator[](std::size_t index) const {
-    if (auto a = arrayRef()) {
-        if (index < a->size()) return (*a)[index];
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) {
+        if (index < (*a)->size()) return (**a)[index];
     }
     return {};
 }
