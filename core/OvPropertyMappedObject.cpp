@@ -283,9 +283,10 @@ void OvPropertyMappedObject::populateProperties() {
             // The null marker: the field stays empty.
         } else if (step.isArray) {
             stored = createArrayWithInstancesOf(step.elementClass, data);
-        } else {
-            const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass;
+        } else if (const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass) {
             stored = createInstanceOf(cls, data);
+        } else {
+            stored = std::move(data);
         }
         fields_[step.slot] = std::move(stored);
     }

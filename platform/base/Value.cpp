@@ -3,6 +3,9 @@
 #include "base/Error.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -100,7 +103,45 @@ std::size_t Dictionary::erase(std::string_view key) {
 
 bool Dictionary::operator==(const Dictionary& other) const { return entries_ == other.entries_; }
 
+// ---- Texts
+
+struct Value::Text::Block {
+    std::atomic<std::size_t> references;
+    std::size_t size;
+    char* characters() { return reinterpret_cast<char*>(this + 1); }
+};
+
+Value::Text::Text(std::string_view s) {
+    if (s.empty()) return;
+    void* memory = ::operator new(sizeof(Block) + s.size());
+    block_ = new (memory) Block{{1}, s.size()};
+    std::memcpy(block_->characters(), s.data(), s.size());
+}
+
+std::string_view Value::Text::view() const {
+    return block_ ? std::string_view(block_->characters(), block_->size) : std::string_view();
+}
+
+void Value::Text::retain() const noexcept {
+    if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Value::Text::release() noexcept {
+    if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
+std::string_view Value::textView() const {
+    auto t = std::get_if<Text>(&v_);
+    return t ? t->view() : std::string_view();
+}
+
 // ---- Value
+
+Value::Value(base::Data d) : v_(std::make_shared<const base::Data>(std::move(d))) {}
 
 Value::Value(base::Dictionary d) : v_(std::make_shared<base::Dictionary>(std::move(d))) {}
 
@@ -119,7 +160,7 @@ Value::Value(std::shared_ptr<Object> o) {
 Value::Type Value::type() const { return static_cast<Type>(v_.index()); }
 
 std::optional<std::string> Value::string() const {
-    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<Text>(&v_)) return std::string(p->view());
     return std::nullopt;
 }
 
@@ -174,7 +215,10 @@ std::optional<Date> Value::date() const {
     return std::nullopt;
 }
 
-const base::Data* Value::data() const { return std::get_if<base::Data>(&v_); }
+const base::Data* Value::data() const {
+    auto p = std::get_if<std::shared_ptr<const base::Data>>(&v_);
+    return p ? p->get() : nullptr;
+}
 
 std::shared_ptr<base::Array> Value::arrayRef() const {
     if (auto p = std::get_if<std::shared_ptr<base::Array>>(&v_)) return *p;
@@ -199,7 +243,7 @@ bool Value::boolValue() const {
     case Type::String: {
         // The platform's text reading: after spaces, an optional sign and
         // leading zeros, "Y", "y", "T", "t" or a digit 1-9 reads true.
-        const std::string& s = std::get<std::string>(v_);
+        const std::string_view s = textView();
         std::size_t i = skipSpaces(s);
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         while (i < s.size() && s[i] == '0') ++i;
@@ -212,8 +256,8 @@ bool Value::boolValue() const {
 }
 
 std::int64_t Value::integerValue() const {
-    if (auto s = std::get_if<std::string>(&v_)) {
-        std::string_view t = *s;
+    if (auto s = std::get_if<Text>(&v_)) {
+        std::string_view t = s->view();
         t.remove_prefix(skipSpaces(t));
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         std::int64_t out = 0;
@@ -227,8 +271,9 @@ std::int64_t Value::integerValue() const {
 }
 
 double Value::doubleValue() const {
-    if (auto s = std::get_if<std::string>(&v_)) {
-        std::string t = s->substr(skipSpaces(*s));
+    if (auto s = std::get_if<Text>(&v_)) {
+        std::string_view view = s->view();
+        std::string t(view.substr(skipSpaces(view)));
         if (t.empty()) return 0;
         char* end = nullptr;
         double d = std::strtod(t.c_str(), &end);
@@ -239,7 +284,7 @@ double Value::doubleValue() const {
 
 std::string Value::stringValue() const {
     switch (type()) {
-    case Type::String: return std::get<std::string>(v_);
+    case Type::String: return std::string(textView());
     case Type::Bool: return std::get<bool>(v_) ? "1" : "0";
     case Type::Integer: return std::to_string(std::get<std::int64_t>(v_));
     case Type::Double: return formatDouble(std::get<double>(v_));
@@ -339,8 +384,8 @@ bool Value::operator==(const Value& other) const {
     case Type::Absent:
     case Type::Null: return true;
     case Type::Bool: return std::get<bool>(v_) == std::get<bool>(other.v_);
-    case Type::String: return std::get<std::string>(v_) == std::get<std::string>(other.v_);
-    case Type::Data: return std::get<base::Data>(v_) == std::get<base::Data>(other.v_);
+    case Type::String: return textView() == other.textView();
+    case Type::Data: return *data() == *other.data();
     case Type::Date: return std::get<Date>(v_) == std::get<Date>(other.v_);
     case Type::Array: {
         auto x = arrayRef(), y = other.arrayRef();

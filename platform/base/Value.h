@@ -55,10 +55,10 @@ public:
     Value(long long i) : v_(std::int64_t{i}) {}
     Value(unsigned i) : v_(std::int64_t{i}) {}
     Value(double d) : v_(d) {}
-    Value(const char* s) : v_(std::string(s)) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
-    Value(base::Data d) : v_(std::move(d)) {}
+    Value(const char* s) : v_(Text(s)) {}
+    Value(const std::string& s) : v_(Text(s)) {}
+    Value(std::string_view s) : v_(Text(s)) {}
+    Value(base::Data d);
     Value(Date d) : v_(d) {}
     Value(base::Array a) : v_(std::make_shared<base::Array>(std::move(a))) {}
     Value(base::Dictionary d);
@@ -152,8 +152,35 @@ public:
     std::optional<std::string> toPropertyList() const;
 
 private:
-    using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, Date,
-                                 std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
+    // An immutable text shared by every copy of the value: copying a value
+    // counts a reference instead of copying the characters.
+    class Text {
+    public:
+        explicit Text(std::string_view s);
+        Text(const Text& other) noexcept : block_(other.block_) { retain(); }
+        Text(Text&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+        Text& operator=(const Text& other) noexcept {
+            Text copy(other);
+            std::swap(block_, copy.block_);
+            return *this;
+        }
+        Text& operator=(Text&& other) noexcept {
+            std::swap(block_, other.block_);
+            return *this;
+        }
+        ~Text() { release(); }
+        std::string_view view() const;
+
+    private:
+        struct Block;
+        void retain() const noexcept;
+        void release() noexcept;
+        Block* block_ = nullptr;  // none for the empty text
+    };
+
+    std::string_view textView() const;
+    using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, Text, std::shared_ptr<const base::Data>,
+                                 Date, std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
                                  std::shared_ptr<Object>>;
     Storage v_;
 };
