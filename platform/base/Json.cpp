@@ -17,9 +17,10 @@ namespace base {
 namespace {
 
 constexpr std::size_t kMaxDepth = 512;
-// A parser keeps its buffers between parses; past this size they are let go
-// after the parse instead of being held for the life of the thread.
-constexpr std::size_t kKeptParserCapacity = 16u << 20;
+// A parser keeps its buffers between parses (about 15 bytes for each byte
+// of capacity); past this capacity they are let go after the parse instead
+// of being held for the life of the thread.
+constexpr std::size_t kKeptParserCapacity = 1u << 20;
 
 Value::ParseResult failure(const std::string& why) {
     return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + why)};
