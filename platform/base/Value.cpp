@@ -34,7 +34,18 @@ Dictionary::Dictionary(std::initializer_list<value_type> entries) {
 Dictionary Dictionary::fromEntries(std::vector<value_type> entries) {
     Dictionary out;
     auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
-    if (!std::is_sorted(entries.begin(), entries.end(), byKey)) std::stable_sort(entries.begin(), entries.end(), byKey);
+    if (entries.size() <= 32) {
+        // Small objects, the common case: an insertion sort, stable and in place.
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            if (!byKey(entries[i], entries[i - 1])) continue;
+            value_type moving = std::move(entries[i]);
+            std::size_t j = i;
+            for (; j > 0 && byKey(moving, entries[j - 1]); --j) entries[j] = std::move(entries[j - 1]);
+            entries[j] = std::move(moving);
+        }
+    } else if (!std::is_sorted(entries.begin(), entries.end(), byKey)) {
+        std::stable_sort(entries.begin(), entries.end(), byKey);
+    }
     // Of equal keys (now side by side, in their given order) the last stays.
     auto kept = entries.begin();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
