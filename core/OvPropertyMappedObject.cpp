@@ -6,6 +6,7 @@
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace radio {
@@ -93,6 +94,66 @@ const RecordClass* RecordClass::named(const std::string& name) {
     return it == r.classes.end() ? nullptr : it->second;
 }
 
+// ---- The mapping plan of a class
+
+struct RecordClass::MappingPlan {
+    struct Step {
+        DeclarationEntry entry;
+        std::string key;         // the alias the source is read under
+        bool prohibited = false;  // a property named "id" or "description"
+        std::size_t slot = 0;    // stored properties: the field
+        bool isArray = false;
+        const RecordClass* elementClass = nullptr;  // arrays: requiredClassForProperty
+        const RecordClass* instanceClass = nullptr;  // others: the class the type names
+        // The type names a record class that was not registered yet when the
+        // plan was made; it is looked up again at each mapping.
+        bool lookUpType = false;
+    };
+    std::vector<Step> steps;
+    std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
+    std::vector<std::string> mappedKeys;                     // sorted keys of the stored properties
+    bool hasMappedKey(std::string_view key) const {
+        return std::binary_search(mappedKeys.begin(), mappedKeys.end(), key, std::less<>());
+    }
+};
+
+namespace {
+bool isPlatformTypeName(const std::string& type) { return type.size() >= 2 && type[0] == 'N' && type[1] == 'S'; }
+}  // namespace
+
+RecordClass::~RecordClass() = default;
+
+const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedObject& instance) const {
+    std::call_once(planOnce_, [&] {
+        static const std::vector<const RecordClass*> stopList = {&OvPropertyMappedObject::recordClass(),
+                                                                 &OvMutablePropertyMappedObject::recordClass()};
+        auto plan = std::make_unique<MappingPlan>();
+        for (auto& entry : OvUtilLib::recursivlyEnumeratePropertiesDeclarationsStopingBefor(*this, stopList)) {
+            MappingPlan::Step step;
+            step.key = instance.aliasForProperty(entry.name);
+            step.prohibited = entry.name == "id" || entry.name == "description";
+            if (entry.declaration->stored) {
+                auto [it, added] = plan->slots.emplace(entry.name, plan->slots.size());
+                step.slot = it->second;
+                plan->mappedKeys.push_back(step.key);
+            }
+            if (entry.type == "NSArray") {
+                step.isArray = true;
+                step.elementClass = instance.requiredClassForProperty(entry.name);
+            } else if (!entry.type.empty()) {
+                step.instanceClass = RecordClass::named(entry.type);
+                step.lookUpType = !step.instanceClass && !isPlatformTypeName(entry.type);
+            }
+            step.entry = std::move(entry);
+            plan->steps.push_back(std::move(step));
+        }
+        std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
+        plan->mappedKeys.erase(std::unique(plan->mappedKeys.begin(), plan->mappedKeys.end()), plan->mappedKeys.end());
+        plan_ = std::move(plan);
+    });
+    return *plan_;
+}
+
 const RecordClass& OvPropertyMappedObject::recordClass() {
     static const RecordClass cls("OvPropertyMappedObject", nullptr, {},
                                  [] { return std::make_shared<OvPropertyMappedObject>(); });
@@ -153,7 +214,8 @@ base::Value OvPropertyMappedObject::createFromJSONFormatedFile(const RecordClass
 // ---- Instance operations
 
 void OvPropertyMappedObject::init() {
-    baseDictionary_ = base::Value::dictionary();
+    source_ = base::Value::dictionary();
+    baseDictionary_ = base::Value();
     populateProperties();
 }
 
@@ -166,27 +228,67 @@ void OvPropertyMappedObject::initWithDictionary(const base::Value& input) {
                                  className() + ") \n " + (input.isString() ? *input.string() : input.description()));
         return;
     }
-    baseDictionary_ = input.copy();
+    source_ = input;
+    baseDictionary_ = base::Value();
     populateProperties();
 }
 
+const base::Value& OvPropertyMappedObject::baseDictionary() const {
+    if (baseDictionary_.isAbsent() && source_.isDictionary()) {
+        // The shallow copy of the source, with the null marker under every
+        // mapped key it lacks.
+        base::Value copy = source_.copy();
+        if (plan_)
+            for (auto& key : plan_->mappedKeys)
+                if (!copy.contains(key)) copy.set(key, base::Value::null());
+        baseDictionary_ = std::move(copy);
+    }
+    return baseDictionary_;
+}
+
+void OvPropertyMappedObject::setBaseDictionary(base::Value d) {
+    source_ = base::Value();
+    baseDictionary_ = std::move(d);
+}
+
+bool OvPropertyMappedObject::hasKey(const std::string& key) const {
+    if (!baseDictionary_.isAbsent()) return baseDictionary_.contains(key);
+    return source_.contains(key) || (plan_ && source_.isDictionary() && plan_->hasMappedKey(key));
+}
+
 void OvPropertyMappedObject::populateProperties() {
-    static const std::vector<const RecordClass*> stopList = {&OvPropertyMappedObject::recordClass(),
-                                                             &OvMutablePropertyMappedObject::recordClass()};
-    auto entries = OvUtilLib::recursivlyEnumeratePropertiesDeclarationsStopingBefor(isa(), stopList);
-    for (auto& entry : entries) {
-        std::string key = aliasForProperty(entry.name);
-        if (entry.name == "id" || entry.name == "description")
-            throw OvException("Illegal property alias", "For stability concernes the property name " + key +
+    const auto& plan = isa().mappingPlan(*this);
+    plan_ = &plan;
+    // The mapping reads the source in place. The null markers for the keys
+    // it lacks are implied by the plan until baseDictionary() is asked for
+    // (writing them into the source would rewrite the caller's dictionary);
+    // a base dictionary already made or given gets them at once.
+    const bool inPlace = !baseDictionary_.isAbsent();
+    const base::Value& from = inPlace ? baseDictionary_ : source_;
+    fields_.assign(plan.slots.size(), base::Value());
+    for (auto& step : plan.steps) {
+        if (step.prohibited)
+            throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
                                                             " is prohibited (in class " + className() + ")");
-        if (!entry.declaration->stored) continue;
-        validateProperty(entry);
-        if (isMappableProperty(key)) {
-            setEnvironmentPropertyWithName(entry.name, baseDictionary_[key], entry.type);
+        if (!step.entry.declaration->stored) continue;
+        validateProperty(step.entry);
+        base::Value data = from[step.key];
+        base::Value stored;
+        if (data.isAbsent()) {
+            // A missing key: the null marker, and an array property still
+            // gets its (empty) array.
+            if (inPlace) baseDictionary_.set(step.key, base::Value::null());
+            if (step.isArray) stored = base::Value::array();
+        } else if (data.isNull()) {
+            // The null marker: the field stays empty.
+        } else if (step.isArray) {
+            stored = createArrayWithInstancesOf(step.elementClass, data);
+        } else if (const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass) {
+            stored = createInstanceOf(cls, data);
         } else {
-            baseDictionary_.set(key, base::Value::null());
-            setEnvironmentPropertyWithName(entry.name, base::Value(), entry.type);
+            stored = std::move(data);
         }
+        fields_[step.slot] = std::move(stored);
     }
 }
 
@@ -198,9 +300,7 @@ bool OvPropertyMappedObject::validateProperty(const DeclarationEntry& entry) con
     return true;
 }
 
-bool OvPropertyMappedObject::isMappableProperty(const std::string& name) const {
-    return baseDictionary_.contains(name);
-}
+bool OvPropertyMappedObject::isMappableProperty(const std::string& name) const { return hasKey(name); }
 
 void OvPropertyMappedObject::setEnvironmentPropertyWithName(const std::string& name, const base::Value& data,
                                                             const std::string& type) {
@@ -212,18 +312,19 @@ void OvPropertyMappedObject::setEnvironmentPropertyWithName(const std::string& n
     } else {
         stored = createInstanceOf(type.empty() ? nullptr : RecordClass::named(type), data);
     }
-    fields_[name] = std::move(stored);
+    writeField(name, std::move(stored));
 }
 
 base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass* cls,
                                                                const base::Value& collection) const {
-    base::Value out = base::Value::array();
     // Anything that is not an array (a text, a number, a dictionary) gives
     // an empty array rather than being taken apart.
-    if (auto a = collection.arrayRef()) {
-        for (auto& e : *a) out.append(createInstanceOf(cls, e));
-    }
-    return out;
+    auto a = collection.arrayRef();
+    if (!a) return base::Value::array();
+    base::Array out;
+    out.reserve(a->size());
+    for (auto& e : *a) out.push_back(createInstanceOf(cls, e));
+    return base::Value(std::move(out));
 }
 
 base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, const base::Value& value) const {
@@ -231,9 +332,29 @@ base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, con
     return value;
 }
 
+const base::Value* OvPropertyMappedObject::findField(std::string_view name) const {
+    if (plan_ && !fields_.empty()) {
+        auto it = plan_->slots.find(name);
+        if (it != plan_->slots.end()) return &fields_[it->second];
+    }
+    auto it = otherFields_.find(name);
+    return it == otherFields_.end() ? nullptr : &it->second;
+}
+
+void OvPropertyMappedObject::writeField(const std::string& name, base::Value value) {
+    const auto& plan = isa().mappingPlan(*this);
+    auto it = plan.slots.find(name);
+    if (it == plan.slots.end()) {
+        otherFields_[name] = std::move(value);
+        return;
+    }
+    plan_ = &plan;
+    if (fields_.empty()) fields_.assign(plan.slots.size(), base::Value());
+    fields_[it->second] = std::move(value);
+}
+
 base::Value OvPropertyMappedObject::valueForProperty(const std::string& name) const {
-    auto it = fields_.find(name);
-    if (it != fields_.end()) return it->second;
+    if (auto field = findField(name)) return *field;
     // A computed property reads through its getter.
     for (auto c = &isa(); c; c = c->superclass())
         for (auto& p : c->properties())
@@ -242,19 +363,17 @@ base::Value OvPropertyMappedObject::valueForProperty(const std::string& name) co
 }
 
 base::Value OvPropertyMappedObject::toDictionary() const {
-    static const std::vector<const RecordClass*> stopList = {&OvPropertyMappedObject::recordClass(),
-                                                             &OvMutablePropertyMappedObject::recordClass()};
+    const auto& plan = isa().mappingPlan(*this);
     base::Value out = base::Value::dictionary();
-    auto entries = OvUtilLib::recursivlyEnumeratePropertiesDeclarationsStopingBefor(isa(), stopList);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        std::string key = aliasForProperty(it->name);
-        if (!baseDictionary_.contains(key)) continue;
-        base::Value v = it->declaration->stored ? valueForProperty(it->name)
-                                                : (it->declaration->getter ? it->declaration->getter(*this)
-                                                                           : base::Value());
+    for (auto it = plan.steps.rbegin(); it != plan.steps.rend(); ++it) {
+        const std::string& key = it->key;
+        if (!hasKey(key)) continue;
+        const auto& declaration = *it->entry.declaration;
+        base::Value v = declaration.stored ? valueForProperty(it->entry.name)
+                                           : (declaration.getter ? declaration.getter(*this) : base::Value());
         if (auto rec = v.objectAs<OvPropertyMappedObject>()) {
             v = rec->toDictionary();
-        } else if (it->type == "NSArray" && v.isArray()) {
+        } else if (it->isArray && v.isArray()) {
             base::Value arr = base::Value::array();
             for (auto& e : *v.arrayRef()) {
                 if (auto r = e.objectAs<OvPropertyMappedObject>())
@@ -285,7 +404,7 @@ std::shared_ptr<OvPropertyMappedObject> OvPropertyMappedObject::deepCopy() const
 
 std::shared_ptr<OvMutablePropertyMappedObject> OvPropertyMappedObject::mutableCopy() const {
     auto copy = std::make_shared<OvMutablePropertyMappedObject>();
-    copy->OvPropertyMappedObject::initWithDictionary(baseDictionary_);
+    copy->OvPropertyMappedObject::initWithDictionary(baseDictionary());
     return copy;
 }
 

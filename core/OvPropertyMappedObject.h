@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,7 @@ public:
 
     RecordClass(std::string name, const RecordClass* superclass, std::vector<PropertyDeclaration> properties,
                 Alloc alloc, CreationRule creationRule = nullptr);
+    ~RecordClass();
 
     const std::string& name() const { return name_; }
     const RecordClass* superclass() const { return superclass_; }
@@ -95,12 +97,20 @@ public:
     // Record classes by name, for properties whose declared type names one.
     static const RecordClass* named(const std::string& name);
 
+    // The property walk of the class (its own properties, then its
+    // superclasses' up to the record base) with each key and class worked
+    // out, made once from the first instance that maps.
+    struct MappingPlan;
+    const MappingPlan& mappingPlan(const OvPropertyMappedObject& instance) const;
+
 private:
     std::string name_;
     const RecordClass* superclass_;
     std::vector<PropertyDeclaration> properties_;
     Alloc alloc_;
     CreationRule creationRule_;
+    mutable std::once_flag planOnce_;
+    mutable std::unique_ptr<const MappingPlan> plan_;
 };
 
 // Declares the class plumbing of a record; put it first in the class body.
@@ -171,12 +181,12 @@ public:
 
     // The source dictionary with the null marker added under every mapped
     // key the source lacked; absent for an unfilled record.
-    const base::Value& baseDictionary() const { return baseDictionary_; }
-    void setBaseDictionary(base::Value d) { baseDictionary_ = std::move(d); }
+    const base::Value& baseDictionary() const;
+    void setBaseDictionary(base::Value d);
 
     // The stored value of a property, as the mapping left it.
     base::Value valueForProperty(const std::string& name) const;
-    bool isFilled() const { return baseDictionary_.isDictionary(); }
+    bool isFilled() const { return source_.isDictionary() || baseDictionary_.isDictionary(); }
 
     template <class T>
     static std::vector<std::shared_ptr<T>> recordsOf(const base::Value& array) {
@@ -206,11 +216,23 @@ protected:
         return recordsOf<T>(valueForProperty(name));
     }
     // The one writer of a record's fields besides the mapping.
-    void writeField(const std::string& name, base::Value value) { fields_[name] = std::move(value); }
+    void writeField(const std::string& name, base::Value value);
 
 private:
-    base::Value baseDictionary_;
-    std::map<std::string, base::Value, std::less<>> fields_;
+    const base::Value* findField(std::string_view name) const;
+    bool hasKey(const std::string& key) const;
+
+    // The dictionary the record was made from, held as it is (the mapping
+    // reads the parsed tree in place). The copy with the null markers that
+    // baseDictionary() answers is made when it is first asked for.
+    base::Value source_;
+    mutable base::Value baseDictionary_;
+    // The class walk that mapped source_ (null until a mapping ran).
+    const RecordClass::MappingPlan* plan_ = nullptr;
+    // One field per stored property of the plan, in plan order; fields
+    // written under any other name go to the map.
+    std::vector<base::Value> fields_;
+    std::map<std::string, base::Value, std::less<>> otherFields_;
 };
 
 template <class T>

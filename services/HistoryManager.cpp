@@ -21,6 +21,9 @@ namespace {
 // programme-history callback.
 struct HistoryMemory {
     std::optional<std::vector<std::shared_ptr<ProgramPlayDurationObject>>> playedDurations;
+    // The archived form of each entry of playedDurations, in the same order,
+    // once a write has made it: a write encodes only the entry it changed.
+    std::vector<base::Value> playedDurationArchives;
     std::function<void()> updateBlock;
 };
 
@@ -96,7 +99,10 @@ void HistoryManager::addToSearchHistory(const std::string& query) {
 
 std::vector<std::shared_ptr<ProgramPlayDurationObject>> HistoryManager::getPlayedDurationHistory() {
     auto& cache = memory().playedDurations;
-    if (!cache) cache = decodedObjects<ProgramPlayDurationObject>(PLAYED_DURATION_KEY);
+    if (!cache) {
+        cache = decodedObjects<ProgramPlayDurationObject>(PLAYED_DURATION_KEY);
+        memory().playedDurationArchives.clear();
+    }
     return *cache;
 }
 
@@ -121,23 +127,50 @@ float HistoryManager::percentPlayedForProgramId(const std::optional<std::string>
 void HistoryManager::updatePlayedDuration(float seconds, float percentPlayed,
                                           const std::optional<std::string>& programId) {
     if (std::isnan(seconds) || std::isnan(percentPlayed) || !programId) return;
-    auto entries = getPlayedDurationHistory();
-    std::shared_ptr<ProgramPlayDurationObject> entry;
-    for (auto& e : entries)
-        if (e->programId() == programId) {
-            entry = e;
+    getPlayedDurationHistory();
+    auto& mem = memory();
+    auto& entries = *mem.playedDurations;
+    auto& archives = mem.playedDurationArchives;
+    if (archives.size() != entries.size()) {
+        // The first write since the history was read: every entry is archived
+        // once; what does not archive is left out, as the stored array would.
+        std::vector<std::shared_ptr<ProgramPlayDurationObject>> kept;
+        archives.clear();
+        for (auto& e : entries)
+            if (auto data = HistoryManagerHelper::encode(base::Value(e))) {
+                kept.push_back(e);
+                archives.emplace_back(std::move(*data));
+            }
+        entries = std::move(kept);
+    }
+    std::size_t at = entries.size();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i]->programId() == programId) {
+            at = i;
             break;
         }
-    if (!entry) {
-        entry = std::make_shared<ProgramPlayDurationObject>();
-        entry->setProgramId(*programId);
-        entries.push_back(entry);
+    if (at == entries.size()) {
+        auto added = std::make_shared<ProgramPlayDurationObject>();
+        added->setProgramId(*programId);
+        entries.push_back(added);
+        archives.emplace_back();
     }
+    auto& entry = entries[at];
     entry->setPercentPlayed(raisedToZero(percentPlayed));
     entry->setPlayedDuration(raisedToZero(seconds));
-    HistoryManagerHelper::encodeAndSaveArray(arrayOf(entries), PLAYED_DURATION_KEY);
-    HistoryManagerHelper::removeOldItemsFromArrayWithKey(PLAYED_DURATION_KEY, kPlayedDurationLimit);
-    memory().playedDurations = decodedObjects<ProgramPlayDurationObject>(PLAYED_DURATION_KEY);
+    if (auto data = HistoryManagerHelper::encode(base::Value(entry))) {
+        archives[at] = base::Value(std::move(*data));
+    } else {
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+        archives.erase(archives.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // The newest entries are kept; the oldest go first.
+    if (entries.size() > static_cast<std::size_t>(kPlayedDurationLimit)) {
+        const auto drop = static_cast<std::ptrdiff_t>(entries.size() - kPlayedDurationLimit);
+        entries.erase(entries.begin(), entries.begin() + drop);
+        archives.erase(archives.begin(), archives.begin() + drop);
+    }
+    HistoryManagerHelper::setValue(base::Value(base::Array(archives.begin(), archives.end())), PLAYED_DURATION_KEY);
 }
 
 // ---- District channel

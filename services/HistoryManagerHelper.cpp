@@ -14,7 +14,8 @@ void HistoryManagerHelper::setValue(const base::Value& value, const std::string&
         defaults->removeObjectForKey(key);
     else
         defaults->setObject(value, key);
-    defaults->synchronize();
+    // The file is written by a worker: the main thread never waits for the disk.
+    defaults->synchronizeInBackground();
 }
 
 base::Value HistoryManagerHelper::getValueForKey(const std::string& key) { return userDefaults()->objectForKey(key); }

@@ -1,10 +1,14 @@
-// JSON reading through nlohmann's event parser, straight into Values, with a
-// bound on nesting so that hostile input cannot exhaust the stack.
+// JSON reading: simdjson parses the text into its tape, and the values are
+// built straight from that tape. Nesting is bounded so that hostile input
+// cannot exhaust the stack. Integers beyond 64 bits, which simdjson's tape
+// cannot hold, go through nlohmann's event parser and become doubles.
 #include "base/Error.h"
 #include "base/Value.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,6 +17,55 @@ namespace base {
 namespace {
 
 constexpr std::size_t kMaxDepth = 512;
+// A parser keeps its buffers between parses (about 15 bytes for each byte
+// of capacity); past this capacity they are let go after the parse instead
+// of being held for the life of the thread.
+constexpr std::size_t kKeptParserCapacity = 1u << 20;
+
+Value::ParseResult failure(const std::string& why) {
+    return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + why)};
+}
+
+// ---- The tape to values
+
+Value build(simdjson::dom::element element);
+
+Value buildArray(simdjson::dom::array array) {
+    base::Array out;
+    out.reserve(array.size());
+    for (simdjson::dom::element e : array) out.push_back(build(e));
+    return Value(std::move(out));
+}
+
+Value buildObject(simdjson::dom::object object) {
+    // A key given twice keeps its last value.
+    std::vector<base::Dictionary::value_type> entries;
+    entries.reserve(object.size());
+    for (auto field : object) entries.emplace_back(std::string(field.key), build(field.value));
+    return Value(base::Dictionary::fromEntries(std::move(entries)));
+}
+
+Value build(simdjson::dom::element element) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::ARRAY: return buildArray(element.get_array().value_unsafe());
+    case element_type::OBJECT: return buildObject(element.get_object().value_unsafe());
+    case element_type::INT64: return Value(static_cast<long long>(element.get_int64().value_unsafe()));
+    case element_type::UINT64: {
+        // Beyond the signed range: a double, as the other readers give it.
+        std::uint64_t u = element.get_uint64().value_unsafe();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return Value(static_cast<double>(u));
+        return Value(static_cast<long long>(u));
+    }
+    case element_type::DOUBLE: return Value(element.get_double().value_unsafe());
+    case element_type::STRING: return Value(element.get_string().value_unsafe());
+    case element_type::BOOL: return Value(element.get_bool().value_unsafe());
+    case element_type::NULL_VALUE: return Value::null();
+    }
+    return Value();
+}
+
+// ---- Integers too big for the tape
 
 class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
@@ -41,9 +94,8 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(Value::array()); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         message = ex.what();
-        (void)position;
         return false;
     }
 
@@ -84,14 +136,8 @@ private:
     }
 };
 
-}  // namespace
-
-Value::ParseResult Value::parseJSON(std::string_view text) {
+Value::ParseResult parseWithEvents(std::string_view text) {
     ValueBuilder builder;
-    // A raw NUL byte is never valid JSON (inside a text it must be escaped);
-    // the event parser would take it for the end of the input.
-    if (text.find('\0') != std::string_view::npos)
-        return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: it holds a NUL byte")};
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
@@ -99,11 +145,55 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
         builder.message = ex.what();
         ok = false;
     }
-    if (!ok) {
-        if (builder.message.empty()) builder.message = "The data couldn't be read because it isn't in the correct format.";
-        return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + builder.message)};
-    }
+    if (!ok) return failure(builder.message.empty() ? "it isn't in the correct format" : builder.message);
     return {std::move(builder.result), nullptr};
+}
+
+simdjson::dom::parser& threadParser() {
+    thread_local std::unique_ptr<simdjson::dom::parser> parser;
+    if (!parser) {
+        parser = std::make_unique<simdjson::dom::parser>();
+        if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) != simdjson::SUCCESS) parser.reset();
+    }
+    if (!parser) throw std::bad_alloc();
+    return *parser;
+}
+
+}  // namespace
+
+Value::ParseResult Value::parseJSON(std::string_view text) {
+    // A raw NUL byte is never valid JSON (inside a text it must be escaped).
+    if (std::memchr(text.data(), 0, text.size()) != nullptr) return failure("it holds a NUL byte");
+    simdjson::dom::parser* parser = nullptr;
+    try {
+        parser = &threadParser();
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory");
+    }
+    Value::ParseResult result;
+    simdjson::dom::element root;
+    auto error = parser->parse(text.data(), text.size(), true).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        // Integers beyond 64 bits among them; the event parser reads those.
+
+        result = parseWithEvents(text);
+    } else if (error == simdjson::DEPTH_ERROR) {
+        result = failure("JSON text nested too deeply");
+    } else if (error) {
+        result = failure(simdjson::error_message(error));
+    } else {
+        try {
+            result = {build(root), nullptr};
+        } catch (const std::bad_alloc&) {
+            result = failure("out of memory");
+        }
+    }
+    if (parser->capacity() > kKeptParserCapacity) {
+        // Let the big buffers go; the next parse starts small again.
+        auto fresh = std::make_unique<simdjson::dom::parser>();
+        if (fresh->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) == simdjson::SUCCESS) *parser = std::move(*fresh);
+    }
+    return result;
 }
 
 }  // namespace base

@@ -6,7 +6,11 @@
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
 
+#include "base/WorkQueue.h"
+
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 namespace base {
 
@@ -24,6 +28,22 @@ std::string printable(const std::string& key) {
         }
     }
     return out;
+}
+
+// Numbers, booleans and data always have a property-list form, and so do
+// arrays of them: no need to write such a value out to know.
+bool isPlainPropertyList(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+    case Value::Type::Double:
+    case Value::Type::Data: return true;
+    case Value::Type::Array:
+        for (auto& e : *v.arrayRef())
+            if (!isPlainPropertyList(e)) return false;
+        return true;
+    default: return false;
+    }
 }
 
 bool isPropertyListValue(const Value& v) {
@@ -53,6 +73,42 @@ const std::shared_ptr<UserDefaults>& UserDefaults::standard() {
     return slot.get([] { return std::make_shared<UserDefaults>(standardFilePath()); });
 }
 
+// The background writer of one store. Its worker task holds it, not the
+// store, so a task that runs after the store went finds nothing to do.
+struct UserDefaults::Writer {
+    std::string path;
+    std::mutex mu;
+    std::condition_variable done;
+    std::optional<Value> pending;  // the newest snapshot not yet taken by the worker
+    bool writing = false;          // the worker is writing one now
+    bool failed = false;           // the last background write did not reach the file
+
+    // Takes and writes snapshots until none is left.
+    static void drain(const std::shared_ptr<Writer>& self) {
+        for (;;) {
+            Value snapshot;
+            {
+                std::lock_guard lock(self->mu);
+                // One write at a time, in order: a worker already writing
+                // takes the newest snapshot when it is done.
+                if (self->writing || !self->pending) return;
+                snapshot = std::move(*self->pending);
+                self->pending.reset();
+                self->writing = true;
+            }
+            auto text = snapshot.toPropertyList();
+            const bool ok = text && FileSystem::writeFileAtomically(self->path, *text);
+            if (!ok) {
+                RunLoop::main().post([path = self->path] { SystemConsole::log("UserDefaults: could not write " + path); });
+            }
+            std::lock_guard lock(self->mu);
+            self->writing = false;
+            if (!ok) self->failed = true;
+            self->done.notify_all();
+        }
+    }
+};
+
 UserDefaults::UserDefaults(std::string filePath) : path_(std::move(filePath)) {
     FileSystem::removeStaleTemporaryFiles(path_);
     takeInStoredFile();
@@ -60,7 +116,53 @@ UserDefaults::UserDefaults(std::string filePath) : path_(std::move(filePath)) {
 
 UserDefaults::~UserDefaults() {
     *alive_ = false;
+    settleBackgroundWrite();
     if (dirty_) synchronize();
+}
+
+void UserDefaults::settleBackgroundWrite() {
+    if (!writer_) return;
+    std::unique_lock lock(writer_->mu);
+    if (writer_->pending) {
+        // Not started yet: written here instead, with whatever came after.
+        writer_->pending.reset();
+        dirty_ = true;
+    }
+    writer_->done.wait(lock, [&] { return !writer_->writing; });
+    if (writer_->failed) {
+        writer_->failed = false;
+        dirty_ = true;
+    }
+}
+
+bool UserDefaults::synchronizeInBackground() {
+    if (!dirty_) return true;
+    if (fileKept_ && !takeInStoredFile()) {
+        if (!refusalLogged_)
+            SystemConsole::log("UserDefaults: changes not written: the stored defaults at " + path_ +
+                               " are kept until they can be read");
+        refusalLogged_ = true;
+        return false;
+    }
+    refusalLogged_ = false;
+    if (!writer_) {
+        writer_ = std::make_shared<Writer>();
+        writer_->path = path_;
+    }
+    // Stored values are never changed in place (each key gets a deep copy),
+    // so a copy of the top level is a snapshot the worker may read.
+    Value snapshot = values_.copy();
+    bool start = false;
+    {
+        std::lock_guard lock(writer_->mu);
+        start = !writer_->pending && !writer_->writing;
+        writer_->pending = std::move(snapshot);
+        if (writer_->failed) writer_->failed = false;
+    }
+    dirty_ = false;
+    // A worker already draining takes the new snapshot after its write.
+    if (start) WorkQueue::global(WorkQueue::Priority::Background).async([w = writer_] { Writer::drain(w); });
+    return true;
 }
 
 // Reads the stored file into the store, under the keys changed while it
@@ -125,7 +227,9 @@ bool UserDefaults::setObject(const Value& value, const std::string& key) {
         return true;
     }
     // What the file could not hold back exactly is refused now, not lost at the next write.
-    if (!isPropertyListValue(value) || !Value(Dictionary{{key, value}}).toPropertyList()) {
+    const bool fits = isPlainPropertyList(value) ? key.find('\0') == std::string::npos
+                                                 : isPropertyListValue(value) && Value(Dictionary{{key, value}}).toPropertyList();
+    if (!fits) {
         SystemConsole::log("UserDefaults: refused to store a value that is not a property list under \"" +
                            printable(key) + "\"");
         return false;
@@ -198,6 +302,7 @@ void UserDefaults::markDirty() {
 }
 
 bool UserDefaults::synchronize() {
+    settleBackgroundWrite();
     if (!dirty_) return true;
     if (fileKept_ && !takeInStoredFile()) {
         if (!refusalLogged_)

@@ -48,10 +48,20 @@ public:
     // Writes pending changes now. Changes are also written soon after they
     // are made (on the main loop) and when the store goes away.
     bool synchronize();
+    // Hands pending changes to a worker that writes the file, atomically,
+    // off the calling thread; the newest handed wins over older ones not yet
+    // written. synchronize() and the store's end first wait for a write under
+    // way and take over one not yet started, so no change is lost. False when
+    // the stored file is kept unread (as synchronize()).
+    bool synchronizeInBackground();
     const std::string& filePath() const { return path_; }
 
 private:
+    struct Writer;
     bool takeInStoredFile();
+    // Waits for a background write under way and takes back one not yet
+    // started (the changes count as pending again).
+    void settleBackgroundWrite();
     void changed(const std::string& key);
     void markDirty();
     std::string path_;
@@ -64,6 +74,7 @@ private:
     bool dirty_ = false;
     bool writeScheduled_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<Writer> writer_;
 };
 
 }  // namespace base

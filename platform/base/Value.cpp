@@ -3,6 +3,9 @@
 #include "base/Error.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +20,144 @@ std::string Object::description() const {
     return buf;
 }
 
+// ---- Dictionary
+
+namespace {
+bool keyBefore(const Dictionary::value_type& entry, std::string_view key) { return std::string_view(entry.first) < key; }
+}  // namespace
+
+Dictionary::Dictionary(std::initializer_list<value_type> entries) {
+    entries_.reserve(entries.size());
+    for (auto& e : entries) emplace(e.first, e.second);
+}
+
+Dictionary Dictionary::fromEntries(std::vector<value_type> entries) {
+    Dictionary out;
+    auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+    if (entries.size() <= 32) {
+        // Small objects, the common case: an insertion sort, stable and in place.
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            if (!byKey(entries[i], entries[i - 1])) continue;
+            value_type moving = std::move(entries[i]);
+            std::size_t j = i;
+            for (; j > 0 && byKey(moving, entries[j - 1]); --j) entries[j] = std::move(entries[j - 1]);
+            entries[j] = std::move(moving);
+        }
+    } else if (!std::is_sorted(entries.begin(), entries.end(), byKey)) {
+        std::stable_sort(entries.begin(), entries.end(), byKey);
+    }
+    // Of equal keys (now side by side, in their given order) the last stays.
+    auto kept = entries.begin();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto next = it + 1;
+        if (next != entries.end() && next->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    entries.erase(kept, entries.end());
+    out.entries_ = std::move(entries);
+    return out;
+}
+
+Dictionary::iterator Dictionary::lowerBound(std::string_view key) {
+    return std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
+}
+
+Dictionary::iterator Dictionary::find(std::string_view key) {
+    auto it = lowerBound(key);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+Dictionary::const_iterator Dictionary::find(std::string_view key) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key, keyBefore);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::emplace(std::string key, Value value) {
+    // Keys that come in order (copies, readers) go to the end at once.
+    if (entries_.empty() || entries_.back().first < key) {
+        entries_.emplace_back(std::move(key), std::move(value));
+        return {entries_.end() - 1, true};
+    }
+    auto it = lowerBound(key);
+    if (it != entries_.end() && it->first == key) return {it, false};
+    return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::insert(value_type entry) {
+    return emplace(std::move(entry.first), std::move(entry.second));
+}
+
+std::pair<Dictionary::iterator, bool> Dictionary::insert_or_assign(std::string key, Value value) {
+    auto it = lowerBound(key);
+    if (it != entries_.end() && it->first == key) {
+        it->second = std::move(value);
+        return {it, false};
+    }
+    return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+Value& Dictionary::operator[](std::string_view key) {
+    auto it = lowerBound(key);
+    if (it == entries_.end() || it->first != key) it = entries_.emplace(it, std::string(key), Value());
+    return it->second;
+}
+
+Dictionary::iterator Dictionary::erase(const_iterator at) { return entries_.erase(at); }
+
+std::size_t Dictionary::erase(std::string_view key) {
+    auto it = find(key);
+    if (it == entries_.end()) return 0;
+    entries_.erase(it);
+    return 1;
+}
+
+bool Dictionary::operator==(const Dictionary& other) const { return entries_ == other.entries_; }
+
+// ---- Texts
+
+struct Value::Text::Block {
+    std::atomic<std::size_t> references;
+    std::size_t size;
+    char* characters() { return reinterpret_cast<char*>(this + 1); }
+};
+
+Value::Text::Text(std::string_view s) {
+    if (s.empty()) return;
+    void* memory = ::operator new(sizeof(Block) + s.size());
+    block_ = new (memory) Block{{1}, s.size()};
+    std::memcpy(block_->characters(), s.data(), s.size());
+}
+
+std::string_view Value::Text::view() const {
+    return block_ ? std::string_view(block_->characters(), block_->size) : std::string_view();
+}
+
+void Value::Text::retain() const noexcept {
+    if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Value::Text::release() noexcept {
+    if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+}
+
+std::string_view Value::textView() const {
+    auto t = std::get_if<Text>(&v_);
+    return t ? t->view() : std::string_view();
+}
+
+// ---- Value
+
+Value::Value(base::Data d) : v_(std::make_shared<const base::Data>(std::move(d))) {}
+
+Value::Value(base::Dictionary d) : v_(std::make_shared<base::Dictionary>(std::move(d))) {}
+
+Value Value::dictionary() { return Value(base::Dictionary{}); }
+
 Value::Value(std::shared_ptr<base::Array> a) {
     if (a) v_ = std::move(a);
 }
@@ -30,7 +171,7 @@ Value::Value(std::shared_ptr<Object> o) {
 Value::Type Value::type() const { return static_cast<Type>(v_.index()); }
 
 std::optional<std::string> Value::string() const {
-    if (auto p = std::get_if<std::string>(&v_)) return *p;
+    if (auto p = std::get_if<Text>(&v_)) return std::string(p->view());
     return std::nullopt;
 }
 
@@ -85,7 +226,10 @@ std::optional<Date> Value::date() const {
     return std::nullopt;
 }
 
-const base::Data* Value::data() const { return std::get_if<base::Data>(&v_); }
+const base::Data* Value::data() const {
+    auto p = std::get_if<std::shared_ptr<const base::Data>>(&v_);
+    return p ? p->get() : nullptr;
+}
 
 std::shared_ptr<base::Array> Value::arrayRef() const {
     if (auto p = std::get_if<std::shared_ptr<base::Array>>(&v_)) return *p;
@@ -110,7 +254,7 @@ bool Value::boolValue() const {
     case Type::String: {
         // The platform's text reading: after spaces, an optional sign and
         // leading zeros, "Y", "y", "T", "t" or a digit 1-9 reads true.
-        const std::string& s = std::get<std::string>(v_);
+        const std::string_view s = textView();
         std::size_t i = skipSpaces(s);
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         while (i < s.size() && s[i] == '0') ++i;
@@ -123,8 +267,8 @@ bool Value::boolValue() const {
 }
 
 std::int64_t Value::integerValue() const {
-    if (auto s = std::get_if<std::string>(&v_)) {
-        std::string_view t = *s;
+    if (auto s = std::get_if<Text>(&v_)) {
+        std::string_view t = s->view();
         t.remove_prefix(skipSpaces(t));
         if (!t.empty() && t[0] == '+') t.remove_prefix(1);
         std::int64_t out = 0;
@@ -138,8 +282,9 @@ std::int64_t Value::integerValue() const {
 }
 
 double Value::doubleValue() const {
-    if (auto s = std::get_if<std::string>(&v_)) {
-        std::string t = s->substr(skipSpaces(*s));
+    if (auto s = std::get_if<Text>(&v_)) {
+        std::string_view view = s->view();
+        std::string t(view.substr(skipSpaces(view)));
         if (t.empty()) return 0;
         char* end = nullptr;
         double d = std::strtod(t.c_str(), &end);
@@ -150,7 +295,7 @@ double Value::doubleValue() const {
 
 std::string Value::stringValue() const {
     switch (type()) {
-    case Type::String: return std::get<std::string>(v_);
+    case Type::String: return std::string(textView());
     case Type::Bool: return std::get<bool>(v_) ? "1" : "0";
     case Type::Integer: return std::to_string(std::get<std::int64_t>(v_));
     case Type::Double: return formatDouble(std::get<double>(v_));
@@ -158,28 +303,29 @@ std::string Value::stringValue() const {
     }
 }
 
+// The readers look into the containers without taking a reference to them.
 std::size_t Value::size() const {
-    if (auto a = arrayRef()) return a->size();
-    if (auto d = dictionaryRef()) return d->size();
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) return (*a)->size();
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return (*d)->size();
     return 0;
 }
 
 bool Value::contains(std::string_view key) const {
-    auto d = dictionaryRef();
-    return d && d->find(key) != d->end();
+    auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_);
+    return d && (*d)->contains(key);
 }
 
 Value Value::operator[](std::string_view key) const {
-    if (auto d = dictionaryRef()) {
-        auto it = d->find(key);
-        if (it != d->end()) return it->second;
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) {
+        auto it = (*d)->find(key);
+        if (it != (*d)->end()) return it->second;
     }
     return {};
 }
 
 Value Value::operator[](std::size_t index) const {
-    if (auto a = arrayRef()) {
-        if (index < a->size()) return (*a)[index];
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) {
+        if (index < (*a)->size()) return (**a)[index];
     }
     return {};
 }
@@ -249,8 +395,8 @@ bool Value::operator==(const Value& other) const {
     case Type::Absent:
     case Type::Null: return true;
     case Type::Bool: return std::get<bool>(v_) == std::get<bool>(other.v_);
-    case Type::String: return std::get<std::string>(v_) == std::get<std::string>(other.v_);
-    case Type::Data: return std::get<base::Data>(v_) == std::get<base::Data>(other.v_);
+    case Type::String: return textView() == other.textView();
+    case Type::Data: return *data() == *other.data();
     case Type::Date: return std::get<Date>(v_) == std::get<Date>(other.v_);
     case Type::Array: {
         auto x = arrayRef(), y = other.arrayRef();

@@ -3,6 +3,7 @@
 #include "base/Date.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ struct Null {
 
 using Data = std::vector<std::uint8_t>;
 using Array = std::vector<Value>;
-using Dictionary = std::map<std::string, Value, std::less<>>;
+
+class Dictionary;
 
 // The dynamic value of JSON answers, property lists, user defaults and
 // notification payloads. Arrays and dictionaries are held by shared reference,
@@ -53,13 +55,13 @@ public:
     Value(long long i) : v_(std::int64_t{i}) {}
     Value(unsigned i) : v_(std::int64_t{i}) {}
     Value(double d) : v_(d) {}
-    Value(const char* s) : v_(std::string(s)) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
-    Value(base::Data d) : v_(std::move(d)) {}
+    Value(const char* s) : v_(Text(s)) {}
+    Value(const std::string& s) : v_(Text(s)) {}
+    Value(std::string_view s) : v_(Text(s)) {}
+    Value(base::Data d);
     Value(Date d) : v_(d) {}
     Value(base::Array a) : v_(std::make_shared<base::Array>(std::move(a))) {}
-    Value(base::Dictionary d) : v_(std::make_shared<base::Dictionary>(std::move(d))) {}
+    Value(base::Dictionary d);
     Value(std::shared_ptr<base::Array> a);
     Value(std::shared_ptr<base::Dictionary> d);
     Value(std::shared_ptr<Object> o);
@@ -69,7 +71,7 @@ public:
 
     static Value null() { return Value(Null{}); }
     static Value array() { return Value(base::Array{}); }
-    static Value dictionary() { return Value(base::Dictionary{}); }
+    static Value dictionary();
 
     Type type() const;
     // Absent: no value at all (nil). Null: the null marker.
@@ -150,10 +152,83 @@ public:
     std::optional<std::string> toPropertyList() const;
 
 private:
-    using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, Date,
-                                 std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
+    // An immutable text shared by every copy of the value: copying a value
+    // counts a reference instead of copying the characters.
+    class Text {
+    public:
+        explicit Text(std::string_view s);
+        Text(const Text& other) noexcept : block_(other.block_) { retain(); }
+        Text(Text&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+        Text& operator=(const Text& other) noexcept {
+            Text copy(other);
+            std::swap(block_, copy.block_);
+            return *this;
+        }
+        Text& operator=(Text&& other) noexcept {
+            std::swap(block_, other.block_);
+            return *this;
+        }
+        ~Text() { release(); }
+        std::string_view view() const;
+
+    private:
+        struct Block;
+        void retain() const noexcept;
+        void release() noexcept;
+        Block* block_ = nullptr;  // none for the empty text
+    };
+
+    std::string_view textView() const;
+    using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, Text, std::shared_ptr<const base::Data>,
+                                 Date, std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
                                  std::shared_ptr<Object>>;
     Storage v_;
+};
+
+// Values by text key, in ascending key order, each key once. The entries lie
+// in one sorted array: a lookup is a binary search, and an object of a JSON
+// answer costs one allocation however many keys it has. Adding or removing
+// a key moves the entries after it (and so invalidates iterators and
+// references to them, as a vector's insert does).
+class Dictionary {
+public:
+    using value_type = std::pair<std::string, Value>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    Dictionary() = default;
+    // Of a key given twice, the first is kept (as a map's initialiser does).
+    Dictionary(std::initializer_list<value_type> entries);
+    // Entries in any order; of a key given twice the last is kept (as a
+    // JSON object's reader keeps it).
+    static Dictionary fromEntries(std::vector<value_type> entries);
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    iterator find(std::string_view key);
+    const_iterator find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    std::size_t count(std::string_view key) const { return contains(key) ? 1 : 0; }
+    // Adds the entry when the key is new; the existing entry stays otherwise.
+    std::pair<iterator, bool> emplace(std::string key, Value value);
+    std::pair<iterator, bool> insert(value_type entry);
+    std::pair<iterator, bool> insert_or_assign(std::string key, Value value);
+    // The value under the key, added absent when the key is new.
+    Value& operator[](std::string_view key);
+    iterator erase(const_iterator at);
+    std::size_t erase(std::string_view key);
+    void clear() { entries_.clear(); }
+
+    bool operator==(const Dictionary& other) const;
+
+private:
+    iterator lowerBound(std::string_view key);
+    std::vector<value_type> entries_;
 };
 
 struct Value::ParseResult {

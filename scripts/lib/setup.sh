@@ -4,7 +4,7 @@
 RADIO_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libpugixml-dev libicu-dev
+  nlohmann-json3-dev libsimdjson-dev libpugixml-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev fonts-open-sans
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev

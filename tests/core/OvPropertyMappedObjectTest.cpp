@@ -196,6 +196,22 @@ TEST_F(OvPropertyMappedObjectTest, MissingArrayGivesEmptyArrayAndNullGivesNil) {
     EXPECT_EQ(text->images().size(), 0u);
 }
 
+// The record reads the dictionary it is given in place; the null markers
+// go only into its own copy.
+TEST_F(OvPropertyMappedObjectTest, TheGivenDictionaryGetsNoNullMarkers) {
+    base::Value input = json(R"({"title":"t","images":[{"url":"u"}]})");
+    auto p = TestProgramDO::createFromDictionary(input);
+    EXPECT_FALSE(input.contains("id"));
+    EXPECT_FALSE(input["images"][std::size_t{0}].contains("width"));
+    EXPECT_TRUE(p->baseDictionary()["id"].isNull());
+    EXPECT_FALSE(p->baseDictionary().isSameInstance(input));
+    EXPECT_EQ(p->baseDictionary()["title"], base::Value("t"));
+    auto image = p->images()[std::size_t{0}].objectAs<TestImageDO>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->baseDictionary()["width"].isNull());
+    EXPECT_EQ(image->url(), "u");
+}
+
 TEST_F(OvPropertyMappedObjectTest, BaseDictionaryHoldsTheNullMarkerForEveryStoredProperty) {
     auto hit = TestHitDO::createFromDictionary(base::Value::dictionary());
     for (const char* key : {"hitType", "id", "title", "description", "images", "mainImage", "extra"}) {

@@ -145,6 +145,21 @@ TEST_F(HistoryManagerTest, AStoredShareThatIsNotANumberReadsAsHeardToTheEnd) {
     EXPECT_EQ(HistoryManager::percentPlayedForProgramId("nan"), 100.0f);
 }
 
+TEST_F(HistoryManagerTest, PlayedDurationsWrittenAfterARestartKeepEveryOtherEntry) {
+    for (int i = 0; i < 250; ++i) HistoryManager::updatePlayedDuration(float(i), 1, "prog" + std::to_string(i));
+    simulateRestart();
+    HistoryManager::updatePlayedDuration(500, 60, "prog7");
+    HistoryManager::updatePlayedDuration(5, 2, "prog250");
+    simulateRestart();
+    auto all = HistoryManager::getPlayedDurationHistory();
+    ASSERT_EQ(all.size(), 250u);
+    EXPECT_EQ(all.front()->programId(), "prog1");
+    EXPECT_EQ(HistoryManager::playedDurationForProgramId("prog7"), 500.0f);
+    EXPECT_EQ(HistoryManager::percentPlayedForProgramId("prog7"), 60.0f);
+    EXPECT_EQ(HistoryManager::playedDurationForProgramId("prog249"), 249.0f);
+    EXPECT_EQ(HistoryManager::playedDurationForProgramId("prog250"), 5.0f);
+}
+
 TEST_F(HistoryManagerTest, TheOldestWrittenDurationGoesFirstEvenWhenJustUpdated) {
     for (int i = 0; i < 250; ++i) HistoryManager::updatePlayedDuration(float(i), 1, "prog" + std::to_string(i));
     HistoryManager::updatePlayedDuration(999, 50, "prog0");  // updated, keeps its place

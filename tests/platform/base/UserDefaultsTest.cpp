@@ -1,6 +1,7 @@
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
 #include "base/UserDefaults.h"
+#include "base/WorkQueue.h"
 
 #include "support/RadioTest.h"
 
@@ -89,6 +90,30 @@ TEST_F(UserDefaultsTest, SurvivesARestart) {
     EXPECT_EQ(defaults().stringForKey("a"), "kept");
     EXPECT_EQ(defaults().dataForKey("b"), (base::Data{1, 2, 3}));
     EXPECT_EQ(defaults().objectForKey("c").date(), base::Date(1234.0));
+}
+
+TEST_F(UserDefaultsTest, BackgroundWritesReachTheFileInOrderAndNoneIsLost) {
+    const std::string path = base::UserDefaults::standardFilePath();
+    defaults().setObject(base::Value(1), "n");
+    EXPECT_TRUE(defaults().synchronizeInBackground());
+    ASSERT_TRUE(base::WorkQueue::global(base::WorkQueue::Priority::Background).waitUntilIdle(10));
+    EXPECT_EQ(base::UserDefaults(path).integerForKey("n"), 1) << "written by the worker";
+
+    // Handed over one after another: the newest is what the file keeps,
+    // whether the worker or synchronize writes it.
+    for (int n = 2; n <= 20; ++n) {
+        defaults().setObject(base::Value(n), "n");
+        defaults().synchronizeInBackground();
+    }
+    EXPECT_TRUE(defaults().synchronize());
+    EXPECT_EQ(base::UserDefaults(path).integerForKey("n"), 20);
+
+    // Still with the worker when the store ends: written before it goes.
+    defaults().setObject(base::Value("last"), "t");
+    defaults().synchronizeInBackground();
+    simulateRestart();
+    EXPECT_EQ(defaults().stringForKey("t"), "last");
+    EXPECT_EQ(defaults().integerForKey("n"), 20);
 }
 
 TEST_F(UserDefaultsTest, ChangesAreWrittenSoonAfterwardsWithoutSynchronize) {

@@ -116,6 +116,28 @@ TEST(Value, JsonParseFailuresAreErrorValues) {
     });
 }
 
+TEST(Value, DictionariesKeepKeysInOrderOnceEach) {
+    // A JSON object keeps the last of a repeated key; an initialiser the first.
+    auto parsed = Value::parseJSON(R"({"b":1,"a":2,"c":3,"a":4})");
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value.keys(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(parsed.value["a"], Value(4));
+    Value made(base::Dictionary{{"z", Value(1)}, {"m", Value(2)}, {"z", Value(3)}});
+    EXPECT_EQ(made.keys(), (std::vector<std::string>{"m", "z"}));
+    EXPECT_EQ(made["z"], Value(1));
+
+    // Writers through any holder, in order, and copies that stay apart.
+    Value shared = made;
+    shared.set("a", "first");
+    shared.remove("m");
+    shared.set("zz", Value::array());
+    EXPECT_EQ(made.keys(), (std::vector<std::string>{"a", "z", "zz"}));
+    Value copy = made.copy();
+    copy.set("a", "changed");
+    EXPECT_EQ(made["a"], Value("first"));
+    EXPECT_EQ(copy["a"], Value("changed"));
+}
+
 TEST(Value, JsonNestingIsBounded) {
     std::string deep(100000, '[');
     auto r = Value::parseJSON(deep);
