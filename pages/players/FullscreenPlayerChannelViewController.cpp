@@ -186,8 +186,8 @@ FullscreenPlayerChannelViewController::FullscreenPlayerChannelViewController() =
 FullscreenPlayerChannelViewController::~FullscreenPlayerChannelViewController() {
     clearScrubBar();
     if (ticker_) ticker_->invalidate();
-    PlayQueueManager::shared()->removeListener(this);
-    PlayerContainer::shared()->removePlayPauseObserver(this);
+    // The two registrations are tokens and end with the player, also when it
+    // goes last at the process's exit, after the notification centre.
     if (auto paging = pagingScrollView_.lock()) EasyAdding::empty(*paging);
     currentSetImageDisposable_.cancel();
 }
@@ -255,9 +255,11 @@ void FullscreenPlayerChannelViewController::viewDidLoad() {
 
     auto weak = weakSelf();
     directPlayQueueListener_ = true;
-    PlayQueueManager::shared()->addListener(this, [weak](const base::Notification& notification) {
+    playQueueToken_ = PlayQueueManager::shared()->listen([weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->playQueueUpdated(notification);
     });
+    // The manager tells a new listener at once: heard already, it is done.
+    if (!directPlayQueueListener_) playQueueToken_.reset();
 
     castButton_ = RootViewController::shared()->getCastButtonBase();
     if (castButton_) {
@@ -364,7 +366,7 @@ void FullscreenPlayerChannelViewController::registerPlayPauseObserver() {
     if (playPauseObserved_) return;
     playPauseObserved_ = true;
     auto weak = weakSelf();
-    PlayerContainer::shared()->addPlayPauseObserver(this, [weak](const base::Notification&) {
+    playPauseToken_ = PlayerContainer::shared()->addPlayPauseObserver([weak](const base::Notification&) {
         if (auto self = weak.lock()) self->playPauseChanged();
     });
 }
@@ -824,7 +826,7 @@ void FullscreenPlayerChannelViewController::playQueueUpdated(const base::Notific
     // It goes first, so a post held back below is not heard twice later.
     if (directPlayQueueListener_) {
         directPlayQueueListener_ = false;
-        PlayQueueManager::shared()->removeListener(this);
+        playQueueToken_.reset();
     }
     if (ChromecastPlayer::shared()->locationUpdateSentRecently()) return;
     if (!playerContainer_) playerContainer_ = PlayerContainer::shared();

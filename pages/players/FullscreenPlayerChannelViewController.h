@@ -261,6 +261,8 @@ private:
     float barWidth_ = 0;
     bool playPauseObserved_ = false;
     bool directPlayQueueListener_ = false;
+    base::ObserverToken playQueueToken_;
+    base::ObserverToken playPauseToken_;
     int waveformRedraws_ = 0;
 };
 
