@@ -113,6 +113,8 @@ public:
     float waveformWidth() const { return waveformWidth_; }
     const std::shared_ptr<base::Timer>& ticker() const { return ticker_; }
     std::int64_t currentDuration() const { return currentDuration_; }
+    // A retry of the scrub bar is planned: the item's duration is not known yet.
+    bool isWaitingForDuration() const { return scrubBarRetry_ != nullptr; }
 
     // ---- The list page
     void updateDetailsView();
