@@ -197,6 +197,7 @@ void FullPlayerIndexPointsViewController::decorateCell(ui::TableViewCell& cell,
     setHeight(cell, height);
     auto* container = cell.viewWithTag(kContainerTag);
     if (container) container->setFrame({container->frame().x(), container->frame().y(), pageWidth(), height});
+    if (!mediaElement_ || !point) return;
     const auto points = mediaElement_->shortIndexPoints();
     auto* above = cell.viewWithTag(kLineAboveTag);
     auto* below = cell.viewWithTag(kLineBelowTag);
