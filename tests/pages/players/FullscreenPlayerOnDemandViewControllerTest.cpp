@@ -227,7 +227,7 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, EachKindOfItemTakesItsImageFr
     EXPECT_FALSE(player->imageView()->image());
     EXPECT_TRUE(player->openPlayListButton()->isHidden()) << "a podcast has no list page";
     ASSERT_TRUE(player->pagingScrollView());
-    EXPECT_EQ(player->pagingScrollView()->contentSize().height, 667 + 1);
+    EXPECT_EQ(player->pagingScrollView()->contentSize().height, 417 + 1);
     // Nor is the receiver's.
     player->setImagesFromCast(cover);
     EXPECT_FALSE(player->imageView()->image());
@@ -252,12 +252,12 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     open(FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false));
     auto paging = player->pagingScrollView();
     ASSERT_TRUE(paging && player->indexPointsVC());
-    EXPECT_EQ(player->programDetails()->frame().minY(), 667);
-    EXPECT_EQ(paging->contentSize().height, 2 * 667);
+    EXPECT_EQ(player->programDetails()->frame().minY(), 417);
+    EXPECT_EQ(paging->contentSize().height, 2 * 417);
 
     player->openPlayList(*player->openPlayListButton());
     advance(1);
-    EXPECT_EQ(paging->contentOffset().y, 667);
+    EXPECT_EQ(paging->contentOffset().y, 417);
     EXPECT_TRUE(player->indexPointsVC()->performUpdates());
     EXPECT_EQ(player->imageView()->frame().height(), 250);
     EXPECT_EQ(player->scrubScrollCenterY(), 155);
@@ -278,7 +278,7 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     EXPECT_EQ(events("Odm-player/Playlist-closed/p1"), 1u);
 
     // A fifth of the way the date and the cast text are gone.
-    paging->setContentOffset({0, 667.0 / 5});
+    paging->setContentOffset({0, 417.0 / 5});
     EXPECT_LE(player->datetime()->alpha(), 0);
     EXPECT_LE(player->castingTo()->alpha(), 0);
 }
