@@ -7,6 +7,7 @@
 #include "core/ShortIndexPointDO.h"
 #include "core/YoxDateFormatter.h"
 
+#include "cast/MediaMetadata.h"
 #include "playback/PlaybackFixture.h"
 #include "support/Screen.h"
 #include "ui/Button.h"
@@ -83,6 +84,50 @@ TEST_F(OnDemandPlayerScreenTest, AListenerFollowsTheClockJumpsToAChapterDragsThe
     ASSERT_TRUE(test::drag("image", 0, 250));
     advance(1);
     EXPECT_FALSE(RootViewController::shared()->presentedViewController());
+}
+
+TEST_F(OnDemandPlayerScreenTest, WhileCastingThePlayerShowsTheReceiverAndAChapterMovesTheReceiver) {
+    container->playProgramById(kProgramme, 0, false);
+    ASSERT_TRUE(waitForAnswer(kProgramme));
+    const auto element = facade->currentMediaElementDO();
+    ASSERT_TRUE(element && waitForItem(*element->mediaUrl()));
+    advance(1.1);
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    advance(1);
+
+    cast::CastContext::setSharedInstanceWithOptions({"5E7A1C02", true});
+    cast::CastSimulation::addDevice("Stue");
+    ASSERT_TRUE(cast::CastSimulation::connect("Stue"));
+    advance(2);
+    cast->setRemotePlayback(true);
+    cast->setPlaybackMode(2);
+    ASSERT_TRUE(facade->isConnectedToCastDevice());
+    auto metadata = std::make_shared<cast::MediaMetadata>();
+    metadata->setString(cast::MediaMetadata::kTitleKey, "Fra mottakeren");
+    metadata->setString(cast::MediaMetadata::kSubtitleKey, "Del fra mottakeren");
+    cast->setLastMediaMetaData(metadata);
+
+    auto player = FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false);
+    RootViewController::shared()->presentViewController(player, false);
+    advance(0.5);
+    EXPECT_TRUE(!player->scrubScrollView() || player->scrubScrollView()->isHidden())
+        << "the bar waits while the receiver seeks";
+    advance(2);
+    ASSERT_TRUE(player->scrubScrollView());
+    EXPECT_FALSE(player->scrubScrollView()->isHidden());
+    advance(0.5);
+    EXPECT_EQ(player->castingTo()->text(), "Spiller på Stue");
+    EXPECT_EQ(player->titleLabel()->text(), "Fra mottakeren");
+    EXPECT_EQ(player->subtitle()->text(), "Del fra mottakeren");
+    EXPECT_TRUE(player->datetime()->isHidden());
+
+    // A chapter from the list starts the receiver there.
+    player->updateDetailsView();
+    const auto& table = player->indexPointsVC()->tableView();
+    table->did_select_row(*table, ui::IndexPath::forRow(2, 0));
+    const auto start = static_cast<int>(
+        ISO8601DurationHelper::parseISO8601Duration(element->shortIndexPoints()[2]->startPoint()));
+    EXPECT_EQ(logLines("position from castingOffset : " + std::to_string(start)), 1u);
 }
 
 TEST_F(OnDemandPlayerScreenTest, APodcastEpisodeOpensThePlayerWithoutAListPage) {
