@@ -8,6 +8,8 @@
 
 #include "base/FileSystem.h"
 #include "shell/RootFixture.h"
+#include "gfx/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -99,6 +101,10 @@ TEST_F(FullPlayerIndexPointsViewControllerTest, TheMarkFollowsThePlayHeadWhileTh
     EXPECT_EQ(panel->currentIndexPoint()->title(), std::optional<std::string>("Intervjuet"));
     EXPECT_FALSE(cell(1)->viewWithTag(10)->isHidden()) << "the playing chapter is highlighted";
     EXPECT_TRUE(cell(0)->viewWithTag(10)->isHidden());
+    auto marker = [&](long row) { return dynamic_cast<ui::ImageView*>(cell(row)->viewWithTag(5))->image(); };
+    EXPECT_EQ(marker(1), gfx::Image::named("icon_play_dark_.png"));
+    EXPECT_EQ(marker(0), gfx::Image::named("icon_play_chapter_.png"));
+    EXPECT_TRUE(marker(0));
 
     // Not shown: the mark stays where it was.
     panel->setPerformUpdates(false);
