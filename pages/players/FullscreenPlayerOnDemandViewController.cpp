@@ -18,6 +18,9 @@
 #include "uikit/YoxLabel.h"
 
 #include "core/IllustrationDO.h"
+#include "core/LiveElementDO.h"
+#include "core/PlayQueueDO.h"
+#include "services/BaseManager.h"
 #include "core/MediaElementDO.h"
 #include "core/ShortIndexPointDO.h"
 #include "base/SystemConsole.h"
@@ -533,6 +536,75 @@ void FullscreenPlayerOnDemandViewController::setCCMetadata() {
 void FullscreenPlayerOnDemandViewController::playPauseChanged(const base::Notification&) {
     if (PlayerInterface::shared()->isPlaying()) enablePause();
     else enablePlay();
+}
+
+void FullscreenPlayerOnDemandViewController::playQueueUpdated(const base::Notification& notification) {
+    if (inBackground()) return;
+    PlayQueueManager::shared()->removeListener(this);
+    if (BaseManager::isError(notification.userInfo)) {
+        if (auto bar = scrubBar()) bar->updateScrubBar();
+        return;
+    }
+    auto record = BaseManager::data(notification.userInfo).objectAs<PlayQueueDO>();
+    if (!record) return;
+    auto sub = subtitle();
+    auto date = datetime();
+    if (sub) sub->setText("");
+    if (date) date->setText("");
+    if (auto live = record->liveElement()) {
+        const std::string title = live->title().value_or("");
+        const std::string description = live->elementDescription().value_or("");
+        if (sub) {
+            if (live->isMusic() && !description.empty()) sub->setText(format("%@:\n%@", {description, title}));
+            else if (!description.empty()) sub->setText(format("%@, %@", {title, description}));
+            else sub->setText(title);
+        }
+    }
+    if (auto t = titleLabel()) {
+        auto live = record->liveElement();
+        t->setText(live && live->programTitle() ? *live->programTitle() : record->programTitle().value_or(""));
+    }
+    if (auto duration = record->durationString(); duration && date) {
+        date->setText(*duration);
+        date->setAccessibilityLabel(YoxDateFormatter::addMonthNameToDate(*duration));
+    }
+    const std::string url = record->imageUrl().value_or("");
+    if (url != lastLiveImageURL_ && !offlineMediaObject_) {
+        auto weak = weakSelf();
+        delayedWork_.push_back(base::Timer::singleShot(0.5, weak, [weak, url] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (casting()) {
+                if (!self->castImage_.empty()) self->setLiveImage(self->castImage_, false);
+                return;
+            }
+            self->lastLiveImageURL_ = url;
+            self->setLiveImage(url, false);
+        }));
+    }
+    setCCMetadata();
+    if (auto bar = scrubBar()) bar->updateScrubBar();
+}
+
+void FullscreenPlayerOnDemandViewController::logData(const std::shared_ptr<PlayQueueDO>& record) {
+    if (!record) return;
+    auto live = record->liveElement();
+    base::SystemConsole::log("  ==  " + (live ? live->programTitle().value_or("") : std::string()) + " - " +
+                             (live ? live->title().value_or("") : std::string()));
+}
+
+void FullscreenPlayerOnDemandViewController::liveBuffer(ui::Control&) {
+    PlayerContainer::shared()->goBackForLiveBuffer();
+    updateTicker();
+}
+
+void FullscreenPlayerOnDemandViewController::playDirect(ui::Control&) {
+    if (!PlayerInterface::shared()->isPlayingLive()) PlayerContainer::shared()->playLive();
+}
+
+void FullscreenPlayerOnDemandViewController::skipToOffset(int seconds) {
+    PlayerContainer::shared()->playerController()->seekToDelta(static_cast<float>(seconds));
+    updateTicker();
 }
 
 void FullscreenPlayerOnDemandViewController::playPause(ui::Control&) {

@@ -39,6 +39,7 @@ class MediaElementDO;
 class OfflineMediaObject;
 class PlayerContainer;
 class PlayerInterface;
+class PlayQueueDO;
 class PodcastPlaybackObject;
 class YoxLabelRegular;
 class YoxLabelSemiBold;
@@ -92,6 +93,11 @@ public:
     // The receiver's image of what it plays.
     void setImagesFromCast(const std::string& url);
     void playPauseChanged(const base::Notification& notification);
+    // A now-playing post; nothing registers the on-demand player for them
+    // today, so only a direct call reaches it.
+    void playQueueUpdated(const base::Notification& notification);
+    // Writes the record's programme and live element to the console log.
+    void logData(const std::shared_ptr<PlayQueueDO>& record);
 
     // ---- Actions of the interface file
     void skipBack(ui::Control& sender);
@@ -99,6 +105,11 @@ public:
     void close(ui::Control& sender);
     void playPause(ui::Control& sender);
     void openPlayList(ui::Control& sender);
+    // Actions no control sends: back into a live buffer, to the live edge,
+    // and a jump by whole seconds.
+    void liveBuffer(ui::Control& sender);
+    void playDirect(ui::Control& sender);
+    void skipToOffset(int seconds);
     void touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
     void touchesEnded(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
 
@@ -222,6 +233,7 @@ private:
     std::shared_ptr<PlayerContainer> playerContainer_;
     std::shared_ptr<PlayerInterface> playerInterface_;
     std::string castImage_;
+    std::string lastLiveImageURL_;
     std::int64_t currentDuration_ = 0;
     std::shared_ptr<ui::ScrollView> scrubScrollView_;
     std::shared_ptr<ui::ImageView> scrubImageView_;
