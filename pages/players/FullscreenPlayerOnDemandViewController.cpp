@@ -48,6 +48,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/Touch.h"
+#include "ui/VolumeView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,7 @@ FullscreenPlayerOnDemandViewController::~FullscreenPlayerOnDemandViewController(
     stopTimers();
     if (scrubImageView_) scrubImageView_->removeFromSuperview();
     if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
+    if (airplayButton_) airplayButton_->removeFromSuperview();
     // The now-playing aggregation belongs to a loaded channel; with one
     // loaded it keeps running after this screen.
     if (!PlayerContainer::shared()->currentChannel()) PlayQueueManager::shared()->stopUpdates();
@@ -389,6 +391,23 @@ void FullscreenPlayerOnDemandViewController::commonInit() {
         });
     }
     playPauseChanged(base::Notification{});
+    if (!airplayButton_ && !casting()) {
+        airplayButton_ = ui::View::make<ui::VolumeView>();
+        airplayButton_->setShowsVolumeSlider(false);
+        airplayButton_->sizeToFit();
+        airplayButton_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
+        if (auto place = airplayPosition()) {
+            airplayButton_->setFrame(place->frame());
+            view()->addSubview(airplayButton_);
+            place->setAlpha(0);
+            view()->bringSubviewToFront(place.get());
+        } else {
+            view()->addSubview(airplayButton_);
+        }
+        airplayButton_->setHidden(false);
+    } else if (airplayButton_ && casting()) {
+        airplayButton_->setHidden(true);
+    }
     if (auto button = playPauseButton()) view()->bringSubviewToFront(button.get());
 }
 

@@ -28,6 +28,7 @@ class Label;
 class ScrollView;
 class Touch;
 class View;
+class VolumeView;
 }  // namespace ui
 
 namespace radio {
@@ -159,6 +160,7 @@ public:
     std::shared_ptr<ui::View> playheadBar() const { return playheadBar_.lock(); }
     std::shared_ptr<ui::View> divider() const { return divider_.lock(); }
     std::shared_ptr<ui::View> airplayPosition() const { return airplayPosition_.lock(); }
+    const std::shared_ptr<ui::VolumeView>& airplayButton() const { return airplayButton_; }
     // Set by a drag of the scrub bar.
     bool hasDragged() const { return hasDragged_; }
     void setHasDragged(bool dragged) { hasDragged_ = dragged; }
@@ -221,6 +223,7 @@ private:
     std::weak_ptr<ui::View> playheadBar_;
     std::weak_ptr<ui::View> airplayPosition_;
     std::weak_ptr<ui::Label> helptext_;
+    std::shared_ptr<ui::VolumeView> airplayButton_;
 
     ui::StatusBarStyle previousStatusBarStyle_ = ui::StatusBarStyle::Default;
     bool closing_ = false;

@@ -21,6 +21,7 @@
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/VolumeView.h"
 #include "uikit/YoxLabel.h"
 
 #include <fstream>
@@ -237,6 +238,11 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheHelpTextShowsUntilTheListI
     load(3600);
     open(FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false));
     EXPECT_FALSE(player->helptext()->isHidden());
+    // The route button takes its placeholder's place.
+    ASSERT_TRUE(player->airplayButton());
+    EXPECT_FALSE(player->airplayButton()->showsVolumeSlider());
+    EXPECT_EQ(player->airplayButton()->frame(), player->airplayPosition()->frame());
+    EXPECT_EQ(player->airplayPosition()->alpha(), 0);
     const double listTop = player->openPlayListButton()->frame().minY();
     player->openPlayList(*player->openPlayListButton());
     EXPECT_FALSE(base::UserDefaults::standard()->objectForKey("HELPTEXT_FULLSCREEN_HIDDEN").isAbsent());

@@ -120,6 +120,7 @@ TEST_F(OnDemandPlayerScreenTest, WhileCastingThePlayerShowsTheReceiverAndAChapte
     EXPECT_EQ(player->titleLabel()->text(), "Fra mottakeren");
     EXPECT_EQ(player->subtitle()->text(), "Del fra mottakeren");
     EXPECT_TRUE(player->datetime()->isHidden());
+    EXPECT_FALSE(player->airplayButton()) << "no route button while casting";
 
     // A chapter from the list starts the receiver there.
     player->updateDetailsView();
