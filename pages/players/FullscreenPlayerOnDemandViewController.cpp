@@ -219,10 +219,8 @@ void FullscreenPlayerOnDemandViewController::viewDidLoad() {
     if (auto s = subtitle()) s->setHidden(true);
     if (auto b = forward15Seconds()) b->setAlpha(0);
     if (auto b = back15Seconds()) b->setAlpha(0);
+    later(0.1, &FullscreenPlayerOnDemandViewController::adjustSkipButtons);
     auto weak = weakSelf();
-    delayedWork_.push_back(base::Timer::singleShot(0.1, weak, [weak] {
-        if (auto self = weak.lock()) self->adjustSkipButtons();
-    }));
     delayedWork_.push_back(base::Timer::singleShot(2.5, weak, [weak] {
         auto self = weak.lock();
         if (!self) return;
@@ -290,6 +288,14 @@ void FullscreenPlayerOnDemandViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
     // Gone from the window by whatever road: nothing ticks for it any more.
     stopTimers();
+}
+
+void FullscreenPlayerOnDemandViewController::later(double delay, void (FullscreenPlayerOnDemandViewController::*step)()) {
+    std::erase_if(delayedWork_, [](const std::shared_ptr<base::Timer>& t) { return !t->isValid(); });
+    auto weak = weakSelf();
+    delayedWork_.push_back(base::Timer::singleShot(delay, weak, [weak, step] {
+        if (auto self = weak.lock()) ((*self).*step)();
+    }));
 }
 
 void FullscreenPlayerOnDemandViewController::stopTimers() {
@@ -362,10 +368,7 @@ void FullscreenPlayerOnDemandViewController::viewDidLoadOrUpdate() {
     // the start that a new item is still waiting for.
     if (!casting() && playerInterface_ && playerInterface_->isPlaying()) play();
     decorateWithMediaElement();
-    auto weak = weakSelf();
-    delayedWork_.push_back(base::Timer::singleShot(0.1, weak, [weak] {
-        if (auto self = weak.lock()) self->updateDetailsView();
-    }));
+    later(0.1, &FullscreenPlayerOnDemandViewController::updateDetailsView);
 }
 
 void FullscreenPlayerOnDemandViewController::commonInit() {
@@ -914,12 +917,18 @@ void FullscreenPlayerOnDemandViewController::updateDetailsView() {
     auto paging = pagingScrollView();
     if (!paging || !isViewLoaded()) return;
     view()->addGestureRecognizer(paging->panGestureRecognizer());
-    // One panel and one table on the second page: a rebuild replaces them.
-    if (programDetails_) programDetails_->removeFromSuperview();
-    indexPointsVC_ = FullPlayerIndexPointsViewController::initWithPressBlock(
-        [](const std::shared_ptr<ShortIndexPointDO>&, const std::shared_ptr<MediaElementDO>&) {}, mediaElement_);
-    paging->setUserInteractionEnabled(false);
-    programDetails_ = indexPointsVC_->tableView();
+    // One panel and one table on the second page. Every layout asks for the
+    // page again; the panel of the element shown stays (with its scroll
+    // position and refresh loop), another element gets a new one.
+    const bool keep = indexPointsVC_ && indexPointsVC_->mediaElement() == mediaElement_ && programDetails_ &&
+                      programDetails_->superview() == paging.get();
+    if (!keep) {
+        if (programDetails_) programDetails_->removeFromSuperview();
+        indexPointsVC_ = FullPlayerIndexPointsViewController::initWithPressBlock(
+            [](const std::shared_ptr<ShortIndexPointDO>&, const std::shared_ptr<MediaElementDO>&) {}, mediaElement_);
+        paging->setUserInteractionEnabled(false);
+        programDetails_ = indexPointsVC_->tableView();
+    }
     const double h = paging->frame().height();
     programDetails_->setFrame({0, h, paging->frame().width(), h});
     paging->addSubview(programDetails_);

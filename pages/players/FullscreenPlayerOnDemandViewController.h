@@ -190,6 +190,8 @@ private:
     void pause();
     void recoverStatusBarStyle();
     void stopTimers();
+    // Runs the step after the delay while the screen lives.
+    void later(double delay, void (FullscreenPlayerOnDemandViewController::*step)());
     void updateScrubWaveformPlayHeadAtSeconds(std::int32_t playHead, std::int32_t buffered);
     std::shared_ptr<ui::ImageView> makeWaveformUIImageViewFromMediaElement(float playHead, float buffered);
     void updateOndemandIndexPointInfo();

@@ -271,11 +271,21 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     EXPECT_EQ(player->scrubScrollView()->frame().minY(), 135);
     EXPECT_EQ(events("Odm-player/Playlist-open/p1"), 1u);
 
-    // A rebuild of the list page keeps the page as it stands.
-    player->setMediaElement(element);
+    // Layouts keep the panel; another element gets a new one, which takes
+    // the page as it stands.
+    auto panel = player->indexPointsVC();
+    player->updateDisplayElements();
     advance(0.2);
+    EXPECT_EQ(player->indexPointsVC(), panel);
+    player->setMediaElement(MediaElementDO::createFromDictionary(element->toDictionary()));
+    advance(0.2);
+    EXPECT_NE(player->indexPointsVC(), panel);
     EXPECT_TRUE(player->indexPointsVC()->performUpdates());
     EXPECT_EQ(player->programDetails()->superview(), paging.get());
+    EXPECT_EQ(player->programDetails()->frame().minY(), 417);
+    std::size_t tables = 0;
+    for (const auto& v : paging->subviews()) tables += std::dynamic_pointer_cast<ui::TableView>(v) ? 1 : 0;
+    EXPECT_EQ(tables, 1u);
 
     player->openPlayList(*player->openPlayListButton());
     advance(1);
