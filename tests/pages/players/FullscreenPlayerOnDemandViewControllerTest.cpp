@@ -19,6 +19,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/VolumeView.h"
@@ -324,6 +325,41 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, PullingDownGrowsTheImageAndRe
     advance(1);
     EXPECT_TRUE(player->isClosing());
     EXPECT_FALSE(root().presentedViewController());
+}
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+// The screen's size picks the shifts of the texts and the skip buttons' spread.
+class OnDemandPlayerScreenSizeTest : public test::RootFixture {
+protected:
+    void TearDown() override {
+        ui::Screen::main()->setBounds(gfx::Rect(0, 0, 375, 667));
+        RootFixture::TearDown();
+    }
+};
+
+TEST_F(OnDemandPlayerScreenSizeTest, TheHeightShiftsTheTextsAndTheWidthSpreadsTheSkips) {
+    struct Case {
+        double width, height, upper, lower, skip;
+    };
+    for (const Case& c : {Case{321, 700, 80, 150, 40}, Case{322, 701, 120, 220, 50}, Case{375, 600, 40, 80, 50},
+                          Case{375, 500, 0, 0, 50}}) {
+        SCOPED_TRACE(c.height);
+        ui::Screen::main()->setBounds(gfx::Rect(0, 0, c.width, c.height));
+        auto player = FullscreenPlayerOnDemandViewController::initWithMediaElement(
+            MediaElementDO::createFromDictionary(base::Dictionary{{"id", "p1"}}), false);
+        player->loadViewIfNeeded();
+        // Where the interface file puts them, moved by the shifts.
+        EXPECT_EQ(player->titleLabel()->frame().minY(), 260 + c.upper);
+        EXPECT_EQ(player->length()->frame().minY(), 345 + c.lower);
+        advance(0.5);
+        EXPECT_EQ(player->forward15Seconds()->center().x, c.width / 2 + c.skip);
+        EXPECT_EQ(player->back15Seconds()->center().x, c.width / 2 - c.skip);
+    }
 }
 
 }  // namespace
