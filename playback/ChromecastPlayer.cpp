@@ -7,11 +7,13 @@
 #include "shell/RootViewController.h"
 
 #include "core/ChannelDO.h"
+#include "core/RuntimeSettings.h"
 #include "core/IllustrationDO.h"
 #include "core/MediaElementDO.h"
 #include "core/WebImageDO.h"
 
 #include "cast/CastContext.h"
+#include "cast/CastOptions.h"
 #include "cast/CastSession.h"
 #include "cast/MediaInformation.h"
 #include "cast/UIMediaController.h"
@@ -186,6 +188,18 @@ void ChromecastPlayer::switchToRemotePlayback() {
     }
     lastRequestedPosition_ = truncatedToInt(position);
     RootViewController::shared()->refreshFrontPages();
+}
+
+void ChromecastPlayer::startChromecast() {
+    const std::string receiver = RuntimeSettings::SELECTED_CHROMECAST_ID();
+    base::SystemConsole::log("Using chromecast ID " + receiver);
+    cast::CastOptions options;
+    options.receiverApplicationID = receiver;
+    options.physicalVolumeButtonsWillControlDeviceVolume = true;
+    cast::CastContext::setSharedInstanceWithOptions(options);
+    castMediaController_ = cast::UIMediaController::make();
+    setRemotePlayback(false);
+    mediaNotLoaded_ = true;
 }
 
 void ChromecastPlayer::setRemotePlayback(bool remote) {

@@ -30,6 +30,9 @@ public:
 
     // A new sender holds nothing on a receiver yet (mediaNotLoaded).
     static const std::shared_ptr<ChromecastPlayer>& shared();
+    // Sets the cast context up for the edition's receiver and takes the
+    // local mode; once, at launch, before the root controller's view loads.
+    void startChromecast();
 
     // 0 before the cast sender is set up, 1 local (the device plays), 2
     // remote (a cast session is taken and the receiver plays).
@@ -81,6 +84,9 @@ public:
     // Where the next hand-over starts, whole seconds; -1 none.
     std::int32_t castingOffset() const { return castingOffset_; }
     void setCastingOffset(std::int32_t offset) { castingOffset_ = offset; }
+    // A play request from a channel card is moving the receiver to another item.
+    bool isSwitchingCastTargets() const { return isSwitchingCastTargets_; }
+    void setIsSwitchingCastTargets(bool switching) { isSwitchingCastTargets_ = switching; }
     // The position last asked of the receiver, whole seconds; -1 after a
     // hand-over that found nothing to cast.
     std::int32_t lastRequestedPosition() const { return lastRequestedPosition_; }
@@ -113,6 +119,7 @@ private:
     std::shared_ptr<cast::CastSession> castSession_;
     std::shared_ptr<cast::UIMediaController> castMediaController_;
     std::int32_t castingOffset_ = -1;
+    bool isSwitchingCastTargets_ = false;
     std::int32_t lastRequestedPosition_ = 0;
     float lastLiveProgress_ = 0;
     std::string currentChromecastItem_;

@@ -67,6 +67,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -261,6 +262,13 @@ void PlayerContainer::updateChannelImage(const std::optional<std::string>& urlSt
 }
 
 // ---- Channel requests
+
+void PlayerContainer::firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel) {
+    if (!channel) return;
+    // Without the start flag the stream loads without sound.
+    startPlaying_ = false;
+    playChannel(channel);
+}
 
 void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel) {
     if (!channel) return;
@@ -1337,7 +1345,26 @@ void PlayerContainer::TNSStreamLoggingStartupHelper() {
     if (!isPlayingProgram() && !isPlayingChannel()) return;
     if (logger->attributes().isDictionary() && !logger->isLogging()) CommonTracker::shared()->startLoggingTNS();
 }
-void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {}
+// The full channel record from the channel list comes with the progress
+// and restart work.
+void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
+    startPlaying_ = start;
+    const base::Value items = HistoryManager::getLastPlayedChannelOrProgram();
+    if (!items.isArray() || items.size() == 0) {
+        startPlaying_ = true;
+        return;
+    }
+    if (items[std::size_t{0}].isDictionary() && !items[std::size_t{0}]["title"].isAbsent()) {
+        playChannel(ChannelDO::createFromDictionary(items[std::size_t{0}]));
+        return;
+    }
+    const std::string programId = items.size() > 1 ? items[std::size_t{1}].stringValue() : std::string();
+    if (programId.empty()) {
+        startPlaying_ = true;
+        return;
+    }
+    playProgramById(programId, HistoryManager::playedDurationForProgramId(programId), true);
+}
 void PlayerContainer::restartPlayingAfterQualityChange() {
     const auto& facade = PlayerInterface::shared();
     if (!facade->isPlaying()) return;
@@ -1356,6 +1383,21 @@ void PlayerContainer::restartPlayingAfterQualityChange() {
         refuseToOpenFullScreen_ = true;
         playProgramById(programId, offset, true);
     }
+}
+
+void PlayerContainer::restartChannel() {
+    const auto interval = static_cast<float>(intervalBehindLive());
+    if (!currentChannel_) return;
+    auto label = channelTitle();
+    log("\n        --------        Restarting channel " + (label ? label->text() : std::string()) +
+        "        --------\n");
+    if (interval != 0.0f) {
+        char line[96];
+        std::snprintf(line, sizeof line, "\n        --------          Channel offset %.0f        --------\n",
+                      static_cast<double>(interval));
+        log(line);
+    }
+    playChannel(currentChannel_, -interval);
 }
 
 double PlayerContainer::heightOfPlayer() const {

@@ -92,6 +92,9 @@ public:
     void playChannel(const std::shared_ptr<ChannelDO>& channel);
     // Offset 0 the live edge, negative seconds back in the live buffer.
     void playChannel(const std::shared_ptr<ChannelDO>& channel, float offset);
+    // Loads the channel into the player without starting it (the
+    // fresh-install channel on the very first start).
+    void firstInitWithChannel(const std::shared_ptr<ChannelDO>& channel);
     // From the offset given; resume adds the progress write of what plays
     // and counts the start as resumed. Offset 0 for the loaded programme
     // only toggles it.
@@ -276,6 +279,9 @@ public:
     void reportProgressForProgram();
     void playbackFinished();
     void getLastPlayedAndStartPlaying(bool start);
+    // The loaded channel again at the same distance behind the live edge
+    // (after a network change); nothing without a channel.
+    void restartChannel();
     // Plays what plays again at the stream quality just chosen, without
     // opening the full-screen player: a channel from the full-screen
     // offset, a programme from its stored played duration.

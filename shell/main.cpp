@@ -1,16 +1,16 @@
 // The process entry: the settings object first, then the application loop
-// under the console host. The application delegates and their start-up are
-// not built yet, so the delegate here makes the mini-player and shows the
-// root controller with its side menu.
+// under the console host with the delegate for the device: the tablet
+// delegate on a tablet in the first edition, the phone delegate in every
+// other case.
 #include "core/RuntimeSettings.h"
 #include "playback/PlaybackSeams.h"
-#include "playback/PlayerContainer.h"
 #include "services/ServiceSeams.h"
-#include "shell/RootViewController.h"
-#include "uikit/FontManager.h"
+#include "shell/AppDelegatePad.h"
+#include "shell/AppDelegatePhone.h"
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
+#include "base/Device.h"
 #include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
@@ -20,36 +20,10 @@
 #include "net/URL.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
-#include "ui/ViewController.h"
-#include "ui/View.h"
-#include "ui/Window.h"
 #include "web/WebConsoleCommands.h"
 #include "web/WebSite.h"
 
 #include <cstdio>
-
-namespace {
-
-// Stands in for the application delegates until their start-up exists.
-class RootWindowDelegate : public ui::ApplicationDelegate {
-public:
-    std::string className() const override { return "RootWindowDelegate"; }
-    bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
-        // The bundle's fonts before anything is measured or drawn.
-        radio::FontManager::loadAllFontsInBundle();
-        // The mini-player is made before the root controller places it.
-        radio::PlayerContainer::shared();
-        window_ = ui::Window::makeWithScreenBounds();
-        window_->setRootViewController(radio::RootViewController::shared());
-        window_->makeKeyAndVisible();
-        return true;
-    }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // The layers that lower ones reach without including them, first.
@@ -72,10 +46,17 @@ int main(int argc, char** argv) {
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
-    std::printf("The window shows the root controller with its side menu; the screens behind the menu are empty.\n"
-                "Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
+    const bool tablet = !radio::RuntimeSettings::isKalo() && base::Device::isPad();
+    std::printf("%s\n", tablet ? "The window shows the tablet shell with the radio site."
+                                : "The window shows the root controller with its menu, the front page and the mini-player.");
+    std::printf("Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);
-    return ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<RootWindowDelegate>(); },
+    ui::Application::DelegateFactory delegate;
+    if (tablet)
+        delegate = [] { return std::make_shared<radio::AppDelegatePad>(); };
+    else
+        delegate = [] { return std::make_shared<radio::AppDelegatePhone>(); };
+    return ui::ConsoleHost::run(argc, argv, delegate,
                                 [](ui::ConsoleHost& host) {
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);

@@ -599,8 +599,22 @@ void RadioGuideTableViewController::toggleAccessibility(bool hidden) {
     }
 }
 
+void RadioGuideTableViewController::runOnClose() {
+    // Once per opening, whichever road leaves first.
+    auto onClose = std::move(onClose_);
+    onClose_ = nullptr;
+    if (onClose) onClose();
+}
+
+void RadioGuideTableViewController::didMoveToParentViewController(ui::ViewController* parent) {
+    ui::ViewController::didMoveToParentViewController(parent);
+    // Popped by the back gesture, replaced by the side menu or closed: the
+    // opener hears of it every time.
+    if (!parent) runOnClose();
+}
+
 void RadioGuideTableViewController::close(ui::Control&) {
-    if (onClose_) onClose_();
+    runOnClose();
     if (const auto& navigation = RootViewController::shared()->navigationController())
         navigation->popViewControllerAnimated(true);
 }

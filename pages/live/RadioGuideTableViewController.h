@@ -122,6 +122,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void didMoveToParentViewController(ui::ViewController* parent) override;
 
     // State, for the screens and tests that read it.
     const std::shared_ptr<ChannelDO>& channel() const { return channel_; }
@@ -161,6 +162,7 @@ private:
         float liveOffset = 0;
     };
 
+    void runOnClose();
     void displaySetup();
     void fetchData();
     void epgLoaded(const std::vector<std::shared_ptr<EpgDO>>& guides);

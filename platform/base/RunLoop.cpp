@@ -21,6 +21,16 @@ double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+// The longest the loop sleeps at once. A timer may be planned up to 1e12
+// seconds ahead, which in the clock's nanoseconds is beyond its range; held
+// to about 31 years, a far timer costs one wake-up in that time instead of
+// a wait that ends at once, over and over.
+constexpr double kLongestSleep = 1e9;
+std::chrono::steady_clock::duration sleepFor(double seconds) {
+    using namespace std::chrono;
+    const double held = seconds > 0 ? (seconds < kLongestSleep ? seconds : kLongestSleep) : 0;
+    return duration_cast<steady_clock::duration>(duration<double>(held));
+}
 }  // namespace
 
 Date Date::now() { return Date(RunLoop::main().now()); }
@@ -42,6 +52,7 @@ struct RunLoop::State {
     std::deque<std::function<void()>> posted;
     bool stopped = false;
     bool woken = false;
+    std::atomic<std::size_t> wakeUps{0};
 
     std::atomic<bool> isVirtual{false};
     // Virtual time: the timers' clock; the wall clock is it plus the shift.
@@ -202,6 +213,8 @@ bool RunLoop::isVirtual() const { return state_->isVirtual.load(); }
 
 std::size_t RunLoop::scheduledTimerCount() const { return state_->timers.size(); }
 
+std::size_t RunLoop::wakeUpCount() const { return state_->wakeUps.load(); }
+
 void RunLoop::clearAll() {
     auto timers = std::move(state_->timers);
     state_->timers.clear();
@@ -322,22 +335,21 @@ bool RunLoop::isIdle() const {
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeout) {
     BASE_ASSERT_MAIN_THREAD();
     using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                       realTimeout > 0 && realTimeout < 1e9 ? realTimeout : 0));
+    const auto deadline = Clock::now() + sleepFor(realTimeout > 0 && realTimeout < 1e9 ? realTimeout : 0);
     for (;;) {
         runPending();
         if (predicate()) return true;
-        auto current = Clock::now();
+        const auto current = Clock::now();
         if (current >= deadline) return false;
         auto wake = deadline;
         if (!state_->isVirtual.load() && !state_->timers.empty()) {
-            auto untilTimer = std::chrono::duration<double>(state_->timers.begin()->first.first - timerNow());
-            auto timerWake = current + std::chrono::duration_cast<Clock::duration>(untilTimer);
+            const auto timerWake = current + sleepFor(state_->timers.begin()->first.first - timerNow());
             if (timerWake < wake) wake = timerWake;
         }
         std::unique_lock lock(state_->mu);
         state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty() || state_->woken; });
         state_->woken = false;
+        ++state_->wakeUps;
     }
 }
 
@@ -354,12 +366,12 @@ void RunLoop::run() {
         if (!state_->posted.empty()) continue;
         auto wakeUp = [this] { return !state_->posted.empty() || state_->stopped; };
         if (!state_->timers.empty() && !state_->isVirtual.load()) {
-            auto untilTimer = std::chrono::duration<double>(state_->timers.begin()->first.first - timerNow());
-            state_->cv.wait_for(lock, untilTimer, wakeUp);
+            state_->cv.wait_for(lock, sleepFor(state_->timers.begin()->first.first - timerNow()), wakeUp);
         } else {
             // Nothing planned: sleep until something is posted or stop().
             state_->cv.wait(lock, wakeUp);
         }
+        ++state_->wakeUps;
     }
 }
 

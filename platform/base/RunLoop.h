@@ -78,6 +78,10 @@ public:
     void stop();
 
     std::size_t scheduledTimerCount() const;
+    // How often the loop has woken from sleeping in run and runUntil (for
+    // any reason: work posted, a timer due, wake(), the end of a wait). For
+    // tests and benchmarks that check it sleeps while nothing is due.
+    std::size_t wakeUpCount() const;
 
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;

@@ -24,24 +24,43 @@ FontBackend::~FontBackend() {
 }
 
 bool FontBackend::addFile(const std::string& path) {
-    // Checked on a configuration of its own first, so a file without a face
-    // leaves the current map alone.
-    FcConfig* probe = FcConfigCreate();
-    bool holdsFace = FcConfigAppFontAddFile(probe, reinterpret_cast<const FcChar8*>(path.c_str()));
-    FcConfigDestroy(probe);
-    if (!holdsFace) return false;
+    // Read on a configuration of its own first, so a file without a face
+    // leaves the current map alone; that configuration measures its faces.
+    FcConfig* single = FcConfigCreate();
+    if (!FcConfigAppFontAddFile(single, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+        FcConfigDestroy(single);
+        return false;
+    }
+    PangoFontMap* singleMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(singleMap), single);
+    std::lock_guard lock(mu_);
     files_.push_back(path);
-    FcConfig* config = FcConfigCreate();
-    for (const auto& file : files_) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    config_ = config;  // the earlier ones stay alive, see the header
-    map_ = map;
+    lastFile_ = path;
+    lastFileMap_ = singleMap;  // kept, as the others are
+    stale_ = true;
     return true;
 }
 
-PangoContext* FontBackend::newContext() const {
-    PangoContext* ctx = pango_font_map_create_context(map_);
+PangoFontMap* FontBackend::currentMap() const {
+    std::lock_guard lock(mu_);
+    if (stale_) {
+        FcConfig* config = FcConfigCreate();
+        for (const auto& file : files_) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+        PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+        config_ = config;  // the earlier ones stay alive, see the header
+        map_ = map;
+        stale_ = false;
+    }
+    return map_;
+}
+
+PangoFontMap* FontBackend::fontMap() const { return currentMap(); }
+
+PangoContext* FontBackend::newContext() const { return newContextOn(currentMap()); }
+
+PangoContext* FontBackend::newContextOn(PangoFontMap* map) {
+    PangoContext* ctx = pango_font_map_create_context(map);
     pango_cairo_context_set_resolution(ctx, 72.0);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -72,9 +91,17 @@ PangoFontDescription* FontBackend::describe(const FontFace* face, double size) {
 
 void FontBackend::measure(FontFace& face) const {
     const double size = 1000;
-    PangoContext* ctx = newContext();
+    // A face of the file added last is measured on that file alone, which
+    // leaves the map of all files to be made once they are all in.
+    PangoFontMap* map = nullptr;
+    {
+        std::lock_guard lock(mu_);
+        if (!lastFile_.empty() && face.file == lastFile_) map = lastFileMap_;
+    }
+    if (!map) map = currentMap();
+    PangoContext* ctx = newContextOn(map);
     PangoFontDescription* d = describe(&face, size);
-    if (PangoFont* font = pango_font_map_load_font(map_, ctx, d)) {
+    if (PangoFont* font = pango_font_map_load_font(map, ctx, d)) {
         PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
         face.ascender = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / size;
         face.descender = -pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / size;

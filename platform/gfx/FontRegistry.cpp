@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace gfx {
@@ -70,8 +71,19 @@ base::ErrorPtr FontRegistry::registerFontData(const base::Data& bytes) {
     // private folder for the life of the registry.
     if (dataFolder_.empty()) dataFolder_ = base::FileSystem::makeTemporaryDirectory("radio-fonts");
     const std::string path = base::FileSystem::join(dataFolder_, "font-" + std::to_string(++dataCount_) + ".ttf");
-    if (!base::FileSystem::writeFileAtomically(path, std::string(bytes.begin(), bytes.end())))
+    // A folder of this process's own, read back at once and never after a
+    // restart: a plain write, without the syncing a lasting file needs.
+    bool stored = false;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        stored = bool(out);
+    }
+    if (!stored) {
+        base::FileSystem::removeItem(path);
         return fontError(ReadFailed, "The font data could not be stored.");
+    }
     auto error = registerFile(path, "the font data");
     if (error) base::FileSystem::removeItem(path);
     return error;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace gfx {
@@ -24,6 +25,57 @@ struct NamedCache {
 };
 
 }  // namespace
+
+std::unique_ptr<PremultipliedBitmap> PremultipliedBitmap::make(int width, int height, bool opaque) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    std::uint32_t* words = nullptr;
+    if (count > 0) {
+        // Zeroed pages come from the system untouched; cairo clears its own
+        // surfaces the same way.
+        words = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
+        if (!words) return nullptr;
+    }
+    return std::unique_ptr<PremultipliedBitmap>(new PremultipliedBitmap(width, height, opaque, words));
+}
+
+PremultipliedBitmap::~PremultipliedBitmap() { std::free(words_); }
+
+Pixel PremultipliedBitmap::pixelAt(int x, int y) const {
+    const std::uint32_t v = words_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    const std::uint32_t a = opaque_ ? 255 : v >> 24;
+    std::uint32_t r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
+    if (a == 0) return {};
+    if (a < 255) {
+        r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+        g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+        b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+    }
+    return Pixel{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+}
+
+Image::Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale)
+    : width_(bitmap ? bitmap->width() : 0), height_(bitmap ? bitmap->height() : 0), scale_(scale > 0 ? scale : 1) {
+    if (width_ > 0 && height_ > 0) {
+        bitmap_ = std::move(bitmap);
+        straight_ = std::make_shared<Straight>();
+    } else {
+        width_ = height_ = 0;
+    }
+}
+
+const std::vector<Pixel>& Image::pixels() const {
+    if (!bitmap_) return pixels_;
+    std::call_once(straight_->once, [this] {
+        std::vector<Pixel> out(std::size_t(width_) * std::size_t(height_));
+        std::size_t i = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) out[i++] = bitmap_->pixelAt(x, y);
+        straight_->pixels = std::move(out);
+    });
+    return straight_->pixels;
+}
 
 Image::Image(int w, int h, double scale, std::vector<Pixel> pixels)
     : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), pixels_(std::move(pixels)) {
@@ -109,6 +161,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
 
 Pixel Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (bitmap_) return bitmap_->pixelAt(x, y);
     return pixels_[std::size_t(y) * width_ + x];
 }
 
@@ -126,15 +179,16 @@ std::shared_ptr<const Image> Image::withScale(double scale) const {
 
 base::Data Image::pngData() const {
     if (width_ == 0 || height_ == 0) return {};
-    return codecs::encodePng(width_, height_, pixels_);
+    return codecs::encodePng(width_, height_, pixels());
 }
 
 base::Data Image::jpegData(double quality) const {
     if (width_ == 0 || height_ == 0) return {};
     // JPEG has no alpha: transparent parts come out black.
     std::vector<std::uint8_t> rgb(std::size_t(width_) * height_ * 3);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        const Pixel& p = pixels_[i];
+    const std::vector<Pixel>& pixels = this->pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Pixel& p = pixels[i];
         const int a = p.a;
         rgb[i * 3 + 0] = std::uint8_t((p.r * a + 127) / 255);
         rgb[i * 3 + 1] = std::uint8_t((p.g * a + 127) / 255);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,40 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 
+// Pixels as drawing leaves them: one 32-bit word a pixel, 0xAARRGGBB in the
+// machine's byte order, the colour premultiplied by alpha, rows from the top
+// without gaps. In an opaque bitmap the alpha byte means nothing and every
+// pixel counts as opaque. The words are taken over from the drawing, so a
+// bitmap costs no copy; it is never changed once an image holds it.
+class PremultipliedBitmap {
+public:
+    // Zeroed words for a bitmap of that size; none when the memory is not there.
+    static std::unique_ptr<PremultipliedBitmap> make(int width, int height, bool opaque);
+    ~PremultipliedBitmap();
+    PremultipliedBitmap(const PremultipliedBitmap&) = delete;
+    PremultipliedBitmap& operator=(const PremultipliedBitmap&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isOpaque() const { return opaque_; }
+    std::uint32_t* words() { return words_; }
+    const std::uint32_t* words() const { return words_; }
+    // The straight pixel at a place inside the bitmap.
+    Pixel pixelAt(int x, int y) const;
+
+private:
+    PremultipliedBitmap(int width, int height, bool opaque, std::uint32_t* words)
+        : width_(width), height_(height), opaque_(opaque), words_(words) {}
+    int width_;
+    int height_;
+    bool opaque_;
+    std::uint32_t* words_;
+};
+
 // An immutable bitmap: pixels in rows from the top, a scale (pixels per
-// point) and so a size in points.
+// point) and so a size in points. An image drawn here keeps the drawing's
+// premultiplied words and works out its straight pixels the first time they
+// are asked for.
 class Image {
 public:
     enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
@@ -66,14 +99,19 @@ public:
     static std::shared_ptr<const Image> named(const std::string& name);
 
     Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);
+    // An image over drawn words, at the bitmap's size.
+    Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale);
     static std::shared_ptr<const Image> filled(int pixelWidth, int pixelHeight, Pixel pixel, double scale = 1);
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     double scale() const { return scale_; }
     Size size() const { return {width_ / scale_, height_ / scale_}; }
-    const std::vector<Pixel>& pixels() const { return pixels_; }
+    const std::vector<Pixel>& pixels() const;
     Pixel pixelAt(int x, int y) const;  // a clear pixel outside the image
+    // The drawn words of an image drawn here; none for one decoded or made
+    // of pixels.
+    const std::shared_ptr<const PremultipliedBitmap>& premultiplied() const { return bitmap_; }
     // The pixel under a point (points, from the top left).
     Pixel pixelAtPoint(Point p) const { return pixelAt(int(p.x * scale_), int(p.y * scale_)); }
 
@@ -94,6 +132,14 @@ private:
     int height_;
     double scale_;
     std::vector<Pixel> pixels_;
+    // A drawn image: its words, and the straight pixels once worked out
+    // (shared by the copies that differ in scale or rendering mode).
+    struct Straight {
+        std::once_flag once;
+        std::vector<Pixel> pixels;
+    };
+    std::shared_ptr<const PremultipliedBitmap> bitmap_;
+    std::shared_ptr<Straight> straight_;
     RenderingMode mode_ = RenderingMode::Automatic;
     std::string source_;
 };

@@ -52,17 +52,36 @@ cairo_operator_t cairoOperator(BlendMode m) {
     return CAIRO_OPERATOR_OVER;
 }
 
-// A premultiplied cairo surface of an image's pixels.
+// Keeps drawn words alive for as long as a cairo surface reads them.
+const cairo_user_data_key_t kBitmapKey{};
+
+// A premultiplied cairo surface of an image's pixels. The words of a drawn
+// image go to cairo as they are: straight pixels worked out from them and
+// premultiplied again give the same words back. An opaque drawing's words
+// carry no alpha, so those take the long way.
 SurfaceRef surfaceOf(const Image& image) {
     const int w = image.pixelWidth(), h = image.pixelHeight();
+    if (const auto& bitmap = image.premultiplied(); bitmap && !bitmap->isOpaque()) {
+        auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap->words()));
+        cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        auto* keep = new std::shared_ptr<const PremultipliedBitmap>(bitmap);
+        if (cairo_surface_set_user_data(s, &kBitmapKey, keep,
+                                        [](void* p) { delete static_cast<std::shared_ptr<const PremultipliedBitmap>*>(p); }) ==
+            CAIRO_STATUS_SUCCESS)
+            return SurfaceRef(s);
+        delete keep;
+        cairo_surface_destroy(s);
+    }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
+    const std::vector<Pixel>& pixels = image.pixels();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+        const Pixel* from = pixels.data() + std::size_t(y) * std::size_t(w);
         for (int x = 0; x < w; ++x) {
-            const Pixel p = image.pixelAt(x, y);
+            const Pixel p = from[x];
             const std::uint32_t a = p.a;
             const std::uint32_t r = (p.r * a + 127) / 255, g = (p.g * a + 127) / 255, b = (p.b * a + 127) / 255;
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
@@ -103,6 +122,8 @@ struct ImageContext::State {
 };
 
 struct ImageContext::Impl {
+    // The words drawn into; the surface draws straight into them.
+    std::unique_ptr<PremultipliedBitmap> bitmap;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int pixelWidth = 0, pixelHeight = 0;
@@ -119,18 +140,36 @@ ImageContext::ImageContext(Size size, bool opaque, double scale)
     };
     impl_->pixelWidth = pixels(size.width);
     impl_->pixelHeight = pixels(size.height);
-    impl_->surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, impl_->pixelWidth,
-                                                impl_->pixelHeight);
+    impl_->bitmap = PremultipliedBitmap::make(impl_->pixelWidth, impl_->pixelHeight, opaque);
+    if (impl_->bitmap) openSurface();
+    if (!impl_->bitmap || cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
+        // No memory for a bitmap that large, or more than cairo draws: an
+        // empty context.
+        closeSurface();
+        impl_->pixelWidth = impl_->pixelHeight = 0;
+        impl_->bitmap = PremultipliedBitmap::make(0, 0, opaque);
+        openSurface();
+    }
+}
+
+void ImageContext::openSurface() {
+    const int w = impl_->pixelWidth, h = impl_->pixelHeight;
+    auto* data = reinterpret_cast<unsigned char*>(impl_->bitmap->words());
+    impl_->surface = cairo_image_surface_create_for_data(data, opaque_ ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h, w * 4);
     impl_->cr = cairo_create(impl_->surface);
     cairo_scale(impl_->cr, scale_, scale_);
     cairo_set_line_width(impl_->cr, 1);
     cairo_set_miter_limit(impl_->cr, 10);
 }
 
-ImageContext::~ImageContext() {
-    cairo_destroy(impl_->cr);
-    cairo_surface_destroy(impl_->surface);
+void ImageContext::closeSurface() {
+    if (impl_->cr) cairo_destroy(impl_->cr);
+    if (impl_->surface) cairo_surface_destroy(impl_->surface);
+    impl_->cr = nullptr;
+    impl_->surface = nullptr;
 }
+
+ImageContext::~ImageContext() { closeSurface(); }
 
 cairo_t* ImageContext::cairoContext() const { return impl_->cr; }
 
@@ -457,27 +496,24 @@ void ImageContext::drawLinearGradient(const std::vector<Color>& colors, const st
 
 ImagePtr ImageContext::image() const {
     cairo_surface_flush(impl_->surface);
-    const int w = impl_->pixelWidth, h = impl_->pixelHeight;
-    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-    const int stride = cairo_image_surface_get_stride(impl_->surface);
-    std::vector<Pixel> pixels(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t v = row[x];
-            std::uint32_t a = opaque_ ? 255 : v >> 24;
-            std::uint32_t r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
-            if (a > 0 && a < 255) {
-                r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
-                g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
-                b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
-            } else if (a == 0) {
-                r = g = b = 0;
-            }
-            pixels[std::size_t(y) * w + x] = Pixel{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-        }
-    }
-    return std::make_shared<Image>(w, h, scale_, std::move(pixels));
+    const PremultipliedBitmap& drawn = *impl_->bitmap;
+    std::shared_ptr<PremultipliedBitmap> copy = PremultipliedBitmap::make(drawn.width(), drawn.height(), opaque_);
+    if (!copy) return std::make_shared<Image>(0, 0, scale_, std::vector<Pixel>{});
+    if (drawn.words())
+        std::memcpy(copy->words(), drawn.words(), std::size_t(drawn.width()) * std::size_t(drawn.height()) * sizeof(std::uint32_t));
+    return std::make_shared<Image>(std::move(copy), scale_);
+}
+
+ImagePtr ImageContext::takeImage() {
+    cairo_surface_flush(impl_->surface);
+    closeSurface();
+    auto image = std::make_shared<Image>(std::shared_ptr<const PremultipliedBitmap>(std::move(impl_->bitmap)), scale_);
+    impl_->stack.assign(1, State{});
+    impl_->pixelWidth = impl_->pixelHeight = 0;
+    size_ = {};
+    impl_->bitmap = PremultipliedBitmap::make(0, 0, opaque_);
+    openSurface();
+    return image;
 }
 
 }  // namespace gfx

@@ -98,6 +98,9 @@ public:
 
     // The bitmap as it stands, at the context's scale.
     ImagePtr image() const;
+    // The same without a copy, for the end of drawing: the image takes the
+    // bitmap over and the context is left empty (size zero, its first state).
+    ImagePtr takeImage();
 
     // For gfx's own drawing (text): runs a drawing step with the current
     // alpha, blend mode, shadow and mask applied.
@@ -105,6 +108,8 @@ public:
     cairo_t* cairoContext() const;
 
 private:
+    void openSurface();
+    void closeSurface();
     struct State;
     struct Impl;
     std::unique_ptr<Impl> impl_;

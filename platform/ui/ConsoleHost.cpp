@@ -175,20 +175,28 @@ bool ConsoleHost::waitUntil(const std::function<bool()>& condition, double secon
     auto& loop = base::RunLoop::main();
     runDue();
     const double start = loop.now();
+    // Outside work (transfers, decoding) changes on threads of its own.
+    auto outside = [this] {
+        for (const auto& [what, busy] : busy_)
+            if (busy()) return true;
+        return false;
+    };
     while (!condition()) {
         if (loop.now() - start >= seconds - 1e-9) return false;
+        const double left = seconds - (loop.now() - start);
         if (loop.isVirtual()) {
-            // Outside work (transfers, decoding) answers in real time; the
-            // application's own clock moves on by steps.
-            auto outside = [this] {
-                for (const auto& [what, busy] : busy_)
-                    if (busy()) return true;
-                return false;
-            };
+            // Outside work answers in real time; the application's own
+            // clock moves on by steps.
             if (outside() && loop.runUntil([&] { return condition() || !outside(); }, kRealSlice) && condition()) break;
-            loop.advance(std::min(ScreenActivity::isMoving() ? kFrame : kBusyStep, seconds - (loop.now() - start)));
+            loop.advance(std::min(ScreenActivity::isMoving() ? kFrame : kBusyStep, left));
+        } else if (outside()) {
+            // Outside work may end without a word to the loop: look again
+            // now and then while some is under way.
+            loop.runUntil(condition, std::min(kBusyStep, left));
         } else {
-            loop.runUntil(condition, std::min(kBusyStep, seconds - (loop.now() - start)));
+            // Only what runs on the loop changes the screen: the loop sleeps
+            // until work is posted or a timer falls due.
+            loop.runUntil([&] { return condition() || outside(); }, left);
         }
     }
     settle();

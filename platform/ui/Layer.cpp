@@ -170,7 +170,7 @@ void Layer::renderInContext(gfx::ImageContext& ctx) {
         gfx::ImageContext maskContext(b.size, false, ctx.scale());
         maskContext.translate(-b.x(), -b.y());
         mask_->renderInContext(maskContext);
-        ctx.clipToMask(b, maskContext.image());
+        ctx.clipToMask(b, maskContext.takeImage());
     }
     const gfx::Path outline = gfx::Path::roundedRect(b, cornerRadius_);
     if (background_ && background_->alpha() > 0) {

@@ -9,7 +9,6 @@
 #include "ui/Touch.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ui {
 
@@ -35,8 +34,6 @@ UI_DEFINE_VIEW_CLASS(TableView, ScrollView,
         return nullptr;
     });
 )
-
-double TableView::Section::rowsHeight() const { return std::accumulate(rowHeights.begin(), rowHeights.end(), 0.0); }
 
 TableView::TableView() { setAlwaysBounceVertical(true); }
 
@@ -203,14 +200,15 @@ void TableView::rebuildGeometry() {
         if (f < 0) f = (style_ == TableViewStyle::Grouped || hasFooterContent(s)) ? sectionFooterHeight_ : 0;
         sec.footer = f;
         const long rows = number_of_rows_in_section ? std::max(0L, number_of_rows_in_section(*this, s)) : 0;
-        sec.rowHeights.resize(std::size_t(rows));
+        std::vector<double> heights(std::size_t(rows), 0.0);
         sec.measured.assign(std::size_t(rows), !estimates);
         for (long r = 0; r < rows; ++r) {
             const IndexPath ip{s, r};
-            if (!estimates) sec.rowHeights[std::size_t(r)] = measureRow(ip);
-            else if (estimated_height_for_row) sec.rowHeights[std::size_t(r)] = std::max(0.0, estimated_height_for_row(*this, ip));
-            else sec.rowHeights[std::size_t(r)] = estimatedRowHeight_;
+            if (!estimates) heights[std::size_t(r)] = measureRow(ip);
+            else if (estimated_height_for_row) heights[std::size_t(r)] = std::max(0.0, estimated_height_for_row(*this, ip));
+            else heights[std::size_t(r)] = estimatedRowHeight_;
         }
+        sec.rows.assign(heights);
         y = sec.bottom();
     }
     sections_ = std::move(sections);
@@ -224,9 +222,30 @@ void TableView::ensureGeometry() {
 
 double TableView::rowTop(IndexPath ip) const {
     const Section& sec = sections_[std::size_t(ip.section)];
-    double y = sec.rowsTop();
-    for (long r = 0; r < ip.row; ++r) y += sec.rowHeights[std::size_t(r)];
-    return y;
+    return sec.rowsTop() + sec.rows.sumBefore(std::size_t(ip.row));
+}
+
+std::vector<IndexPath> TableView::rowsBetween(double top, double bottom) const {
+    std::vector<IndexPath> out;
+    // Sections lie in order: the first whose bottom is below the band's top.
+    auto first = std::partition_point(sections_.begin(), sections_.end(), [&](const Section& sec) { return sec.bottom() <= top; });
+    for (auto it = first; it != sections_.end() && it->top < bottom; ++it) {
+        const Section& sec = *it;
+        if (sec.bottom() <= top) continue;
+        const long s = long(it - sections_.begin());
+        const double rowsTop = sec.rowsTop();
+        auto rowTopAt = [&](std::size_t r) { return rowsTop + sec.rows.sumBefore(r); };
+        // The first row reaching the band, and back over rows that reach it
+        // as well once rounded (empty rows at its edge).
+        std::size_t r = sec.rows.firstReaching(top - rowsTop);
+        while (r > 0 && rowTopAt(r - 1) + sec.rows[r - 1] >= top) --r;
+        for (; r < sec.rows.size(); ++r) {
+            const double y = rowTopAt(r), h = sec.rows[r];
+            if (y >= bottom) break;
+            if (y + h > top || (h == 0 && y >= top)) out.push_back({s, long(r)});
+        }
+    }
+    return out;
 }
 
 void TableView::layoutTopAndBottomViews() {
@@ -254,21 +273,7 @@ void TableView::updateVisibleCells() {
     ensureGeometry();
     gfx::Rect visible = bounds();
     double top = visible.minY(), bottom = visible.maxY();
-    auto visibleRows = [&] {
-        std::vector<IndexPath> out;
-        for (long s = 0; s < long(sections_.size()); ++s) {
-            const Section& sec = sections_[std::size_t(s)];
-            if (sec.bottom() <= top || sec.top >= bottom) continue;
-            double y = sec.rowsTop();
-            for (long r = 0; r < long(sec.rowHeights.size()); ++r) {
-                const double h = sec.rowHeights[std::size_t(r)];
-                if (y >= bottom) break;
-                if (y + h > top || (h == 0 && y >= top)) out.push_back({s, r});
-                y += h;
-            }
-        }
-        return out;
-    };
+    auto visibleRows = [&] { return rowsBetween(top, bottom); };
     // Rows with estimated heights are measured as they come into view, and
     // the rows below move with them.
     for (int pass = 0; pass < 4; ++pass) {
@@ -278,8 +283,8 @@ void TableView::updateVisibleCells() {
             if (sec.measured[std::size_t(ip.row)]) continue;
             sec.measured[std::size_t(ip.row)] = true;
             const double h = measureRow(ip);
-            if (h != sec.rowHeights[std::size_t(ip.row)]) {
-                sec.rowHeights[std::size_t(ip.row)] = h;
+            if (h != sec.rows[std::size_t(ip.row)]) {
+                sec.rows.set(std::size_t(ip.row), h);
                 changed = true;
             }
         }
@@ -310,7 +315,7 @@ void TableView::updateVisibleCells() {
     }
     const double width = visible.width();
     for (const IndexPath& ip : rows) {
-        const gfx::Rect frame(0, rowTop(ip), width, sections_[std::size_t(ip.section)].rowHeights[std::size_t(ip.row)]);
+        const gfx::Rect frame(0, rowTop(ip), width, sections_[std::size_t(ip.section)].rows[std::size_t(ip.row)]);
         auto found = cells_.find(ip);
         if (found != cells_.end()) {
             found->second->setFrame(frame);
@@ -431,7 +436,7 @@ long TableView::numberOfSections() {
 long TableView::numberOfRowsInSection(long section) {
     ensureGeometry();
     if (section < 0 || section >= long(sections_.size())) return 0;
-    return long(sections_[std::size_t(section)].rowHeights.size());
+    return long(sections_[std::size_t(section)].rows.size());
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath ip) {
@@ -448,13 +453,18 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(gfx::Point p) {
     ensureGeometry();
-    for (long s = 0; s < long(sections_.size()); ++s) {
-        const Section& sec = sections_[std::size_t(s)];
-        double y = sec.rowsTop();
-        for (long r = 0; r < long(sec.rowHeights.size()); ++r) {
-            const double h = sec.rowHeights[std::size_t(r)];
-            if (p.y >= y && p.y < y + h) return IndexPath{s, r};
-            y += h;
+    // The row whose span holds the point; empty rows hold none.
+    auto first = std::partition_point(sections_.begin(), sections_.end(), [&](const Section& sec) { return sec.bottom() <= p.y; });
+    for (auto it = first; it != sections_.end() && it->top <= p.y; ++it) {
+        const Section& sec = *it;
+        const double rowsTop = sec.rowsTop();
+        auto rowTopAt = [&](std::size_t r) { return rowsTop + sec.rows.sumBefore(r); };
+        std::size_t r = sec.rows.firstReaching(p.y - rowsTop);
+        while (r > 0 && rowTopAt(r - 1) + sec.rows[r - 1] > p.y) --r;
+        for (; r < sec.rows.size(); ++r) {
+            const double y = rowTopAt(r), h = sec.rows[r];
+            if (y > p.y) break;
+            if (p.y >= y && p.y < y + h) return IndexPath{long(it - sections_.begin()), long(r)};
         }
     }
     return std::nullopt;
@@ -478,8 +488,8 @@ gfx::Rect TableView::rectForRowAtIndexPath(IndexPath ip) {
     ensureGeometry();
     if (ip.section < 0 || ip.section >= long(sections_.size())) return {};
     const Section& sec = sections_[std::size_t(ip.section)];
-    if (ip.row < 0 || ip.row >= long(sec.rowHeights.size())) return {};
-    return gfx::Rect(0, rowTop(ip), bounds().width(), sec.rowHeights[std::size_t(ip.row)]);
+    if (ip.row < 0 || ip.row >= long(sec.rows.size())) return {};
+    return gfx::Rect(0, rowTop(ip), bounds().width(), sec.rows[std::size_t(ip.row)]);
 }
 
 gfx::Rect TableView::rectForSection(long s) {

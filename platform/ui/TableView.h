@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "ui/CellReuseQueue.h"
 #include "ui/IndexPath.h"
+#include "ui/RowHeights.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 
@@ -185,10 +186,10 @@ private:
         double top = 0;
         double header = 0;
         double footer = 0;
-        std::vector<double> rowHeights;
+        RowHeights rows;
         std::vector<bool> measured;
         double rowsTop() const { return top + header; }
-        double rowsHeight() const;
+        double rowsHeight() const { return rows.total(); }
         double bottom() const { return top + header + rowsHeight() + footer; }
     };
     struct Update {
@@ -203,6 +204,8 @@ private:
     void updateVisibleCells();
     double measureRow(IndexPath ip);
     double rowTop(IndexPath ip) const;
+    // The rows in the band from top to bottom (content coordinates), in order.
+    std::vector<IndexPath> rowsBetween(double top, double bottom) const;
     bool hasHeaderContent(long section) const;
     bool hasFooterContent(long section) const;
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath ip);

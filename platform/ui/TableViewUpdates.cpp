@@ -16,7 +16,7 @@ void TableView::beginUpdates() {
     if (updateDepth_++ > 0) return;
     ensureGeometry();
     oldCounts_.clear();
-    for (auto& sec : sections_) oldCounts_.push_back(long(sec.rowHeights.size()));
+    for (auto& sec : sections_) oldCounts_.push_back(long(sec.rows.size()));
     updates_.clear();
 }
 

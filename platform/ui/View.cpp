@@ -568,7 +568,7 @@ gfx::ImagePtr View::renderImage(double scale) {
     ctx.translate(-b.x(), -b.y());
     ctx.concat(layer_->transformToSuperlayer().inverted());
     layer_->renderInContext(ctx);
-    return ctx.image();
+    return ctx.takeImage();
 }
 
 }  // namespace ui

@@ -19,6 +19,7 @@
 #include "media/Player.h"
 #include "media/PlayerItem.h"
 #include "media/URLAsset.h"
+#include "base/UserDefaults.h"
 #include "ui/Window.h"
 
 #include "base/NotificationCenter.h"
@@ -40,6 +41,9 @@ protected:
     void SetUp() override {
         LocalContentServiceTest::SetUp();
         CommonTracker::shared()->setupAnalytics();
+        // Not the very first start: the front page's channel list leaves the
+        // player to the cases.
+        base::UserDefaults::standard()->setObject(base::Value(1LL), "HAS_INITIALIZED_CHANNEL_FIRST_STARTUP");
         window = ui::Window::makeWithScreenBounds();
         window->setRootViewController(RootViewController::shared());
         window->makeKeyAndVisible();

@@ -178,7 +178,8 @@ TEST_F(RootMenuTest, EachMenuChoiceReplacesTheStackWithOneNewScreen) {
         {"Innstillinger", SettingsViewController::controllerClass(), {"screen Settings"}},
         {"Alle programmer", AllProgramsTableViewController::controllerClass(), {"screen All-programs"}},
         {"Om appen", AboutViewController::controllerClass(), {"screen About-the-app"}},
-        {"Forside", FrontPageViewController::controllerClass(), {}},
+        // The new front page records its first page and then itself.
+        {"Forside", FrontPageViewController::controllerClass(), {"screen Live-radio", "screen Frontpage"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -208,7 +209,7 @@ TEST_F(RootMenuTest, EachMenuChoiceReplacesTheStackWithOneNewScreen) {
         EXPECT_EQ(&stackRoot()->isa(), &c.screen);
         EXPECT_NE(stackRoot(), old);
         EXPECT_FALSE(root().isMenuOpen());
-        if (!c.recorded.empty()) {
+        if (&c.screen != &FrontPageViewController::controllerClass()) {
             EXPECT_FALSE(nav().isNavigationBarHidden()) << "shown again for the new screen";
         }
         EXPECT_EQ(analyticsAfter(before), c.recorded);

@@ -57,7 +57,10 @@ TEST_F(RootNavigationTest, PushedScreensShowNoNavigationBarAndStackRootsGetTheir
         nav().pushViewController(c.screen, false);
         advance(1);
         EXPECT_EQ(nav().isNavigationBarHidden(), c.barHidden) << c.screen->className();
-        EXPECT_EQ(c.screen->view()->frame().size, nav().view()->frame().size);
+        // The front page lies below the bar, the others under it.
+        gfx::Size expected = nav().view()->frame().size;
+        if (!c.barHidden) expected.height -= nav().navigationBar().frame().maxY();
+        EXPECT_EQ(c.screen->view()->frame().size, expected) << c.screen->className();
         EXPECT_EQ(c.screen->navigationItem().leftBarButtonItem(), nullptr) << "not a stack root";
         nav().popViewControllerAnimated(false);
         advance(1);
@@ -165,6 +168,7 @@ TEST_F(RootNavigationTest, TheFrontPagesSearchButtonOpensSearchOverASnapshot) {
 
 TEST_F(RootNavigationTest, ChannelRequestsWaitForTheChannelListAndDismissWhatIsPresentedFirst) {
     auto page = front();
+    page->setChannelListViewController(nullptr);  // as before the front page has built its pages
     root().openChannelWithId("yox1_ostlandet", true);
     root().playLastPlayedDirectChannel();
     advance(1);
@@ -203,15 +207,20 @@ TEST_F(RootNavigationTest, WithoutAFrontPageAChannelRequestMakesOneTheRootFirst)
     EXPECT_EQ(front(), stackRoot());
     EXPECT_FALSE(root().fpButton()->backgound()->isHidden());
     EXPECT_TRUE(root().settingsButton()->backgound()->isHidden());
+    // The new front page builds its list as it is shown, and the request
+    // went to that one; a later list hears nothing.
+    EXPECT_TRUE(front()->channelListViewController());
     auto list = ui::ViewController::make<RecordingChannelList>();
     front()->setChannelListViewController(list);
-    EXPECT_EQ(list->calls, (std::vector<std::string>{"last played"}));
+    EXPECT_TRUE(list->calls.empty());
 }
 
 TEST_F(RootNavigationTest, TheHeightOfNavigationAddsThePageSelectorEvenWithTheBarHidden) {
-    EXPECT_EQ(root().heightOfNavigation(), 64) << "no page selector before the front page builds its pages";
+    const double selector = front()->segmented()->frame().height();
+    EXPECT_GT(selector, 0);
+    EXPECT_EQ(root().heightOfNavigation(), 64 + selector);
     nav().setNavigationBarHidden(true);
-    EXPECT_EQ(root().heightOfNavigation(), 64);
+    EXPECT_EQ(root().heightOfNavigation(), 64 + selector);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The tablet shell under the console host, beside a content service of its
-// own: the console tests walk the radio site with it. It starts the shell
-// as the tablet's launch does (the cast sender first, then a window whose
-// root is the shell) until the process entry can start the tablet itself.
+// own: the console tests walk the radio site with it, started by the
+// tablet's own delegate.
 #include "core/RuntimeSettings.h"
 #include "fixtures/ContentService.h"
-#include "playback/ChromecastHelper.h"
-#include "shell/RootIpad.h"
+#include "shell/AppDelegatePad.h"
 
 #include "base/LaunchSettings.h"
 #include "base/Shared.h"
@@ -19,25 +17,6 @@
 #include "web/WebSite.h"
 
 #include <cstdio>
-
-namespace {
-
-class TabletShellDelegate : public ui::ApplicationDelegate {
-public:
-    std::string className() const override { return "TabletShellDelegate"; }
-    bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions&) override {
-        radio::ChromecastHelper::shared()->setupChromecast();
-        window_ = ui::Window::makeWithScreenBounds();
-        window_->setRootViewController(ui::ViewController::make<radio::RootIpad>());
-        window_->makeKeyAndVisible();
-        return true;
-    }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     base::LaunchSettings::parseArguments(argc, argv);
@@ -58,7 +37,7 @@ int main(int argc, char** argv) {
         web::WebSite::shared()->addServer(site->host(), service->baseURL());
     std::printf("Content service on %s\n", service->baseURL().c_str());
     std::fflush(stdout);
-    const int status = ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<TabletShellDelegate>(); },
+    const int status = ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<radio::AppDelegatePad>(); },
                                             [](ui::ConsoleHost& host) {
                                                 web::WebConsoleCommands::install(host);
                                                 cast::CastConsoleCommands::install(host);

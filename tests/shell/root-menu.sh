@@ -1,9 +1,12 @@
 #!/bin/sh
 # Runs the side-menu console script and checks the screen the console
-# prints after each step: usage: root-menu.sh <application> <script> <home>
-app="$1"; script="$2"; home="$3"
-rm -rf "$home"
-out=$("$app" --script="$script" --home="$home" 2>&1)
+# prints after each step: usage: root-menu.sh <application> <script> <home> [yox|kalo]
+app="$1"; script="$2"; home="$3"; edition="${4:-yox}"
+# The second edition shows its texts in Danish.
+texts() { if [ "$edition" = kalo ]; then sed -f "$(dirname "$0")/danish-texts.sed"; else cat; fi; }
+rm -rf "$home" "$home.script"
+texts <"$script" >"$home.script"
+out=$("$app" --script="$home.script" --home="$home" 2>&1)
 rc=$?
 echo "$out"
 [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc"; exit 1; }
@@ -17,9 +20,10 @@ screen() {
         /^\[0\] / { started = 1 }'
 }
 check() {  # step, occurrence, what must show, what must not
-    shown=$(screen "$1" "$2")
-    echo "$shown" | grep -q -- "$3" || { echo "FAILED: after \"$1\" ($2) no \"$3\" on the screen"; exit 1; }
-    if [ -n "$4" ] && echo "$shown" | grep -q -- "$4"; then echo "FAILED: after \"$1\" ($2) still \"$4\""; exit 1; fi
+    step=$(echo "$1" | texts); must=$(echo "$3" | texts); mustNot=$(echo "$4" | texts)
+    shown=$(screen "$step" "$2")
+    echo "$shown" | grep -q -- "$must" || { echo "FAILED: after \"$step\" ($2) no \"$must\" on the screen"; exit 1; }
+    if [ -n "$mustNot" ] && echo "$shown" | grep -q -- "$mustNot"; then echo "FAILED: after \"$step\" ($2) still \"$mustNot\""; exit 1; fi
 }
 menuOpen='\[0.0.0\] ScrollView 0,0 [0-9x]* offset 0,0'
 menuClosed='\[0.0.0\] ScrollView 0,0 [0-9x]* offset 270,0'

@@ -1,11 +1,14 @@
 #!/bin/sh
 # Runs the settings-and-about console script, then the application once more
 # on the same home, and checks the screen the console prints after each
-# step: usage: settings-about.sh <application> <script> <script again> <home>
-app="$1"; script="$2"; again="$3"; home="$4"
-rm -rf "$home"
+# step: usage: settings-about.sh <application> <script> <script again> <home> [yox|kalo]
+app="$1"; script="$2"; again="$3"; home="$4"; edition="${5:-yox}"
+# The second edition shows its texts in Danish.
+texts() { if [ "$edition" = kalo ]; then sed -f "$(dirname "$0")/danish-texts.sed"; else cat; fi; }
+rm -rf "$home" "$home.script"
 run() {
-    out=$("$app" --script="$1" --home="$home" 2>&1)
+    texts <"$1" >"$home.script"
+    out=$("$app" --script="$home.script" --home="$home" 2>&1)
     rc=$?
     echo "$out"
     [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc"; exit 1; }
@@ -18,9 +21,10 @@ screen() {
         found { print }'
 }
 check() {  # step, occurrence, what must show, what must not
-    shown=$(screen "$1" "$2")
-    echo "$shown" | grep -q -- "$3" || { echo "FAILED: after \"$1\" ($2) no \"$3\" on the screen"; exit 1; }
-    if [ -n "$4" ] && echo "$shown" | grep -q -- "$4"; then echo "FAILED: after \"$1\" ($2) still \"$4\""; exit 1; fi
+    step=$(echo "$1" | texts); must=$(echo "$3" | texts); mustNot=$(echo "$4" | texts)
+    shown=$(screen "$step" "$2")
+    echo "$shown" | grep -q -- "$must" || { echo "FAILED: after \"$step\" ($2) no \"$must\" on the screen"; exit 1; }
+    if [ -n "$mustNot" ] && echo "$shown" | grep -q -- "$mustNot"; then echo "FAILED: after \"$step\" ($2) still \"$mustNot\""; exit 1; fi
 }
 
 run "$script"

@@ -163,6 +163,60 @@ int drawIcons(const std::string& folder) {
         }
         if (write(context, folder, icon.file)) ++written;
     }
+    // The district chooser's dark gradient of the second edition and the
+    // programme list's back arrow (22 points, near-black); the list cards'
+    // placeholder is the channel card's dark backdrop below.
+    {
+        gfx::ImageContext context({320, 568}, false, 2);
+        context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.85)}, {0, 1}, {0, 0}, {0, 568});
+        if (write(context, folder, "gfx_kalo_gradient_dark_")) ++written;
+    }
+    {
+        gfx::ImageContext context({22, 22}, false, 2);
+        context.setStrokeColor(kDark);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({14, 4});
+        context.lineTo({7, 11});
+        context.lineTo({14, 18});
+        context.strokePath();
+        if (write(context, folder, "icon_topbar_back_black_")) ++written;
+    }
+    return written;
+}
+
+// The channel card's pieces: the dark backdrop shown while no programme
+// picture is at hand, the radio-guide icon (three lines of a schedule, the
+// first with a dot for the programme on air) and the district toggle's
+// chevron, both white for the card's dark picture.
+int drawCardArtwork(const std::string& folder) {
+    int written = 0;
+    {
+        gfx::ImageContext context({375, 194}, true, 2);
+        context.drawLinearGradient({gfx::Color(0.16, 0.16, 0.17, 1), gfx::Color(0.07, 0.07, 0.08, 1)}, {0, 1}, {0, 0},
+                                   {0, 194});
+        if (write(context, folder, "gfx_dark_backdrop_")) ++written;
+    }
+    {
+        gfx::ImageContext context({24, 24}, false, 2);
+        context.setFillColor(kWhite);
+        context.fillEllipse(gfx::Rect(3, 5, 4, 4));
+        for (double y : {6.0, 11.0, 16.0}) context.fillRect(gfx::Rect(9, y, 12, 2));
+        context.fillRect(gfx::Rect(3, 11, 4, 2));
+        context.fillRect(gfx::Rect(3, 16, 4, 2));
+        if (write(context, folder, "icon_radioguide_")) ++written;
+    }
+    {
+        gfx::ImageContext context({24, 24}, false, 2);
+        context.setStrokeColor(kWhite);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({6, 9});
+        context.lineTo({12, 15});
+        context.lineTo({18, 9});
+        context.strokePath();
+        if (write(context, folder, "icon_district_toggle_")) ++written;
+    }
     return written;
 }
 
@@ -233,7 +287,7 @@ int main(int argc, char** argv) {
     int written = 0;
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
-    const int icons = drawIcons(out);
+    const int icons = drawIcons(out) + drawCardArtwork(out);
     const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;

@@ -14,4 +14,8 @@ std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeri
     return page;
 }
 
+std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeriesId(const std::string& seriesId) {
+    return initWithSeriesId(seriesId, std::nullopt, std::nullopt);
+}
+
 }  // namespace radio

@@ -17,8 +17,11 @@ public:
     static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId,
                                                                       const std::optional<std::string>& selectProgramId,
                                                                       const std::optional<std::string>& selectSeasonId);
+    // The page of a series, with nothing selected.
+    static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId);
 
     const std::string& seriesId() const { return seriesId_; }
+    void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
     const std::optional<std::string>& selectProgramId() const { return selectProgramId_; }
     const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
 

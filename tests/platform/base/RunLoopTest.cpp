@@ -113,6 +113,33 @@ TEST_F(RunLoopTest, AWaitingLoopChecksAgainOnlyWhenWorkArrivesOrItIsWoken) {
     EXPECT_LE(checks, 3);
 }
 
+TEST_F(RunLoopTest, TheRealLoopSleepsUntilATimerFallsDueOrWorkArrives) {
+    auto& loop = base::RunLoop::main();
+    loop.useRealClock();
+    // As far ahead as a timer goes: nothing is due for the whole of each wait.
+    auto far = base::Timer::singleShot(1e12, [] {});
+    auto before = loop.wakeUpCount();
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05));
+    EXPECT_LE(loop.wakeUpCount() - before, 2u) << "woken by the end of the wait, not on a poll";
+
+    // run: once for the timer that stops it, once for work from a thread.
+    int fired = 0;
+    auto stop = base::Timer::singleShot(0.05, [&] {
+        ++fired;
+        loop.stop();
+    });
+    before = loop.wakeUpCount();
+    loop.run();
+    EXPECT_EQ(fired, 1);
+    EXPECT_LE(loop.wakeUpCount() - before, 2u);
+    std::thread worker([&] { loop.post([&] { loop.stop(); }); });
+    loop.run();
+    worker.join();
+    EXPECT_LE(loop.wakeUpCount() - before, 4u);
+    EXPECT_TRUE(far->isValid()) << "the far timer is still planned";
+    far->invalidate();
+}
+
 TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerDoesNotSpinForever) {
     int fired = 0;
     auto t = base::Timer::repeating(0.0, [&] { ++fired; });

@@ -128,5 +128,61 @@ TEST_F(ImageContextTest, DrawsImagesStretchedIntoTheirRectangle) {
     EXPECT_EQ(again.image()->pixelAt(0, 0).r, 255) << "an image out of a context draws again";
 }
 
+// Half-covered, half-transparent pixels in several colours: what the
+// premultiplied words of a drawing and its straight pixels differ over.
+void drawTranslucentShapes(ImageContext& ctx) {
+    ctx.setFillColor(Color(0.9, 0.3, 0.1, 0.6));
+    ctx.fillEllipse(Rect(1, 1, 13, 9));
+    ctx.setFillColor(Color(0.1, 0.5, 1, 0.35));
+    ctx.fillRect(Rect(4.5, 3.25, 10, 6));
+}
+
+TEST_F(ImageContextTest, TakingTheImageGivesWhatACopyGivesAndEmptiesTheContext) {
+    ImageContext ctx({16, 12}, false, 2);
+    drawTranslucentShapes(ctx);
+    const auto copy = ctx.image();
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(copy->pixelAt(1, 1).a, 0) << "a copy stays as it was when the context draws on";
+    const auto taken = ctx.takeImage();
+    EXPECT_EQ(taken->pixelWidth(), 32);
+    EXPECT_EQ(taken->scale(), 2);
+    EXPECT_EQ(taken->pixelAt(1, 1), (Pixel{255, 0, 0, 255}));
+    for (int y = 4; y < 24; ++y)
+        for (int x = 4; x < 32; ++x) ASSERT_EQ(taken->pixelAt(x, y), copy->pixelAt(x, y)) << x << "," << y;
+    EXPECT_EQ(taken->pixels().size(), std::size_t(32 * 24));
+    EXPECT_EQ(taken->pixels()[std::size_t(10 * 32 + 12)], taken->pixelAt(12, 10)) << "pixels and pixelAt agree";
+
+    // Nothing more reaches the taken bitmap; the context is empty.
+    ctx.setFillColor(kRed);
+    ctx.fillRect(Rect(0, 0, 16, 12));
+    EXPECT_EQ(taken->pixelAt(20, 20), copy->pixelAt(20, 20));
+    EXPECT_EQ(ctx.size(), (Size{0, 0}));
+    EXPECT_EQ(ctx.image()->pixelWidth(), 0);
+    EXPECT_EQ(ctx.takeImage()->pixelWidth(), 0);
+}
+
+TEST_F(ImageContextTest, ADrawnImageDrawsAsItsStraightPixelsDo) {
+    ImageContext source({16, 12}, false, 1);
+    drawTranslucentShapes(source);
+    const auto drawn = source.takeImage();
+    ASSERT_TRUE(drawn->premultiplied());
+    const auto straight = std::make_shared<Image>(drawn->pixelWidth(), drawn->pixelHeight(), 1, drawn->pixels());
+    ASSERT_FALSE(straight->premultiplied());
+    EXPECT_EQ(drawn->pngData(), straight->pngData());
+    auto paint = [](const ImagePtr& image) {
+        ImageContext ctx({20, 20}, false, 1);
+        ctx.setFillColor(Color(0.2, 0.8, 0.4, 0.5));
+        ctx.fillRect(Rect(0, 0, 20, 20));
+        ctx.drawImage(image, Rect(1, 2, 16, 12));
+        ctx.drawImage(image, Rect(3, 3, 11, 7));  // scaled down, filtered
+        ctx.setFillColor(Color::pattern(image));
+        ctx.fillRect(Rect(0, 15, 20, 5));
+        return ctx.takeImage();
+    };
+    const auto a = paint(drawn), b = paint(straight);
+    EXPECT_EQ(a->pixels(), b->pixels());
+}
+
 }  // namespace
 }  // namespace gfx

@@ -66,6 +66,26 @@ TEST_F(TextLayoutTest, FontDataRegistersLikeAFile) {
     EXPECT_NEAR(early.lineHeight(), Font::named("OpenSans-Light", 20)->lineHeight(), 1e-9);
 }
 
+TEST_F(TextLayoutTest, AFaceRegisteredAfterTextWasLaidOutLaysOutToo) {
+    base::Shared::resetAll();
+    auto& registry = FontRegistry::shared();
+    const std::string dir = RADIO_TEST_BUNDLE_DIR;
+    ASSERT_EQ(registry->registerFontFile(dir + "/OpenSans-Light.ttf"), nullptr);
+    const double light = TextLayout::singleLineSize(text(kLong), font("OpenSans-Light", 17)).width;
+    ASSERT_EQ(registry->registerFontFile(dir + "/OpenSans-ExtraBold.ttf"), nullptr);
+    const Font heavy = font("OpenSans-Extrabold", 17);
+    const double extraBold = TextLayout::singleLineSize(text(kLong), heavy).width;
+    EXPECT_GT(extraBold, light * 1.05) << "the new face, not the earlier one in its place";
+    EXPECT_EQ(TextLayout::singleLineSize(text(kLong), font("OpenSans-Light", 17)).width, light);
+    const double heavyLine = heavy.lineHeight();
+
+    // The same face registered alone measures the same.
+    base::Shared::resetAll();
+    ASSERT_EQ(FontRegistry::shared()->registerFontFile(dir + "/OpenSans-ExtraBold.ttf"), nullptr);
+    EXPECT_EQ(TextLayout::singleLineSize(text(kLong), font("OpenSans-Extrabold", 17)).width, extraBold);
+    EXPECT_EQ(font("OpenSans-Extrabold", 17).lineHeight(), heavyLine);
+}
+
 TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
     const Font regular = font("OpenSans", 17);
     const Size hello = TextLayout::singleLineSize(text("Hello radio"), regular);

@@ -16,7 +16,9 @@
 #include "cast/CastConsoleCommands.h"
 #include "web/WebConsoleCommands.h"
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace ui {
 namespace {
@@ -280,6 +282,30 @@ TEST_F(ConsoleHostTest, WaitingForATextAndForQuiet) {
     const double before = elapsed();
     host.execute("tap Morgenshow");
     EXPECT_EQ(elapsed(), before);
+}
+
+TEST_F(ConsoleHostTest, OnTheRealClockWaitingSleepsUntilSomethingIsDue) {
+    auto& loop = base::RunLoop::main();
+    loop.useRealClock();
+    std::ostringstream out;
+    ConsoleHost host(out);
+    auto before = loop.wakeUpCount();
+    host.wait(0.05);
+    EXPECT_LE(loop.wakeUpCount() - before, 2u) << "wait: the end of the wait wakes the loop, nothing else";
+
+    // wait until: the condition can only change when work runs on the loop.
+    bool shown = false;
+    auto show = base::Timer::singleShot(0.2, [&] { shown = true; });
+    before = loop.wakeUpCount();
+    EXPECT_TRUE(host.waitUntil([&] { return shown; }, 5));
+    EXPECT_LE(loop.wakeUpCount() - before, 2u) << "woken by the timer, not by steps";
+
+    // While outside work is under way it is looked at again now and then.
+    std::atomic<bool> busy{true};
+    host.addBusyCheck("outside work", [&] { return busy.load(); });
+    std::thread worker([&] { busy = false; });  // ends without a word to the loop
+    EXPECT_TRUE(host.waitIdle(5));
+    worker.join();
 }
 
 TEST_F(ConsoleHostTest, HelpListsWhatCanActNowAndTheReadmeListsEveryCommand) {

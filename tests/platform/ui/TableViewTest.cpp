@@ -301,3 +301,112 @@ TEST_F(TableViewTest, ScrollToRowAndTheSideIndex) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// Where each row of a long table with headers lies, summed one row at a
+// time: what the table's own sums must agree with anywhere in it.
+struct RowPlaces {
+    std::vector<std::vector<double>> tops;  // by section and row
+    std::vector<std::vector<double>> heights;
+};
+
+TEST_F(TableViewTest, ALongTableFindsItsRowsAtTheEndAsAtTheStart) {
+    const long sections = 3, perSection = 40000;
+    auto heightOf = [](IndexPath ip) { return ip.row % 50 == 7 ? 0.0 : 40 + double(ip.row % 3) * 10.25; };
+    table->number_of_sections = [&](TableView&) { return sections; };
+    table->number_of_rows_in_section = [&](TableView&, long) { return perSection; };
+    table->title_for_header_in_section = [](TableView&, long s) { return std::optional<std::string>("Part " + std::to_string(s)); };
+    table->height_for_row = [&](TableView&, IndexPath ip) { return heightOf(ip); };
+    table->reloadData();
+    window->layoutIfNeeded();
+
+    RowPlaces places;
+    double y = 0;
+    for (long s = 0; s < sections; ++s) {
+        y += table->sectionHeaderHeight();
+        places.tops.emplace_back();
+        places.heights.emplace_back();
+        for (long r = 0; r < perSection; ++r) {
+            places.tops.back().push_back(y);
+            places.heights.back().push_back(heightOf({s, r}));
+            y += heightOf({s, r});
+        }
+    }
+    EXPECT_EQ(table->contentSize().height, y);
+    // The rows a band shows, by a walk over every row.
+    auto expectedRows = [&](double top, double bottom) {
+        std::vector<IndexPath> out;
+        for (long s = 0; s < sections; ++s)
+            for (long r = 0; r < perSection; ++r) {
+                const double t = places.tops[std::size_t(s)][std::size_t(r)], h = places.heights[std::size_t(s)][std::size_t(r)];
+                if (t < bottom && (t + h > top || (h == 0 && t >= top))) out.push_back({s, r});
+            }
+        return out;
+    };
+
+    const double height = table->bounds().height();
+    struct Case {
+        const char* name;
+        double offset;
+    };
+    radio::test::forEachRow(
+        {Case{"the start", 0}, Case{"the middle of the second part", places.tops[1][20000] + 3},
+         Case{"across the second header", places.tops[2][0] - 100}, Case{"the end", y - height},
+         Case{"a screen starting at an empty row", places.tops[2][39957]}},
+        [&](const Case& c) {
+            table->setContentOffset({0, c.offset});
+            window->layoutIfNeeded();
+            const auto rows = table->indexPathsForVisibleRows();
+            EXPECT_EQ(rows, expectedRows(c.offset, c.offset + height));
+            for (const IndexPath& ip : rows) {
+                const auto cell = table->cellForRowAtIndexPath(ip);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->frame(), Rect(0, places.tops[std::size_t(ip.section)][std::size_t(ip.row)], 320,
+                                              places.heights[std::size_t(ip.section)][std::size_t(ip.row)]));
+            }
+        });
+
+    // Points: a row's top belongs to it, its bottom to the next; headers,
+    // empty rows and what lies past the end belong to none.
+    const double last = places.tops[2][39999];
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, last}), (IndexPath{2, 39999}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, places.tops[2][39998]}), (IndexPath{2, 39998}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, places.tops[1][8] - 0.001}), (IndexPath{1, 6}))
+        << "row 7 is empty, so row 6 ends where row 8 starts";
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, places.tops[1][8]}), (IndexPath{1, 8}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, places.tops[1][0] - 1}), std::nullopt) << "the header";
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, y}), std::nullopt);
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, -1}), std::nullopt);
+    EXPECT_EQ(table->rectForRowAtIndexPath({2, 39999}), Rect(0, last, 320, places.heights[2][39999]));
+}
+
+TEST_F(TableViewTest, EstimatesMeasuredAtTheEndMoveOnlyWhatFollows) {
+    rows = 100000;
+    table->setEstimatedRowHeight(44);
+    table->height_for_row = [](TableView&, IndexPath) { return 60.0; };
+    table->reloadData();
+    window->layoutIfNeeded();
+    const double estimated = table->contentSize().height;
+    EXPECT_EQ(estimated, 5 * 60 + 99995 * 44.0) << "the first screen measured";
+    table->setContentOffset({0, estimated - 220});
+    window->layoutIfNeeded();
+    // The rows now in view are measured: the content grows and they move
+    // down with it; the rows above keep their places.
+    const double measuredEnd = table->contentSize().height;
+    EXPECT_GT(measuredEnd, estimated);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 50000}), Rect(0, 5 * 60 + 49995 * 44.0, 320, 44));
+    table->setContentOffset({0, measuredEnd - 220});
+    window->layoutIfNeeded();
+    const auto rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    const IndexPath lastRow = rows.back();
+    EXPECT_EQ(lastRow, (IndexPath{0, 99999}));
+    EXPECT_EQ(table->rectForRowAtIndexPath(lastRow).maxY(), table->contentSize().height);
+    EXPECT_EQ(table->rectForRowAtIndexPath(lastRow).height(), 60);
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, table->contentSize().height - 1}), lastRow);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,7 @@
+#include "pages/programs/HistoryListViewController.h"
+
+namespace radio {
+
+UI_DEFINE_CONTROLLER_CLASS(HistoryListViewController, ui::ViewController)
+
+}  // namespace radio

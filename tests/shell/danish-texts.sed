@@ -1,0 +1,12 @@
+# The Norwegian texts of the console scripts as the second edition shows
+# them: its language is Danish whatever the device's.
+s/Meny/Menu/g
+s/Innstillinger/Indstillinger/g
+s/Gi tilbakemelding/Giv os feedback/g
+s/Gi oss tilbakemelding/Giv os din mening/g
+s/Velg lydkvalitet Høyest/Vælg lydkvalitet Højeste/g
+s/Høyest, valgt/Højeste, valgt/g
+s/Versjon:/Version:/g
+s/Slett alt nedlastet innhold/Slet alt downloadet indhold/g
+s/Programvare fra andre/Software fra andre/g
+s/Tjeneradresse/Serveradresse/g
