@@ -76,6 +76,7 @@ std::shared_ptr<FullPlayerIndexPointsViewController> FullPlayerIndexPointsViewCo
 FullPlayerIndexPointsViewController::~FullPlayerIndexPointsViewController() {
     if (updateTimer_) updateTimer_->invalidate();
     if (announceTimer_) announceTimer_->invalidate();
+    if (reloadTimer_) reloadTimer_->invalidate();
 }
 
 void FullPlayerIndexPointsViewController::createTableView() {
@@ -263,9 +264,18 @@ void FullPlayerIndexPointsViewController::didSelectRow(ui::TableView& table, ui:
     } else {
         facade->seekToLocation(seconds);
     }
-    updateCurrentIndexpoint();
-    table.reloadData();
-    table.deselectRowAtIndexPath(indexPath, false);
+    // The table is still handling the tap that selected the row: it
+    // reloads once that has ended, so no cell goes while the tap uses it.
+    std::weak_ptr<FullPlayerIndexPointsViewController> weak =
+        std::static_pointer_cast<FullPlayerIndexPointsViewController>(shared_from_this());
+    (void)table;
+    reloadTimer_ = base::Timer::singleShot(0, weak, [weak, indexPath] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->updateCurrentIndexpoint();
+        self->tableView_->reloadData();
+        self->tableView_->deselectRowAtIndexPath(indexPath, false);
+    });
 }
 
 bool FullPlayerIndexPointsViewController::accessibilityScroll(int direction) {

@@ -76,6 +76,7 @@ private:
     std::shared_ptr<ui::TableViewCell> cell_;
     std::shared_ptr<base::Timer> updateTimer_;
     std::shared_ptr<base::Timer> announceTimer_;
+    std::shared_ptr<base::Timer> reloadTimer_;
 };
 
 }  // namespace radio

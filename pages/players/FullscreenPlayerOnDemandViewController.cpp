@@ -175,6 +175,14 @@ std::shared_ptr<FullscreenPlayerOnDemandViewController> FullscreenPlayerOnDemand
 
 FullscreenPlayerOnDemandViewController::~FullscreenPlayerOnDemandViewController() {
     stopTimers();
+    // The paging scroll view's pan goes home before the views go, so that it
+    // never outlives the scroll view it drives.
+    if (auto paging = pagingScrollView()) {
+        paging->did_scroll = nullptr;
+        paging->did_end_dragging = nullptr;
+        paging->did_end_decelerating = nullptr;
+        paging->addGestureRecognizer(paging->panGestureRecognizer());
+    }
     if (scrubImageView_) scrubImageView_->removeFromSuperview();
     if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
     if (airplayButton_) airplayButton_->removeFromSuperview();
