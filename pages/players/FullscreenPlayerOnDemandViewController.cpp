@@ -187,10 +187,15 @@ FullscreenPlayerOnDemandViewController::~FullscreenPlayerOnDemandViewController(
     if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
     if (airplayButton_) airplayButton_->removeFromSuperview();
     // The now-playing aggregation belongs to a loaded channel; with one
-    // loaded it keeps running after this screen.
-    if (!PlayerContainer::shared()->currentChannel()) PlayQueueManager::shared()->stopUpdates();
-    PlayQueueManager::shared()->removeListener(this);
-    if (playPauseRegistered_) PlayerContainer::shared()->removePlayPauseObserver(this);
+    // loaded it keeps running after this screen. At the process's end the
+    // shared objects may be gone before this screen: then nothing is told.
+    auto container = weakContainer_.lock();
+    auto queue = weakPlayQueue_.lock();
+    if (queue) {
+        if (!container || !container->currentChannel()) queue->stopUpdates();
+        queue->removeListener(this);
+    }
+    if (container && playPauseRegistered_) container->removePlayPauseObserver(this);
 }
 
 std::weak_ptr<FullscreenPlayerOnDemandViewController> FullscreenPlayerOnDemandViewController::weakSelf() {
@@ -207,6 +212,8 @@ void FullscreenPlayerOnDemandViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     playerContainer_ = PlayerContainer::shared();
     playerInterface_ = PlayerInterface::shared();
+    weakContainer_ = playerContainer_;
+    weakPlayQueue_ = PlayQueueManager::shared();
     hasDragged_ = false;
     if (auto button = openPlayListButton(); button && podcast_) button->setHidden(true);
     if (displayDelayed_ && !casting()) {

@@ -41,6 +41,7 @@ class OfflineMediaObject;
 class PlayerContainer;
 class PlayerInterface;
 class PlayQueueDO;
+class PlayQueueManager;
 class PodcastPlaybackObject;
 class YoxLabelRegular;
 class YoxLabelSemiBold;
@@ -237,6 +238,9 @@ private:
     std::shared_ptr<PodcastPlaybackObject> podcast_;
     std::shared_ptr<PlayerContainer> playerContainer_;
     std::shared_ptr<PlayerInterface> playerInterface_;
+    // What the screen's end tells, held without keeping it.
+    std::weak_ptr<PlayerContainer> weakContainer_;
+    std::weak_ptr<PlayQueueManager> weakPlayQueue_;
     std::string castImage_;
     std::string lastLiveImageURL_;
     std::int64_t currentDuration_ = 0;
