@@ -60,6 +60,11 @@ TEST_F(ProgressAndRestoreTest, WhileAProgrammePlaysProgressIsWrittenAtOnceAndEve
     playProgramme(kProgramme);
     advance(1.1);
     ASSERT_TRUE(localPlays());
+    // The full-screen player that opened confirms the play as it comes in:
+    // let it settle and close it, so that only the bar acts below.
+    advance(1);
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    advance(0.5);
     // The bar's play starts the chain with a write at once.
     container->play();
     const float first = played(kProgramme);

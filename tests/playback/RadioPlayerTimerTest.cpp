@@ -215,11 +215,12 @@ protected:
         auto image = std::make_shared<ui::ImageView>();
         image->layer()->addSublayer(std::make_shared<ui::Layer>());
         bar->addSubview(image);
+        RootViewController::shared()->presentViewController(player, false);
+        advance(1);
+        // Given once the player is on screen: appearing, it builds its own.
         player->view()->addSubview(bar);
         player->setScrubScrollView(bar);
         player->setScrubImageView(image);
-        RootViewController::shared()->presentViewController(player, false);
-        advance(1);
         EXPECT_TRUE(RootViewController::shared()->isFullscreenPlayerOpen());
         return player;
     }

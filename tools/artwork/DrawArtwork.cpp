@@ -7,6 +7,7 @@
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc).
 
+#include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 
 #include "base/FileSystem.h"
@@ -287,7 +288,7 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
-    const int players = drawPlayerArtwork(out);
+    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;
 }
