@@ -612,7 +612,10 @@ void PlayerContainer::handlePan(ui::GestureRecognizer& gesture) {
                 // A pan let go low opens nothing, not even a presentation
                 // still waiting for its delay, and the bar comes back from
                 // under the cover.
-                if (!percentUpdater_->isStarted() && openFullPlayerTimer_) openFullPlayerTimer_->invalidate();
+                if (!percentUpdater_->isStarted() && openFullPlayerTimer_) {
+                    openFullPlayerTimer_->invalidate();
+                    pendingFullPlayer_.reset();
+                }
                 percentUpdater_->cancelInteractiveTransition();
                 RootViewController::shared()->prepareForFullExitFullScreen();
             }
@@ -1071,7 +1074,14 @@ void PlayerContainer::openFullPlayer() {
     root->fastPrepareForFullScreenWithChannelId(currentChannel_ ? currentChannel_->channelId() : std::nullopt);
     if (openFullPlayerTimer_) openFullPlayerTimer_->invalidate();
     std::weak_ptr<const void> owner = sharedFromThis();
-    openFullPlayerTimer_ = base::Timer::singleShot(0.2, owner, [this, controller] { openFullPlayerAnimated(true, controller); });
+    // The controller waits in a member rather than in the timer's callback:
+    // it holds the container, and a fired timer keeps its callback.
+    pendingFullPlayer_ = controller;
+    openFullPlayerTimer_ = base::Timer::singleShot(0.2, owner, [this] {
+        auto pending = std::move(pendingFullPlayer_);
+        pendingFullPlayer_.reset();
+        if (pending) openFullPlayerAnimated(true, pending);
+    });
 }
 
 void PlayerContainer::openFullscreenPlayerOnSelection() {

@@ -416,6 +416,7 @@ private:
     net::HttpTask channelImageTask_;
     std::shared_ptr<base::Timer> mediaAnalyticsSetupTimer_;
     std::shared_ptr<base::Timer> openFullPlayerTimer_;
+    std::shared_ptr<ui::ViewController> pendingFullPlayer_;
     base::ObserverToken bufferingObserver_;
     base::ObserverToken playQueueRegistration_;
     base::ObserverToken channelListRegistration_;

@@ -9,8 +9,10 @@
 namespace base {
 
 const std::shared_ptr<NotificationCenter>& NotificationCenter::defaultCenter() {
-    static SharedSlot<NotificationCenter> slot;
-    return slot.get();
+    // Never destroyed: shared objects that end at the process's exit, after
+    // the function statics made before them, still remove their observers.
+    static auto* slot = new SharedSlot<NotificationCenter>();
+    return slot->get();
 }
 
 ObserverToken::ObserverToken(ObserverToken&& other) noexcept

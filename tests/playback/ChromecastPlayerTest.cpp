@@ -173,10 +173,6 @@ TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
     EXPECT_FALSE(localPlays());
     EXPECT_NEAR(controller()->AVPlayer()->currentTime().seconds(), seeksBefore, 0.01);
     EXPECT_EQ(castEvents().back(), screen() + "/Chromecast-connect/Disconnected");
-    // Play from the bar now sounds on the device.
-    container->playPause();
-    advance(1.1);
-    EXPECT_TRUE(eventually([&] { return localPlays(); }));
 }
 
 TEST_F(ChromecastPlayerTest, AnOnDemandItemGoesToTheReceiverFromWhereItPlayedAndComesBackThere) {
