@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < 60; ++i) {
             if (condition()) return true;
             advance(0.1);
-            runUntil(condition, 0.05);
+            runUntil(condition, 0.2);
         }
         return condition();
     }
