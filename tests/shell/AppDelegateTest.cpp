@@ -309,10 +309,11 @@ TEST_F(AppDelegateTest, ARestartIsRequestedASecondLaterWhileTheConnectionAndTheE
         auto lines = logSince(before);
         EXPECT_EQ(has(lines, "Requesting restart"), connectionHolds);
         EXPECT_EQ(has(lines, "Waiting for network bouncing"), !connectionHolds);
-        EXPECT_EQ(container->restartInProgress(), connectionHolds);
-        // While the connection bounces the error stands; the restart's own
-        // stream answers whenever the loopback service gives them.
+        // While the connection bounces the error stands and nothing restarts;
+        // a restart's own stream answers whenever the loopback service gives
+        // them, which may end the restart before this line.
         if (!connectionHolds) {
+            EXPECT_FALSE(container->restartInProgress());
             EXPECT_TRUE(container->playerItemTimeError());
         }
         if (connectionHolds) {
