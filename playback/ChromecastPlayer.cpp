@@ -427,7 +427,10 @@ void ChromecastPlayer::seekToLocation(float seconds) {
 
 void ChromecastPlayer::seekToLocationSent() {
     locationUpdateSentRecently_ = true;
-    base::RunLoop::main().after(kLocationUpdateHold, weak_from_this(), [this] { locationUpdateSentRecently_ = false; });
+    std::weak_ptr<ChromecastPlayer> weak = weak_from_this();
+    base::RunLoop::main().after(kLocationUpdateHold, weak, [weak] {
+        if (auto self = weak.lock()) self->locationUpdateSentRecently_ = false;
+    });
 }
 
 }  // namespace radio

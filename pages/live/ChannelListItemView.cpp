@@ -297,7 +297,9 @@ void ChannelListItemView::setupWithData(const std::shared_ptr<EpgDO>& record) {
     const auto shownId = shown ? shown->channelId() : std::nullopt;
     if (PlayerContainer::shared()->isPlayingChannelId(shownId) && PlayerInterface::shared()->isPlayingOrCasting()) {
         if (timer_) timer_->invalidate();
-        timer_ = base::Timer::singleShot(kPlayStateTick, weakSelf(), [this] { scheduledUpdate(); });
+        timer_ = base::Timer::singleShot(kPlayStateTick, weakSelf(), [weak = weakSelf()] {
+            if (auto self = weak.lock()) self->scheduledUpdate();
+        });
     }
 
     if (titleButton) {
@@ -477,11 +479,15 @@ void ChannelListItemView::scheduledUpdate() {
     auto shown = displayedChannel();
     if (PlayerContainer::shared()->isPlayingChannelId(shown ? shown->channelId() : std::nullopt) &&
         PlayerInterface::shared()->isPlayingOrCasting())
-        timer_ = base::Timer::singleShot(kPlayStateTick, weakSelf(), [this] { scheduledUpdate(); });
+        timer_ = base::Timer::singleShot(kPlayStateTick, weakSelf(), [weak = weakSelf()] {
+            if (auto self = weak.lock()) self->scheduledUpdate();
+        });
 }
 
 void ChannelListItemView::armGuideTimer() {
-    radioGuideUpdateTimer_ = base::Timer::singleShot(kGuideTick, weakSelf(), [this] { updateRadioGuide(); });
+    radioGuideUpdateTimer_ = base::Timer::singleShot(kGuideTick, weakSelf(), [weak = weakSelf()] {
+        if (auto self = weak.lock()) self->updateRadioGuide();
+    });
 }
 
 void ChannelListItemView::updateRadioGuide() {

@@ -125,7 +125,10 @@ void FullPlayerLiveElementsViewController::createTableView() {
 }
 
 void FullPlayerLiveElementsViewController::scheduleUpdate() {
-    base::RunLoop::main().after(kUpdateInterval, weak_from_this(), [this] { update(); });
+    std::weak_ptr<FullPlayerLiveElementsViewController> weak = weak_from_this();
+    base::RunLoop::main().after(kUpdateInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->update();
+    });
 }
 
 void FullPlayerLiveElementsViewController::updateLiveElements() {
