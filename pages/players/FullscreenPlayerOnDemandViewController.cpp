@@ -696,8 +696,10 @@ void FullscreenPlayerOnDemandViewController::touchesBegan(const std::vector<std:
 void FullscreenPlayerOnDemandViewController::touchesEnded(const std::vector<std::shared_ptr<ui::Touch>>& touches) {
     auto list = openPlayListButton();
     auto play = playPauseButton();
+    // On the list page the list button lies inside the play/pause button: a
+    // tap on it only opens or closes the list, it does not pause as well.
     if (touchedInside(touches, list) && list->isHighlighted() && !list->isHidden()) openPlayList(*list);
-    if (touchedInside(touches, play) && play->isHighlighted()) playPause(*play);
+    else if (touchedInside(touches, play) && play->isHighlighted()) playPause(*play);
     if (list) {
         list->setTransform(gfx::AffineTransform::identity());
         list->setHighlighted(false);

@@ -20,6 +20,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/ScreenDriver.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/VolumeView.h"
@@ -298,6 +299,25 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     paging->setContentOffset({0, 417.0 / 5});
     EXPECT_LE(player->datetime()->alpha(), 0);
     EXPECT_LE(player->castingTo()->alpha(), 0);
+}
+
+// On the list page the list button lies inside the play/pause button.
+TEST_F(FullscreenPlayerOnDemandViewControllerTest, ATapOnTheListButtonOverThePlayButtonOnlyClosesTheList) {
+    load(3600);
+    open(FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false));
+    auto paging = player->pagingScrollView();
+    ASSERT_TRUE(paging);
+    EXPECT_EQ(ui::ScreenDriver::tap("playList"), "");
+    advance(1);
+    ASSERT_EQ(paging->contentOffset().y, 417);
+    ASSERT_TRUE(player->playPauseButton()->frame().contains(player->openPlayListButton()->center()));
+    const bool playing = container->playerController()->isPlaying();
+
+    EXPECT_EQ(ui::ScreenDriver::tap("playList"), "");
+    advance(1);
+    EXPECT_EQ(paging->contentOffset().y, 0);
+    EXPECT_EQ(container->playerController()->isPlaying(), playing);
+    EXPECT_FALSE(player->playPauseButton()->isHighlighted());
 }
 
 TEST_F(FullscreenPlayerOnDemandViewControllerTest, PullingDownGrowsTheImageAndReleasingFarEnoughCloses) {

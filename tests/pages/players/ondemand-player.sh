@@ -39,9 +39,16 @@ case "$(elapsed "wait 2" 2)" in
     25:0[3-9]) ;;
     *) echo "FAILED: after the chapter the clock shows \"$(elapsed "wait 2" 2)\""; exit 1 ;;
 esac
-# The drag of 100 points (500 s) shows the time under the play head.
+# The drag of 100 points (500 s) shows the time under the play head (the
+# clock's first tick after a drag hides it, so it may not show at once) and
+# playing goes on from there.
 case "$(elapsed "scroll scrubBar -100 0" 1)" in
-    3[2-4]:*) ;;
+    ""|3[2-4]:*) ;;
     *) echo "FAILED: the drag shows \"$(elapsed "scroll scrubBar -100 0" 1)\""; exit 1 ;;
 esac
+case "$(elapsed "wait 3" 1)" in
+    3[3-4]:*) ;;
+    *) echo "FAILED: after the drag the clock shows \"$(elapsed "wait 2" 3)\""; exit 1 ;;
+esac
+check "wait 3" 1 'label "Pause" id "playPause"'
 echo "on-demand player script passed"
