@@ -636,7 +636,15 @@ void AppDelegatePhone::playFoundChannel(const std::string& channelId) {
     auto channel = ChannelListManager::shared()->getChannelFromLatestDataWithChannelId(channelId);
     auto weak = weakSelf();
     base::RunLoop::main().after(kPlayChannelDelay, [weak, channel] {
-        if (weak.lock()) PlayerInterface::shared()->playChannel(channel);
+        if (!weak.lock()) return;
+        const auto& container = PlayerContainer::shared();
+        const bool loadedAtLiveEdge = channel && container->isPlayingChannelId(channel->channelId()) &&
+                                      container->intervalBehindLive() == 0.0 &&
+                                      !PlayerInterface::shared()->isConnectedToCastDevice();
+        PlayerInterface::shared()->playChannel(channel);
+        // The channel stood at the live edge already, so nothing loads and
+        // nothing would come over the cover: its player opens there.
+        if (loadedAtLiveEdge) container->openFullscreenPlayerOnSelection();
     });
 }
 

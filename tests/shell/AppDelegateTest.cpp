@@ -440,6 +440,38 @@ TEST_F(AppDelegateTest, ALiveLinkWaitsForTheChannelListThenPlaysAfterTheCover) {
     EXPECT_FALSE(RootViewController::shared()->fullScreenCover());
 }
 
+// Asked for again, the channel that plays at the live edge loads nothing
+// new: its player comes over the cover all the same.
+TEST_F(AppDelegateTest, ALiveLinkToTheChannelPlayingAtTheLiveEdgeOpensItsPlayer) {
+    launchPhone();
+    auto& container = PlayerContainer::shared();
+    auto& root = RootViewController::shared();
+    // The clock moves by steps while the loopback transfers get their turn.
+    auto eventually = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 60 && !condition(); ++i) {
+            advance(0.1);
+            runUntil(condition, 0.2);
+        }
+        return condition();
+    };
+    ASSERT_TRUE(app().openURLFromOutside("yoxradio://live/yox2"));
+    ASSERT_TRUE(eventually([&] { return root->isFullscreenPlayerOpen() && PlayerInterface::shared()->isPlaying(); }));
+    delegate->closeFullscreenPlayerIfOpen();
+    advance(0.5);
+    ASSERT_FALSE(root->isFullscreenPlayerOpen());
+    ASSERT_EQ(container->intervalBehindLive(), 0.0);
+    int bufferings = 0;
+    auto observer = base::NotificationCenter::defaultCenter()->observe(
+        PlayerContainer::kBufferingNotification, [&](const base::Notification&) { ++bufferings; });
+
+    ASSERT_TRUE(app().openURLFromOutside("yoxradio://live/yox2"));
+    advance(0.31);
+    EXPECT_TRUE(eventually([&] { return root->isFullscreenPlayerOpen(); }));
+    EXPECT_EQ(bufferings, 0);
+    EXPECT_TRUE(PlayerInterface::shared()->isPlaying());
+    EXPECT_EQ(container->currentChannel()->channelId(), "yox2");
+}
+
 TEST_F(AppDelegateTest, InfoAndProgrammeLinksOpenTheProgrammesPages) {
     launchPhone();
     auto& root = RootViewController::shared();
