@@ -7,6 +7,7 @@
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc).
 
+#include "GuideArtwork.h"
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 
@@ -288,7 +289,7 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
-    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out);
+    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     return 0;
 }
