@@ -8,9 +8,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -159,12 +157,11 @@ TEST_F(ImageDownloaderTest, DecodesInFlightStayWithinTheirMemoryLimit) {
     for (int i = 0; i < 6; ++i) download("/art" + std::to_string(i) + ".png", 256);
     download("/large.png", 300);  // over the limit on its own: it gets its turn alone
 
-    // Every transfer ends before the main loop runs again, so that all seven
-    // bodies reach the downloader in one turn.
-    for (int i = 0; i < 1000 && net::HttpClient::shared()->activeTransferCount() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Every transfer ends and posts its completion before the main loop runs
+    // again, so that all seven bodies reach the downloader in one turn.
+    ASSERT_TRUE(net::HttpClient::shared()->waitUntilWorkerIdle(10));
     ASSERT_EQ(net::HttpClient::shared()->activeTransferCount(), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // their completions being posted
+    ASSERT_EQ(net::HttpClient::shared()->undeliveredTransferCount(), outcomes.size()) << "none delivered yet";
 
     std::uint64_t most = 0;
     ASSERT_TRUE(runUntil([&] {
