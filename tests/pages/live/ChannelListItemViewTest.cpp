@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 
 #include "pages/live/LiveRecords.h"
+#include "support/PngBodies.h"
 #include "support/TestHttpServer.h"
 
 #include "shell/RootFixture.h"
@@ -229,10 +230,7 @@ TEST_F(ChannelListItemViewTest, ACardOffItsWindowTicksNoMoreAndADestroyedOneLeav
 namespace radio {
 namespace {
 
-std::string pngOf(int w, int h) {
-    auto data = gfx::Image::filled(w, h, gfx::Pixel{200, 100, 50, 255})->pngData();
-    return std::string(data.begin(), data.end());
-}
+std::string pngOf(int w, int h) { return test::pngOf(w, h, gfx::Pixel{200, 100, 50, 255}); }
 
 TEST_F(ChannelListItemViewTest, ThePictureRules) {
     // Pictures are fetched only while the application is active.

@@ -4,6 +4,7 @@
 
 #include "base/RunLoop.h"
 
+#include "support/PngBodies.h"
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
@@ -15,24 +16,8 @@ namespace {
 using radio::test::TestHttpServer;
 using Answer = TestHttpServer::Answer;
 
-std::string asText(const base::Data& d) { return std::string(d.begin(), d.end()); }
-
-std::string pngOf(int w, int h) { return asText(gfx::Image::filled(w, h, gfx::Pixel{9, 8, 7, 255})->pngData()); }
-
-// A PNG header claiming the size, with no pixels after it.
-std::string pngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
-    std::string d = "\x89PNG\r\n\x1a\n";
-    auto put = [&d](std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) d.push_back(char(v >> s));
-    };
-    put(13);
-    d += "IHDR";
-    put(w);
-    put(h);
-    d += std::string("\x08\x06\x00\x00\x00", 5);
-    put(0);
-    return d;
-}
+std::string pngOf(int w, int h) { return radio::test::pngOf(w, h, gfx::Pixel{9, 8, 7, 255}); }
+using radio::test::pngHeaderClaiming;
 
 class ImageDownloaderTest : public radio::test::RadioTest {
 protected:
