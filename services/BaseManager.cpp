@@ -71,6 +71,17 @@ void BaseManager::addOneShotListener(const Target& target, Selector selector, co
         token);
 }
 
+BaseManager::OneShotAnswer BaseManager::oneShot(const Target& target, Selector selector, const std::string& token,
+                                                const std::string& managerName) {
+    addOneShotListener(target, std::move(selector), token);
+    const void* listener = target.get();
+    auto sender = managerClass(managerName);
+    return {[listener, token, sender](const base::Value& payload) { answerOneShot(listener, payload, token, sender); },
+            [listener, token, sender](const base::ErrorPtr& error) {
+                answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
+            }};
+}
+
 void BaseManager::answerOneShot(const void* target, const base::Value& payload, const std::string& token,
                                 const std::shared_ptr<base::Object>& sender) {
     postNotificationWithData(payload, token, sender);

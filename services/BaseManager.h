@@ -61,6 +61,15 @@ protected:
     // target's registration.
     static void answerOneShot(const void* target, const base::Value& payload, const std::string& token,
                               const std::shared_ptr<base::Object>& sender);
+    // Both steps for one fetch: registers the target now and gives back the
+    // two ends of the answer, posting as the named manager: `answer` with
+    // the payload, `fail` with the error's payload.
+    struct OneShotAnswer {
+        std::function<void(const base::Value& payload)> answer;
+        std::function<void(const base::ErrorPtr& error)> fail;
+    };
+    static OneShotAnswer oneShot(const Target& target, Selector selector, const std::string& token,
+                                 const std::string& managerName);
 };
 
 }  // namespace radio

@@ -2,7 +2,6 @@
 
 #include "core/ProgramDO.h"
 #include "services/EpisodesAPIService.h"
-#include "services/ErrorPayload.h"
 
 namespace radio {
 
@@ -12,19 +11,11 @@ std::string EpisodesManager::tokenForSeries(const std::string& seriesId, const s
 
 void EpisodesManager::fetchEpisodesForSeriesId(const std::string& seriesId, const std::string& seasonId,
                                                const Target& target, Selector selector) {
-    std::string token = tokenForSeries(seriesId, seasonId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("EpisodesManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForSeries(seriesId, seasonId), "EpisodesManager");
     EpisodesAPIService::fetchEpisodesForSeriesId(
         seriesId, seasonId,
-        [listener, token, sender](const Records<ProgramDO>& episodes) {
-            answerOneShot(listener, arrayPayload(episodes), token, sender);
-        },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        [answer = oneShot.answer](const Records<ProgramDO>& episodes) { answer(arrayPayload(episodes)); },
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

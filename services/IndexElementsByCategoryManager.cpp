@@ -2,7 +2,6 @@
 
 #include "core/IndexElementDO.h"
 #include "core/IndexElementsModel.h"
-#include "services/ErrorPayload.h"
 #include "services/IndexElementsByCategoryAPIService.h"
 
 namespace radio {
@@ -13,19 +12,14 @@ std::string IndexElementsByCategoryManager::tokenForCategory(const std::string& 
 
 void IndexElementsByCategoryManager::fetchIndexElementsForCategory(const std::string& categoryId, const Target& target,
                                                                    Selector selector) {
-    std::string token = tokenForCategory(categoryId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("IndexElementsByCategoryManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForCategory(categoryId),
+                                        "IndexElementsByCategoryManager");
     IndexElementsByCategoryAPIService::fetchIndexElementsInCategory(
         categoryId,
-        [listener, token, sender](const Records<IndexElementDO>& elements) {
-            answerOneShot(listener, base::Value(IndexElementsModel::modelWithData(elements)), token, sender);
+        [answer = oneShot.answer](const Records<IndexElementDO>& elements) {
+            answer(base::Value(IndexElementsModel::modelWithData(elements)));
         },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

@@ -2,7 +2,6 @@
 
 #include "core/IndexElementDO.h"
 #include "core/IndexElementsModel.h"
-#include "services/ErrorPayload.h"
 #include "services/IndexElementsChannelAPIService.h"
 
 namespace radio {
@@ -13,19 +12,14 @@ std::string IndexElementsByChannelManager::tokenForChannel(const std::string& ch
 
 void IndexElementsByChannelManager::fetchIndexElementsForChannel(const std::string& channelId, const Target& target,
                                                                  Selector selector) {
-    std::string token = tokenForChannel(channelId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("IndexElementsByChannelManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForChannel(channelId),
+                                        "IndexElementsByChannelManager");
     IndexElementsChannelAPIService::fetchIndexElementsForChannelId(
         channelId,
-        [listener, token, sender](const Records<IndexElementDO>& elements) {
-            answerOneShot(listener, base::Value(IndexElementsModel::modelWithData(elements)), token, sender);
+        [answer = oneShot.answer](const Records<IndexElementDO>& elements) {
+            answer(base::Value(IndexElementsModel::modelWithData(elements)));
         },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

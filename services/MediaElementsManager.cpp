@@ -25,19 +25,11 @@ std::string MediaElementsManager::tokenForProgramId(const std::string& elementId
 
 void MediaElementsManager::fetchMediaElementById(const std::string& elementId, const Target& target,
                                                  Selector selector) {
-    std::string token = tokenForProgramId(elementId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("MediaElementsManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForProgramId(elementId), "MediaElementsManager");
     MediaElementsAPIService::fetchMediaElement(
         elementId,
-        [listener, token, sender](const Records<MediaElementDO>& elements) {
-            answerOneShot(listener, arrayPayload(elements), token, sender);
-        },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        [answer = oneShot.answer](const Records<MediaElementDO>& elements) { answer(arrayPayload(elements)); },
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

@@ -1,7 +1,6 @@
 #include "services/SearchManager.h"
 
 #include "core/SearchParametersDO.h"
-#include "services/ErrorPayload.h"
 #include "services/SearchAPIService.h"
 
 namespace radio {
@@ -37,16 +36,8 @@ std::string SearchManager::tokenForAutocomplete(const std::shared_ptr<SearchPara
 
 void SearchManager::fetchOneShot(Fetch fetch, const std::shared_ptr<SearchParametersDO>& parameters,
                                  const std::string& token, const Target& target, Selector selector) {
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("SearchManager");
-    fetch(
-        parameters,
-        [listener, token, sender](const base::Value& result) { answerOneShot(listener, result, token, sender); },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), token, "SearchManager");
+    fetch(parameters, oneShot.answer, oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 void SearchManager::fetchSearch(const std::shared_ptr<SearchParametersDO>& parameters, const Target& target,

@@ -1,7 +1,6 @@
 #include "services/SeriesManager.h"
 
 #include "core/SeriesDO.h"
-#include "services/ErrorPayload.h"
 #include "services/SeriesAPIService.h"
 
 namespace radio {
@@ -11,19 +10,11 @@ std::string SeriesManager::tokenForSeries(const std::string& seriesId) {
 }
 
 void SeriesManager::fetchSeriesWithId(const std::string& seriesId, const Target& target, Selector selector) {
-    std::string token = tokenForSeries(seriesId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("SeriesManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForSeries(seriesId), "SeriesManager");
     SeriesAPIService::fetchSeriesId(
         seriesId, true,
-        [listener, token, sender](const std::shared_ptr<SeriesDO>& series) {
-            answerOneShot(listener, base::Value(series), token, sender);
-        },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        [answer = oneShot.answer](const std::shared_ptr<SeriesDO>& series) { answer(base::Value(series)); },
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

@@ -1,7 +1,6 @@
 #include "services/SingleProgramManager.h"
 
 #include "core/ProgramDO.h"
-#include "services/ErrorPayload.h"
 #include "services/ProgramAPIService.h"
 
 namespace radio {
@@ -11,19 +10,11 @@ std::string SingleProgramManager::tokenForProgramId(const std::string& programId
 }
 
 void SingleProgramManager::fetchProgramId(const std::string& programId, const Target& target, Selector selector) {
-    std::string token = tokenForProgramId(programId);
-    addOneShotListener(target, std::move(selector), token);
-    const void* listener = target.get();
-    auto sender = managerClass("SingleProgramManager");
+    auto oneShot = BaseManager::oneShot(target, std::move(selector), tokenForProgramId(programId), "SingleProgramManager");
     ProgramAPIService::fetchProgramId(
         programId, true,
-        [listener, token, sender](const std::shared_ptr<ProgramDO>& program) {
-            answerOneShot(listener, base::Value(program), token, sender);
-        },
-        [listener, token, sender](const base::ErrorPtr& error) {
-            answerOneShot(listener, ErrorPayload::valueFor(error), token, sender);
-        },
-        [](const base::Value&, const base::ErrorPtr&) {});
+        [answer = oneShot.answer](const std::shared_ptr<ProgramDO>& program) { answer(base::Value(program)); },
+        oneShot.fail, [](const base::Value&, const base::ErrorPtr&) {});
 }
 
 }  // namespace radio

@@ -10,71 +10,34 @@
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
 #include "services/HistoryManager.h"
-#include "services/ImageService.h"
 #include "shell/RadioNavigationController.h"
 #include "shell/RootViewController.h"
 #include "shell/SettingsViewController.h"
-#include "uikit/ArcImageFactory.h"
 #include "uikit/YoxAppearanceHelper.h"
-#include "uikit/YoxRipple.h"
 
 #include "base/Bundle.h"
-#include "base/SystemConsole.h"
 #include "base/TextCase.h"
-#include "base/RunLoop.h"
-#include "base/Timer.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace radio {
 
-UI_DEFINE_VIEW_CLASS(PlugItemView, ParalaxingListItemView,
+UI_DEFINE_VIEW_CLASS(PlugItemView, ProgramCardItemView,
     cls.connections()
-        .outlet("imageView", &PlugItemView::imageView_)
-        .outlet("title", &PlugItemView::title_)
         .outlet("subtitle", &PlugItemView::subtitle_)
-        .outlet("playBtnTitle", &PlugItemView::playBtnTitle_)
-        .outlet("playBtnSubtitle", &PlugItemView::playBtnSubtitle_)
-        .outlet("playIcon", &PlugItemView::playIcon_)
-        .outlet("arcView", &PlugItemView::arcView_)
-        .outlet("darkView", &PlugItemView::darkView_)
-        .outlet("playbutton", &PlugItemView::playbutton_)
-        .outlet("fullPanelButton", &PlugItemView::fullPanelButton_)
         .action("play:", static_cast<void (PlugItemView::*)(ui::Control&)>(&PlugItemView::play))
         .action("press:", &PlugItemView::press);
 )
-
-namespace {
-
-void setTop(ui::View& view, double y) {
-    gfx::Rect frame = view.frame();
-    frame.origin.y = y;
-    view.setFrame(frame);
-}
-
-std::string offsetLine(const std::string& title, const std::string& id, float offset) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.0f", double(offset));
-    return "Offset required for " + title + " (" + id + ") : " + number;
-}
-
-}  // namespace
 
 std::shared_ptr<PlugItemView> PlugItemView::viewWithPlug(const std::shared_ptr<PlugDO>& plug) {
     auto item = ComponentView::view<PlugItemView>();
     item->setupWithData(plug);
     item->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin);
     return item;
-}
-
-PlugItemView::~PlugItemView() {
-    pictureSubscription_.dispose();
-    if (updateProgressTimer_) updateProgressTimer_->invalidate();
 }
 
 std::string PlugItemView::programId() const { return plug_ ? plug_->dataId().value_or("") : ""; }
@@ -110,7 +73,9 @@ void PlugItemView::setupWithData(const std::shared_ptr<base::Object>& record) {
         l->setText(YoxDateFormatter::dayAndDate(l->text()).value_or(""));
     }
 
-    loadPicture();
+    auto illustration = plug->image();
+    auto largest = illustration ? illustration->largestImage() : nullptr;
+    loadPicture(largest ? largest->imageUrl() : std::nullopt, &PlugItemView::cropImage);
     if (auto picture = imageView()) setTop(*picture, getParallaxOffset());
 
     if (auto b = playbutton()) b->setAccessibilityLabel(bundle->localizedString("plugitem.playbutton.accessibility"));
@@ -119,10 +84,7 @@ void PlugItemView::setupWithData(const std::shared_ptr<base::Object>& record) {
     accessibilityStringOverride_ = (title() ? title()->text() : "") + "\n" + (subtitle() ? subtitle()->text() : "") +
                                    "\n" + YoxAppearanceHelper::expandAcronyms(playBtnTitle() ? playBtnTitle()->text() : "") +
                                    "\n" + longDate;
-    if (auto b = fullPanelButton()) {
-        b->setAccessibilityLabel(std::string());
-        b->setIsAccessibilityElement(false);
-    }
+    hideFullPanelButtonFromVoiceOver();
     for (const auto& l : {playBtnTitle(), playBtnSubtitle(), title(), subtitle()})
         if (l) l->setAccessibilityLabel(std::string());
 
@@ -132,56 +94,15 @@ void PlugItemView::setupWithData(const std::shared_ptr<base::Object>& record) {
     layoutSubviews();
 }
 
-void PlugItemView::loadPicture() {
-    pictureSubscription_.dispose();
-    auto picture = imageView();
-    if (!picture) return;
-    picture->setImage(gfx::Image::named(kPlaceholderImage));
-    auto illustration = plug_ ? plug_->image() : nullptr;
-    auto largest = illustration ? illustration->largestImage() : nullptr;
-    auto url = largest ? largest->imageUrl() : std::nullopt;
-    if (!url || url->empty()) return;
-    std::weak_ptr<PlugItemView> weak = std::static_pointer_cast<PlugItemView>(sharedFromThis());
-    pictureSubscription_ = ImageService::shared()->downloadImageSignalWithUrlString(*url).subscribeNext(
-        [weak](const gfx::ImagePtr& image) {
-            auto self = weak.lock();
-            auto view = self ? self->imageView() : nullptr;
-            if (!view || !image) return;
-            auto cropped = cropImage(image);
-            ui::View::transition(view.get(), kCrossFade, ui::AnimationOptions::TransitionCrossDissolve,
-                                 [view, cropped] { view->setImage(cropped); });
-        },
-        [](const base::ErrorPtr&) {});  // the placeholder stays
-}
-
-bool PlugItemView::hasPendingProgressTimer() const { return updateProgressTimer_ && updateProgressTimer_->isValid(); }
-
 void PlugItemView::updateProgress() {
-    if (updateProgressTimer_) updateProgressTimer_->invalidate();
-    updateProgressTimer_.reset();
+    cancelProgressTimer();
     const std::string id = programId();
+    // The pause icon while the plug's programme is current and plays,
+    // here or on the cast device; re-read while it is current at all.
     const bool current = PlayerContainer::shared()->isPlayingProgramId(id);
     if (auto icon = playIcon()) icon->setImage(PlayerInterface::shared()->getPlayPauseForPlayer(nullptr, false, current, true));
-    if (current) {
-        std::weak_ptr<PlugItemView> weak = std::static_pointer_cast<PlugItemView>(sharedFromThis());
-        updateProgressTimer_ = base::Timer::singleShot(kProgressPeriod, std::weak_ptr<const void>(weak), [weak] {
-            if (auto self = weak.lock()) self->updateProgress();
-        });
-    }
-    const float p = HistoryManager::percentPlayedForProgramId(id);
-    if (auto veil = darkView()) {
-        if (p > 99) {
-            if (veil->alpha() < 0.4) {
-                std::weak_ptr<ui::View> weakVeil = veil;
-                ui::View::animate(kVeilFade, [weakVeil] {
-                    if (auto v = weakVeil.lock()) v->setAlpha(kPlayedVeilAlpha);
-                });
-            }
-        } else {
-            veil->setAlpha(kVeilAlpha);
-        }
-    }
-    if (auto arc = arcView()) arc->setImage(ArcImageFactory::arcWithProgress(p));
+    if (current) scheduleProgressUpdate();
+    showPercentPlayed(HistoryManager::percentPlayedForProgramId(id));
 }
 
 void PlugItemView::play(ui::Control&) {
@@ -192,15 +113,7 @@ void PlugItemView::play(ui::Control&) {
         return;
     }
     if (facade->isConnectedToCastDevice()) ChromecastPlayer::shared()->setCastingOffset(-1);
-    RootViewController::shared()->prepareForFullScreenWithChannelId(std::string());
-    auto& ripple = YoxRipple::shared();
-    ripple->startWithRadius(kRippleRadius);
-    if (auto arc = arcView()) ripple->setCenter(arc->center());
-    if (contentView_) contentView_->insertSubviewBelow(ripple, playIcon().get());
-    std::weak_ptr<PlugItemView> weak = std::static_pointer_cast<PlugItemView>(sharedFromThis());
-    base::RunLoop::main().after(kPlayDelay, weak, [weak] {
-        if (auto self = weak.lock()) self->play();
-    });
+    startDelayedPlay();
 }
 
 void PlugItemView::play() {
@@ -209,8 +122,7 @@ void PlugItemView::play() {
     const std::string startPoint = plug_->startPoint().value_or("");
     const float offset = !startPoint.empty() ? ISO8601DurationHelper::parseISO8601Duration(startPoint)
                                              : HistoryManager::playedDurationForProgramId(id);
-    base::SystemConsole::log(offsetLine(plug_->title().value_or(""), id, offset));
-    PlayerContainer::shared()->playProgramById(id, offset, true);
+    playFromOffset(plug_->title().value_or(""), id, offset);
 }
 
 void PlugItemView::press(ui::Control&) {
@@ -219,11 +131,6 @@ void PlugItemView::press(ui::Control&) {
     if (seriesId.empty()) return;
     if (const auto& nav = RootViewController::shared()->navigationController())
         nav->pushViewController(SeriesPageViewController::initWithSeriesId(seriesId), true);
-}
-
-void PlugItemView::prepareForReuse() {
-    pictureSubscription_.dispose();
-    if (auto picture = imageView()) picture->setImage(nullptr);
 }
 
 void PlugItemView::layoutSubviews() {

@@ -4,6 +4,7 @@
 #include "pages/players/ChannelScrubBarView.h"
 #include "pages/players/FullPlayerLiveElementsViewController.h"
 #include "pages/players/FullscreenPlayerBackgroundProvider.h"
+#include "pages/players/FullscreenScrubBar.h"
 #include "pages/players/WaveformLayerGenerator.h"
 #include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
@@ -622,20 +623,7 @@ std::shared_ptr<ui::ImageView> FullscreenPlayerChannelViewController::makeLiveUI
     return imageView;
 }
 
-void FullscreenPlayerChannelViewController::clearScrubBar() {
-    if (scrubScrollView_) scrubScrollView_->setHidden(true);
-    if (scrubImageView_) {
-        const auto& sublayers = scrubImageView_->layer()->sublayers();
-        if (!sublayers.empty()) {
-            auto waveform = sublayers.front();
-            waveform->removeFromSuperlayer();
-        }
-        scrubImageView_->removeFromSuperview();
-    }
-    if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
-    scrubImageView_.reset();
-    scrubScrollView_.reset();
-}
+void FullscreenPlayerChannelViewController::clearScrubBar() { FullscreenScrubBar::clear(scrubScrollView_, scrubImageView_); }
 
 void FullscreenPlayerChannelViewController::delayedScrubbarBuild() {
     clearScrubBar();

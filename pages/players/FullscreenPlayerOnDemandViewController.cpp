@@ -2,6 +2,7 @@
 
 #include "pages/players/BaseScrubBarView.h"
 #include "pages/players/FullPlayerIndexPointsViewController.h"
+#include "pages/players/FullscreenScrubBar.h"
 #include "pages/players/OnDemandScrubBarView.h"
 #include "pages/players/WaveformLayerGenerator.h"
 #include "playback/ChromecastPlayer.h"
@@ -778,20 +779,7 @@ std::shared_ptr<ui::ImageView> FullscreenPlayerOnDemandViewController::makeWavef
     return image;
 }
 
-void FullscreenPlayerOnDemandViewController::clearScrubBar() {
-    if (scrubScrollView_) scrubScrollView_->setHidden(true);
-    if (scrubImageView_) {
-        const auto& sublayers = scrubImageView_->layer()->sublayers();
-        if (!sublayers.empty()) {
-            auto waveform = sublayers.front();
-            waveform->removeFromSuperlayer();
-        }
-        scrubImageView_->removeFromSuperview();
-    }
-    if (scrubScrollView_) scrubScrollView_->removeFromSuperview();
-    scrubImageView_.reset();
-    scrubScrollView_.reset();
-}
+void FullscreenPlayerOnDemandViewController::clearScrubBar() { FullscreenScrubBar::clear(scrubScrollView_, scrubImageView_); }
 
 void FullscreenPlayerOnDemandViewController::updateScrubLayer() {
     if (scrubScrollView_ && !scrubScrollView_->superview() && isViewLoaded()) view()->addSubview(scrubScrollView_);

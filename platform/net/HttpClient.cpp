@@ -23,4 +23,6 @@ std::size_t HttpClient::activeTransferCount() const { return engine_->count(); }
 
 std::size_t HttpClient::undeliveredTransferCount() const { return engine_->undeliveredCount(); }
 
+bool HttpClient::waitUntilWorkerIdle(double seconds) const { return engine_->waitUntilIdle(seconds); }
+
 }  // namespace net

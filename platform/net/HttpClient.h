@@ -41,6 +41,12 @@ public:
     // cancelled one until the worker lets go of it): once none is left,
     // every answer has been handled.
     std::size_t undeliveredTransferCount() const;
+    // Blocks this thread, without running the main loop, until the worker
+    // holds no transfer: each one sent has ended and its completion is
+    // posted (or it was cancelled). For tests that keep the main loop still
+    // while answers pile up; waits at most `seconds` and answers whether
+    // the worker got there.
+    bool waitUntilWorkerIdle(double seconds) const;
 
 private:
     class Engine;

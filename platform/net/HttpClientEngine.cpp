@@ -306,6 +306,7 @@ HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Pr
         std::lock_guard lock(mu_);
         incoming_.push_back(std::move(t));
         ++count_;
+        ++onWorker_;
         undelivered_->add(1);
     }
     curl_multi_wakeup(multiHandle(multi_));
@@ -326,6 +327,11 @@ std::size_t HttpClient::Engine::count() const {
 }
 
 std::size_t HttpClient::Engine::undeliveredCount() const { return undelivered_->get(); }
+
+bool HttpClient::Engine::waitUntilIdle(double seconds) const {
+    std::unique_lock lock(mu_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return onWorker_ == 0; });
+}
 
 void HttpClient::Engine::run() {
     for (;;) {
@@ -359,8 +365,10 @@ void HttpClient::Engine::run() {
     while (!active_.empty()) drop(active_.begin()->second);
     std::lock_guard lock(mu_);
     count_ -= incoming_.size();
+    onWorker_ -= std::min(onWorker_, incoming_.size());
     undelivered_->remove(incoming_.size());
     incoming_.clear();
+    idle_.notify_all();
 }
 
 // Fails at once, before the transfer library sees the request.
@@ -494,6 +502,7 @@ void HttpClient::Engine::drop(std::shared_ptr<HttpTransfer> t) {
     t->releaseCurl();
     undelivered_->remove(1);  // it gets no completion
     ended();
+    handedOver();
 }
 
 void HttpClient::Engine::expireOverdue() {
@@ -537,6 +546,7 @@ void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult
         undelivered->remove(1);
         t->deliver(result);
     });
+    handedOver();
 }
 
 void HttpClient::Engine::ended() {
@@ -546,6 +556,14 @@ void HttpClient::Engine::ended() {
     }
     // Someone may be waiting for the transfers to end.
     base::RunLoop::main().wake();
+}
+
+void HttpClient::Engine::handedOver() {
+    {
+        std::lock_guard lock(mu_);
+        if (onWorker_ > 0) --onWorker_;
+    }
+    idle_.notify_all();
 }
 
 void HttpClient::Engine::Undelivered::add(std::size_t n) {

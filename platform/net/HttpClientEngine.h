@@ -2,6 +2,7 @@
 
 #include "net/HttpClient.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -28,6 +29,7 @@ public:
     HttpTask send(HttpRequest request, Completion completion, Progress progress);
     std::size_t count() const;
     std::size_t undeliveredCount() const;
+    bool waitUntilIdle(double seconds) const;
 
 private:
     void cancel(std::uint64_t id);
@@ -40,6 +42,7 @@ private:
     int waitMilliseconds() const;
     void post(const std::shared_ptr<HttpTransfer>& t, HttpResult result);
     void ended();
+    void handedOver();
 
     void* multi_ = nullptr;  // the transfer library's multi handle
     std::thread thread_;
@@ -48,6 +51,10 @@ private:
     std::deque<std::shared_ptr<HttpTransfer>> incoming_;
     std::deque<std::uint64_t> cancels_;
     std::size_t count_ = 0;
+    // Transfers the worker has not let go of yet: sent, and neither posted
+    // with their outcome nor dropped. Signalled through idle_ as it falls.
+    std::size_t onWorker_ = 0;
+    mutable std::condition_variable idle_;
     // Transfers whose completion has not run on the main loop yet (nor will
     // it: dropped ones leave it). Shared with the completions posted to the
     // main loop, which may run after the engine is gone.

@@ -7,6 +7,7 @@
 #include "net/HttpError.h"
 #include "net/ImageDownloader.h"
 
+#include "support/PngBodies.h"
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
@@ -20,25 +21,8 @@ namespace {
 using test::TestHttpServer;
 using Answer = TestHttpServer::Answer;
 
-std::string pngOf(int w, int h) {
-    auto data = gfx::Image::filled(w, h, gfx::Pixel{1, 2, 3, 255})->pngData();
-    return std::string(data.begin(), data.end());
-}
-
-// A PNG header claiming the size, with no pixels after it.
-std::string pngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
-    std::string d = "\x89PNG\r\n\x1a\n";
-    auto put = [&d](std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) d.push_back(char(v >> s));
-    };
-    put(13);
-    d += "IHDR";
-    put(w);
-    put(h);
-    d += std::string("\x08\x06\x00\x00\x00", 5);
-    put(0);
-    return d;
-}
+std::string pngOf(int w, int h) { return test::pngOf(w, h, gfx::Pixel{1, 2, 3, 255}); }
+using test::pngHeaderClaiming;
 
 // What one subscriber heard: "WxH" per image, "|" for the completion, the
 // error itself.

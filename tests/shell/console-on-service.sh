@@ -4,20 +4,8 @@
 # Needs: app, service, edition, home. Sets: port, out, rc.
 rm -rf "$home"
 mkdir -p "$(dirname "$home")"
-log="$(mktemp)"
-"$service" --port=0 --edition="$edition" >"$log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
-port=""
-tries=0
-while [ -z "$port" ]; do
-    port=$(sed -n 's|^content service listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
-    tries=$((tries + 1))
-    if [ -z "$port" ] && { [ "$tries" -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; }; then
-        cat "$log"; echo "FAILED: the content service did not start"; exit 1
-    fi
-    [ -n "$port" ] || sleep 0.1
-done
+. "$(dirname "$0")/../support/content-service.sh"
+start_content_service "$edition"
 
 # Runs a script, written for the yox edition, with the sed program that
 # turns its names into the edition's own: run <script> <sed program>

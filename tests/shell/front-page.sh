@@ -3,45 +3,18 @@
 # checks what the console printed after each step:
 # usage: front-page.sh <application> <content service> <edition> <script> <second script> <home>
 app="$1"; service="$2"; edition="$3"; script="$4"; again="$5"; home="$6"
-rm -rf "$home"
-log="$(mktemp)"
-"$service" --port=0 --edition="$edition" >"$log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
-port=""
-tries=0
-while [ -z "$port" ]; do
-    port=$(sed -n 's|^content service listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
-    tries=$((tries + 1))
-    if [ -z "$port" ] && { [ "$tries" -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; }; then
-        cat "$log"; echo "FAILED: the content service did not start"; exit 1
-    fi
-    [ -n "$port" ] || sleep 0.1
-done
+. "$(dirname "$0")/console-on-service.sh"
 
 # The second edition shows its texts in Danish.
 if [ "$edition" = yox ]; then second="Yox 2"; discover="Oppdag"; else second="Kalo 2"; discover="Opdag"; fi
 # The scripts name the first edition's channel; the other edition starts its own.
-run="$(dirname "$home")/front-page-$edition.script"
-mkdir -p "$(dirname "$home")"
-sed "s/Yox 2/$second/g; s/Oppdag/$discover/g" "$script" >"$run"
+edition_script="$(dirname "$home")/front-page-$edition.script"
+sed "s/Yox 2/$second/g; s/Oppdag/$discover/g" "$script" >"$edition_script"
 
-out=$("$app" --script="$run" --home="$home" --contentPort="$port" 2>&1)
+out=$("$app" --script="$edition_script" --home="$home" --contentPort="$port" 2>&1)
 rc=$?
 echo "$out"
 [ $rc -eq 0 ] || { echo "FAILED: the application ended with $rc"; exit 1; }
-
-# The screen printed after the n-th command line that reads so.
-screen() {
-    echo "$out" | awk -v cmd="$1" -v n="$2" '
-        /^> / { if (found) exit; if ($0 == "> " cmd && ++seen == n) found = 1; next }
-        found { print }'
-}
-check() {  # step, occurrence, what must show, what must not
-    shown=$(screen "$1" "$2")
-    echo "$shown" | grep -q -- "$3" || { echo "FAILED: after \"$1\" ($2) no \"$3\" on the screen"; exit 1; }
-    if [ -n "$4" ] && echo "$shown" | grep -q -- "$4"; then echo "FAILED: after \"$1\" ($2) still \"$4\""; exit 1; fi
-}
 
 # The three segments, the cards with their times, arcs, logos and play
 # buttons, and the district row of the main channel.

@@ -9,18 +9,9 @@ channel=yox1
 # The second edition shows its texts in Danish.
 texts() { if [ "$edition" = kalo ]; then sed -f "$(dirname "$0")/danish-texts.sed"; else cat; fi; }
 
-log="$home.service.log"
 rm -rf "$home" "$home".*
-"$service" --port=0 --edition="$edition" >"$log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's|^content service listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { cat "$log"; echo "FAILED: the content service did not start"; exit 1; }
+. "$(dirname "$0")/../support/content-service.sh"
+start_content_service "$edition" "$home.service.log"
 
 run() {  # script, further arguments
     sed "s/@CHANNEL@/$channel/g" "$1" >"$home.script"

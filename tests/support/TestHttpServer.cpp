@@ -70,6 +70,7 @@ struct TestHttpServer::State {
     mutable std::mutex mu;
     std::condition_variable cv;
     bool stopping = false;
+    bool heldReleased = false;
     std::map<std::string, Handler> handlers;
     Handler others;
     std::vector<Request> seen;
@@ -82,6 +83,12 @@ struct TestHttpServer::State {
     void waitUntilStopped() {
         std::unique_lock lock(mu);
         cv.wait(lock, [this] { return stopping; });
+    }
+    // False when the server stops first.
+    bool waitUntilReleased() {
+        std::unique_lock lock(mu);
+        cv.wait(lock, [this] { return stopping || heldReleased; });
+        return !stopping;
     }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
@@ -109,6 +116,10 @@ struct TestHttpServer::State {
         Answer a = handler ? handler(r) : Answer::withStatus(404);
         if (a.stall) {
             waitUntilStopped();
+            res.status = 503;
+            return;
+        }
+        if (a.held && !waitUntilReleased()) {
             res.status = 503;
             return;
         }
@@ -179,6 +190,14 @@ void TestHttpServer::answer(const std::string& path, Handler handler) {
 void TestHttpServer::answerOthers(Handler handler) {
     std::lock_guard lock(state_->mu);
     state_->others = std::move(handler);
+}
+
+void TestHttpServer::releaseHeldAnswers() {
+    {
+        std::lock_guard lock(state_->mu);
+        state_->heldReleased = true;
+    }
+    state_->cv.notify_all();
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::requests() const {

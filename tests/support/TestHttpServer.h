@@ -40,6 +40,7 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         double delay = 0;       // seconds before the answer starts
         bool stall = false;     // accepts the request and never answers
+        bool held = false;      // a slow server: answers once the test calls releaseHeldAnswers()
         std::optional<std::size_t> truncateAfter;  // announces the whole body, sends this many bytes, hangs up
         std::size_t chunkSize = 0;  // a slow body: sent in pieces of this size ...
         double chunkDelay = 0;      // ... each after this pause
@@ -68,6 +69,8 @@ public:
     void answer(const std::string& path, Handler handler);
     // Answers every path that has no answer of its own.
     void answerOthers(Handler handler);
+    // Lets the held answers go: those waiting now, and any held one after.
+    void releaseHeldAnswers();
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& path) const;

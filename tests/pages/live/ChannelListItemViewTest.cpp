@@ -6,21 +6,23 @@
 #include "pages/live/RadioGuideTableViewController.h"
 #include "playback/PlayerContainer.h"
 #include "services/HistoryManager.h"
+#include "services/ImageService.h"
 #include "uikit/ArcImageFactory.h"
 #include "uikit/YoxRipple.h"
 
 #include "base/Bundle.h"
 #include "base/UserDefaults.h"
+#include "net/HttpClient.h"
+#include "net/ImageDownloader.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
 #include "pages/live/LiveRecords.h"
+#include "support/PngBodies.h"
 #include "support/TestHttpServer.h"
 
-#include <chrono>
-#include <thread>
 #include "shell/RootFixture.h"
 
 namespace radio {
@@ -228,10 +230,7 @@ TEST_F(ChannelListItemViewTest, ACardOffItsWindowTicksNoMoreAndADestroyedOneLeav
 namespace radio {
 namespace {
 
-std::string pngOf(int w, int h) {
-    auto data = gfx::Image::filled(w, h, gfx::Pixel{200, 100, 50, 255})->pngData();
-    return std::string(data.begin(), data.end());
-}
+std::string pngOf(int w, int h) { return test::pngOf(w, h, gfx::Pixel{200, 100, 50, 255}); }
 
 TEST_F(ChannelListItemViewTest, ThePictureRules) {
     // Pictures are fetched only while the application is active.
@@ -241,10 +240,9 @@ TEST_F(ChannelListItemViewTest, ThePictureRules) {
     test::TestHttpServer server;
     server.answer("/a.png", test::TestHttpServer::Answer::text(pngOf(40, 20), "image/png"));
     server.answer("/missing.png", test::TestHttpServer::Answer::withStatus(404));
-    server.answer("/slow.png", [](const test::TestHttpServer::Request&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return test::TestHttpServer::Answer::text(pngOf(40, 20), "image/png");
-    });
+    auto slow = test::TestHttpServer::Answer::text(pngOf(40, 20), "image/png");
+    slow.held = true;
+    server.answer("/slow.png", slow);
     auto withPicture = [&](const std::string& path) {
         return GuideSpec{"yox2", "Yox 2", {{"Med bilde", at(12), 60, "p", path.empty() ? "" : server.url(path)}}};
     };
@@ -267,17 +265,25 @@ TEST_F(ChannelListItemViewTest, ThePictureRules) {
 
     // A failed download leaves the backdrop, and the next filling tries again.
     auto failing = card(withPicture("/missing.png"));
-    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/missing.png").size() == 1; }));
-    runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(runUntil([&] {
+        return server.requestsFor("/missing.png").size() == 1 && net::HttpClient::shared()->undeliveredTransferCount() == 0;
+    }));
     EXPECT_EQ(failing->imageView()->image(), failing->backdropImage());
     failing->setupWithData(failing->data());
     ASSERT_TRUE(runUntil([&] { return server.requestsFor("/missing.png").size() == 2; }));
 
     // Reused while its picture still downloads: the late picture never lands.
     auto reused = card(withPicture("/slow.png"));
+    ASSERT_TRUE(runUntil([&] { return server.requestsFor("/slow.png").size() == 1; }));
     reused->prepareForReuse();
     reused->setupWithData(test::guide(withPicture("")));
-    runUntil([] { return false; }, 0.6);
+    server.releaseHeldAnswers();
+    // Every answer handled and every picture decoded and delivered, then
+    // the cross-fade's time.
+    const auto& downloader = ImageService::shared()->downloader();
+    ASSERT_TRUE(runUntil([&] {
+        return net::HttpClient::shared()->undeliveredTransferCount() == 0 && downloader->decodeMemoryInUse() == 0;
+    }));
     advance(0.5);
     EXPECT_EQ(reused->imageView()->image(), reused->backdropImage());
 }

@@ -3,19 +3,10 @@
 # against it and checks the screens the console prints:
 #   ondemand-player.sh <application> <content service> <script> <home>
 app="$1"; service="$2"; script="$3"; home="$4"
-log="$home.service.log"
 rm -rf "$home" "$home".*
 mkdir -p "$(dirname "$home")"
-"$service" --port=0 --edition=yox >"$log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
-port=""
-for _ in $(seq 100); do
-    port=$(sed -n 's|^content service listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { cat "$log"; echo "FAILED: the content service did not start"; exit 1; }
+. "$(dirname "$0")/../../support/content-service.sh"
+start_content_service yox "$home.service.log"
 
 out=$("$app" --script="$script" --home="$home" --contentPort="$port" --audio=silent 2>&1)
 rc=$?

@@ -4,37 +4,20 @@
 
 #include "base/RunLoop.h"
 
+#include "support/PngBodies.h"
 #include "support/RadioTest.h"
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
 using radio::test::TestHttpServer;
 using Answer = TestHttpServer::Answer;
 
-std::string asText(const base::Data& d) { return std::string(d.begin(), d.end()); }
-
-std::string pngOf(int w, int h) { return asText(gfx::Image::filled(w, h, gfx::Pixel{9, 8, 7, 255})->pngData()); }
-
-// A PNG header claiming the size, with no pixels after it.
-std::string pngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
-    std::string d = "\x89PNG\r\n\x1a\n";
-    auto put = [&d](std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) d.push_back(char(v >> s));
-    };
-    put(13);
-    d += "IHDR";
-    put(w);
-    put(h);
-    d += std::string("\x08\x06\x00\x00\x00", 5);
-    put(0);
-    return d;
-}
+std::string pngOf(int w, int h) { return radio::test::pngOf(w, h, gfx::Pixel{9, 8, 7, 255}); }
+using radio::test::pngHeaderClaiming;
 
 class ImageDownloaderTest : public radio::test::RadioTest {
 protected:
@@ -159,12 +142,11 @@ TEST_F(ImageDownloaderTest, DecodesInFlightStayWithinTheirMemoryLimit) {
     for (int i = 0; i < 6; ++i) download("/art" + std::to_string(i) + ".png", 256);
     download("/large.png", 300);  // over the limit on its own: it gets its turn alone
 
-    // Every transfer ends before the main loop runs again, so that all seven
-    // bodies reach the downloader in one turn.
-    for (int i = 0; i < 1000 && net::HttpClient::shared()->activeTransferCount() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Every transfer ends and posts its completion before the main loop runs
+    // again, so that all seven bodies reach the downloader in one turn.
+    ASSERT_TRUE(net::HttpClient::shared()->waitUntilWorkerIdle(10));
     ASSERT_EQ(net::HttpClient::shared()->activeTransferCount(), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // their completions being posted
+    ASSERT_EQ(net::HttpClient::shared()->undeliveredTransferCount(), outcomes.size()) << "none delivered yet";
 
     std::uint64_t most = 0;
     ASSERT_TRUE(runUntil([&] {
