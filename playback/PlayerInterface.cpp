@@ -278,7 +278,12 @@ void PlayerInterface::setChannelFromCastWithMediaElementNotification(const base:
     setCurrentMediaElementDO(element);
     if (auto url = net::URL::parse(element->mediaUrl().value_or(""))) {
         std::weak_ptr<PlayerInterface> weak = weak_from_this();
-        pContainer_->playerController()->setURL(*url, 0, false, {}, false, [weak] {
+        // Loaded without sound while the receiver plays. An answer that comes
+        // after the session has ended, once the device plays the channel
+        // again, keeps it sounding rather than silencing it.
+        const auto& controller = pContainer_->playerController();
+        const bool keepSounding = !isConnectedToCastDevice() && controller->isPlaying();
+        controller->setURL(*url, 0, keepSounding, {}, false, [weak] {
             auto self = weak.lock();
             if (!self || !self->pContainer_) return;
             RootViewController::shared()->updateOpenFullscreenPlayerChannel(self->currentChannel_);

@@ -81,6 +81,8 @@ void RadioPlayerController::setURL(const net::URL& url, float offset, bool start
     cancelPendingStart();
     playerRestartedWithOffset_ = false;
     startPlayer_ = startPlaying;
+    assetLoading_ = true;
+    startAskedWhileLoading_ = false;
     startOffset_ = offset;
 
     if (startPlayer_ && ui::Application::shared()->applicationState() != ui::ApplicationState::Background &&
@@ -98,6 +100,7 @@ void RadioPlayerController::setURL(const net::URL& url, float offset, bool start
         auto self = weak.lock();
         // The asset of an earlier set-up is not wanted any more.
         if (!self || self->generation_ != generation) return;
+        self->assetLoading_ = false;
         self->prepareToPlayAsset(asset, keys);
     });
 }
@@ -324,6 +327,10 @@ void RadioPlayerController::playerItemStallError() {
 
 void RadioPlayerController::play() {
     if (currentURL_) {
+        if (assetLoading_ && !startPlayer_) {
+            startPlayer_ = true;
+            startAskedWhileLoading_ = true;
+        }
         if (player_) player_->setRate(1.0f);
         if (playerTimer_) playerTimer_->resume();
         return;
@@ -335,6 +342,10 @@ void RadioPlayerController::play() {
 void RadioPlayerController::pause() {
     // A pause wins over a start still pending.
     cancelPendingStart();
+    if (assetLoading_ && startAskedWhileLoading_) {
+        startPlayer_ = false;
+        startAskedWhileLoading_ = false;
+    }
     if (player_) player_->setRate(0.0f);
     if (playerTimer_) playerTimer_->pause();
 }

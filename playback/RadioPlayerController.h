@@ -148,6 +148,11 @@ private:
     // Each set-up is a generation: what an earlier one left running (its
     // asset's completion, its delayed start) does nothing.
     std::uint64_t generation_ = 0;
+    // From a set-up until its asset has answered. A play asked for meanwhile
+    // starts the new item once it is ready (the player playing now is about
+    // to be replaced); a pause meanwhile takes that back again.
+    bool assetLoading_ = false;
+    bool startAskedWhileLoading_ = false;
     base::TaskHandle pendingStart_;
     int offsetChecksLeft_ = 0;
     std::vector<media::ObservationToken> playerObservations_;

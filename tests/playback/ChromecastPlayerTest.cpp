@@ -43,6 +43,12 @@ protected:
         }
         return condition();
     }
+    // The receiver's first status of a live channel has the device load the
+    // channel again, without sound, in an item of its own: true once that
+    // item has taken the place of the one before.
+    bool reloadedSince(const std::shared_ptr<media::PlayerItem>& before) const {
+        return controller()->currentPlayerItem() != before;
+    }
     std::string liveURL(const std::string& id) { return service->url("/live/" + id + "/master.m3u8"); }
     void playChannelLocally(const std::string& id) {
         container->playChannel(channel(id, "Kanal " + id));
@@ -107,6 +113,7 @@ TEST_F(ChromecastPlayerTest, TheLaunchSetsTheSenderUpInLocalModeWithTheEditionsR
 
 TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
     playChannelLocally("yox1");
+    const auto localItem = controller()->currentPlayerItem();
     connect();
     EXPECT_EQ(cast->deviceName(), "Stue");
     EXPECT_FALSE(localPlays()) << "the device is paused";
@@ -144,6 +151,7 @@ TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
 
     advance(cast::CastSimulation::loadDelay() + 0.1);
     EXPECT_EQ(r->playerState(), cast::MediaPlayerState::Playing);
+    ASSERT_TRUE(eventually([&] { return reloadedSince(localItem); }));
     EXPECT_FALSE(localPlays());
     EXPECT_TRUE(facade->isPlaying()) << "the receiver's state";
     EXPECT_FLOAT_EQ(cast->lastLiveProgress(), 100.0f);
@@ -173,7 +181,55 @@ TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
     EXPECT_FALSE(localPlays());
     EXPECT_NEAR(controller()->AVPlayer()->currentTime().seconds(), seeksBefore, 0.01);
     EXPECT_EQ(castEvents().back(), screen() + "/Chromecast-connect/Disconnected");
+
+    // Play from the bar now sounds on the device.
+    container->playPause();
+    advance(1.1);
+    EXPECT_TRUE(eventually([&] { return localPlays(); }));
 }
+
+// The receiver's status made the device reload its channel without sound
+// while the session lasted. Whether that reload is done before the session
+// ends, still loading when play is tapped, or only begins after the tap, the
+// first play from the bar sounds on the device and goes on sounding.
+struct LateReload {
+    const char* name;
+    const char* slowPath;  // the answer held back 1.5 s; nullptr: none
+};
+void PrintTo(const LateReload& reload, std::ostream* out) { *out << reload.name; }
+class ChromecastHandBackTest : public ChromecastPlayerTest, public ::testing::WithParamInterface<LateReload> {};
+
+TEST_P(ChromecastHandBackTest, TheFirstPlayFromTheBarSoundsOnTheDevice) {
+    const auto& c = GetParam();
+    playChannelLocally("yox1");
+    const auto localItem = controller()->currentPlayerItem();
+    const auto reloaded = [&] { return reloadedSince(localItem); };
+    connect();
+    if (c.slowPath) layFault(std::string(R"({"delay": 1.5, "times": 1, "path": ")") + c.slowPath + R"("})");
+    container->playPause();
+    advance(cast::CastSimulation::loadDelay() + 0.1);
+    ASSERT_EQ(receiver()->playerState(), cast::MediaPlayerState::Playing);
+    if (!c.slowPath) {
+        ASSERT_TRUE(eventually(reloaded));
+    }
+    disconnect();
+    ASSERT_FALSE(localPlays());
+    if (c.slowPath) {
+        ASSERT_FALSE(reloaded()) << "the held-back answer is still on its way";
+    }
+
+    container->playPause();
+    EXPECT_TRUE(eventually(reloaded)) << "the reload landed";
+    EXPECT_TRUE(eventually([&] { return localPlays(); }));
+    advance(3);
+    EXPECT_TRUE(localPlays()) << "the reload did not take the tap back";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChromecastHandBackTest,
+                         ::testing::Values(LateReload{"ReloadDoneWhileCasting", nullptr},
+                                           LateReload{"StreamStillLoadingAtTheTap", "/live/yox1/master.m3u8"},
+                                           LateReload{"ElementAnsweredAfterTheTap", "/mediaelement/yox1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChromecastPlayerTest, AnOnDemandItemGoesToTheReceiverFromWhereItPlayedAndComesBackThere) {
     playProgrammeLocally();
@@ -401,10 +457,13 @@ TEST_F(ChromecastPlayerTest, AStallRecoveryNeverStartsTheDeviceUnderAPlayingRece
     advance(14);
     media::MediaSimulation::stallPlayingItems(30);
     ASSERT_TRUE(container->playerItemStallError());
+    const auto stalledItem = controller()->currentPlayerItem();
     connect();
     container->playPause();
     advance(cast::CastSimulation::loadDelay() + 0.1);
     ASSERT_TRUE(facade->isPlaying()) << "the receiver plays";
+    ASSERT_TRUE(eventually([&] { return reloadedSince(stalledItem); }));
+    ASSERT_TRUE(container->playerItemStallError()) << "the reload alone recovers nothing";
     ASSERT_FALSE(localPlays());
     // Data again; the paused device is moved on (as a seek moves it under
     // the receiver) and the next range change recovers the stall.

@@ -476,6 +476,32 @@ TEST_F(RadioPlayerControllerTest, APauseBeforeTheDelayedStartWins) {
     EXPECT_EQ(lines("player started"), 0u);
 }
 
+// A set-up without sound replaces the playing item; play is asked for
+// while its asset still loads, so it lands on the item about to go.
+TEST_F(RadioPlayerControllerTest, APlayWhileTheItemLoadsStartsItOnceReadyAndAPauseTakesThatBack) {
+    for (const bool pausedAgain : {false, true}) {
+        SCOPED_TRACE(pausedAgain ? "paused again while loading" : "play only");
+        ASSERT_TRUE(prepare(live(), 0, true));
+        advance(1.1);
+        ASSERT_TRUE(controller->isPlaying());
+        controller->pause();
+        const auto before = controller->currentPlayerItem();
+        media::MediaSimulation::setAssetLoadDelay(2);
+        controller->setURL(live(), 0, false, {}, false, {});
+        media::MediaSimulation::setAssetLoadDelay(0);
+        controller->play();
+        if (pausedAgain) controller->pause();
+        ASSERT_TRUE(runUntil([&] {
+            advance(0.1);
+            return controller->currentPlayerItem() != before;
+        }));
+        advance(1.1);
+        EXPECT_EQ(controller->isPlaying(), !pausedAgain);
+        advance(3);
+        EXPECT_EQ(controller->isPlaying(), !pausedAgain);
+    }
+}
+
 TEST_F(RadioPlayerControllerTest, ANewSetUpEndsTheWaitOfTheOldOne) {
     media::MediaSimulation::setLoadRate(0);
     ASSERT_TRUE(prepare(live(), -600, true));
