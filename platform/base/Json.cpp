@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -21,6 +22,8 @@ constexpr std::size_t kMaxDepth = 512;
 // of capacity); past this capacity they are let go after the parse instead
 // of being held for the life of the thread.
 constexpr std::size_t kKeptParserCapacity = 1u << 20;
+// The texts of a reading share blocks of this size.
+constexpr std::size_t kTextBlockSize = 64 * 1024;
 
 Value::ParseResult failure(const std::string& why) {
     return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + why)};
@@ -28,28 +31,28 @@ Value::ParseResult failure(const std::string& why) {
 
 // ---- The tape to values
 
-Value build(simdjson::dom::element element);
+Value build(simdjson::dom::element element, TextPool& texts);
 
-Value buildArray(simdjson::dom::array array) {
+Value buildArray(simdjson::dom::array array, TextPool& texts) {
     base::Array out;
     out.reserve(array.size());
-    for (simdjson::dom::element e : array) out.push_back(build(e));
+    for (simdjson::dom::element e : array) out.push_back(build(e, texts));
     return Value(std::move(out));
 }
 
-Value buildObject(simdjson::dom::object object) {
+Value buildObject(simdjson::dom::object object, TextPool& texts) {
     // A key given twice keeps its last value.
     std::vector<base::Dictionary::value_type> entries;
     entries.reserve(object.size());
-    for (auto field : object) entries.emplace_back(std::string(field.key), build(field.value));
+    for (auto field : object) entries.emplace_back(std::string(field.key), build(field.value, texts));
     return Value(base::Dictionary::fromEntries(std::move(entries)));
 }
 
-Value build(simdjson::dom::element element) {
+Value build(simdjson::dom::element element, TextPool& texts) {
     using simdjson::dom::element_type;
     switch (element.type()) {
-    case element_type::ARRAY: return buildArray(element.get_array().value_unsafe());
-    case element_type::OBJECT: return buildObject(element.get_object().value_unsafe());
+    case element_type::ARRAY: return buildArray(element.get_array().value_unsafe(), texts);
+    case element_type::OBJECT: return buildObject(element.get_object().value_unsafe(), texts);
     case element_type::INT64: return Value(static_cast<long long>(element.get_int64().value_unsafe()));
     case element_type::UINT64: {
         // Beyond the signed range: a double, as the other readers give it.
@@ -58,7 +61,7 @@ Value build(simdjson::dom::element element) {
         return Value(static_cast<long long>(u));
     }
     case element_type::DOUBLE: return Value(element.get_double().value_unsafe());
-    case element_type::STRING: return Value(element.get_string().value_unsafe());
+    case element_type::STRING: return texts.make(element.get_string().value_unsafe());
     case element_type::BOOL: return Value(element.get_bool().value_unsafe());
     case element_type::NULL_VALUE: return Value::null();
     }
@@ -183,7 +186,9 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
         result = failure(simdjson::error_message(error));
     } else {
         try {
-            result = {build(root), nullptr};
+            // The texts of an answer take no more bytes than the answer.
+            TextPool texts(std::clamp<std::size_t>(text.size(), 64, kTextBlockSize));
+            result = {build(root, texts), nullptr};
         } catch (const std::bad_alloc&) {
             result = failure("out of memory");
         }
