@@ -299,7 +299,7 @@ void OvPropertyMappedObject::populateProperties() {
             if (it != end && it->first == key) found[index] = &it->second;
         }
     }
-    fields_.assign(plan.slots.size(), base::Value());
+    fields_ = std::make_unique<base::Value[]>(plan.slots.size());
     for (std::size_t index = 0; index < plan.steps.size(); ++index) {
         const auto& step = plan.steps[index];
         if (step.prohibited)
@@ -374,23 +374,25 @@ base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, con
 }
 
 const base::Value* OvPropertyMappedObject::findField(std::string_view name) const {
-    if (plan_ && !fields_.empty()) {
+    if (plan_ && fields_) {
         auto it = plan_->slots.find(name);
         if (it != plan_->slots.end()) return &fields_[it->second];
     }
-    auto it = otherFields_.find(name);
-    return it == otherFields_.end() ? nullptr : &it->second;
+    if (!otherFields_) return nullptr;
+    auto it = otherFields_->find(name);
+    return it == otherFields_->end() ? nullptr : &it->second;
 }
 
 void OvPropertyMappedObject::writeField(const std::string& name, base::Value value) {
     const auto& plan = isa().mappingPlan(*this);
     auto it = plan.slots.find(name);
     if (it == plan.slots.end()) {
-        otherFields_[name] = std::move(value);
+        if (!otherFields_) otherFields_ = std::make_unique<std::map<std::string, base::Value, std::less<>>>();
+        (*otherFields_)[name] = std::move(value);
         return;
     }
     plan_ = &plan;
-    if (fields_.empty()) fields_.assign(plan.slots.size(), base::Value());
+    if (!fields_) fields_ = std::make_unique<base::Value[]>(plan.slots.size());
     fields_[it->second] = std::move(value);
 }
 
