@@ -33,6 +33,14 @@ Dictionary::Dictionary(std::initializer_list<value_type> entries) {
 
 Dictionary Dictionary::fromEntries(std::vector<value_type> entries) {
     Dictionary out;
+    // Keys that come strictly ascending (as most answers write them) are
+    // already in order, each once.
+    std::size_t ascending = 1;
+    while (ascending < entries.size() && entries[ascending - 1].first < entries[ascending].first) ++ascending;
+    if (ascending >= entries.size()) {
+        out.entries_ = std::move(entries);
+        return out;
+    }
     auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
     if (entries.size() <= 32) {
         // Small objects, the common case: an insertion sort, stable and in place.
