@@ -26,8 +26,9 @@ constexpr std::size_t kMaxDepth = 512;
 // of capacity); past this capacity they are let go after the parse instead
 // of being held for the life of the thread.
 constexpr std::size_t kKeptParserCapacity = 1u << 20;
-// The texts of a reading share blocks of this size.
-constexpr std::size_t kTextBlockSize = 64 * 1024;
+// The texts of a reading share blocks of this size (a small answer needs
+// less, and gets a block of its own size).
+constexpr std::size_t kTextBlockSize = 16 * 1024;
 
 Value::ParseResult failure(const std::string& why) {
     return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + why)};
