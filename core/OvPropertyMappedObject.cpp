@@ -112,6 +112,7 @@ struct RecordClass::MappingPlan {
     std::vector<Step> steps;
     std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
     std::vector<std::string> mappedKeys;                     // sorted keys of the stored properties
+    std::vector<std::size_t> stepsByKey;  // the stored steps, in the order of their keys
     bool hasMappedKey(std::string_view key) const {
         return std::binary_search(mappedKeys.begin(), mappedKeys.end(), key, std::less<>());
     }
@@ -147,6 +148,10 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
             step.entry = std::move(entry);
             plan->steps.push_back(std::move(step));
         }
+        for (std::size_t i = 0; i < plan->steps.size(); ++i)
+            if (plan->steps[i].entry.declaration->stored) plan->stepsByKey.push_back(i);
+        std::stable_sort(plan->stepsByKey.begin(), plan->stepsByKey.end(),
+                         [&](std::size_t a, std::size_t b) { return plan->steps[a].key < plan->steps[b].key; });
         std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
         plan->mappedKeys.erase(std::unique(plan->mappedKeys.begin(), plan->mappedKeys.end()), plan->mappedKeys.end());
         plan_ = std::move(plan);
@@ -256,6 +261,14 @@ bool OvPropertyMappedObject::hasKey(const std::string& key) const {
     return source_.contains(key) || (plan_ && source_.isDictionary() && plan_->hasMappedKey(key));
 }
 
+namespace {
+// Byte order, as the dictionary keeps its keys; most keys differ at once.
+bool keyLess(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+}
+}  // namespace
+
 void OvPropertyMappedObject::populateProperties() {
     const auto& plan = isa().mappingPlan(*this);
     plan_ = &plan;
@@ -265,30 +278,58 @@ void OvPropertyMappedObject::populateProperties() {
     // a base dictionary already made or given gets them at once.
     const bool inPlace = !baseDictionary_.isAbsent();
     const base::Value& from = inPlace ? baseDictionary_ : source_;
-    fields_.assign(plan.slots.size(), base::Value());
-    for (auto& step : plan.steps) {
+    // Reading the source in place, its entries are found in one walk beside
+    // the plan's keys (both are in key order) rather than one search each.
+    std::shared_ptr<base::Dictionary> entries = inPlace ? nullptr : from.dictionaryRef();
+    constexpr std::size_t kOnStack = 64;
+    const base::Value* foundOnStack[kOnStack];
+    std::vector<const base::Value*> foundOnHeap;
+    const base::Value** found = foundOnStack;
+    if (entries) {
+        if (plan.steps.size() > kOnStack) {
+            foundOnHeap.resize(plan.steps.size());
+            found = foundOnHeap.data();
+        }
+        std::fill(found, found + plan.steps.size(), nullptr);
+        auto it = entries->begin();
+        const auto end = entries->end();
+        for (std::size_t index : plan.stepsByKey) {
+            const std::string& key = plan.steps[index].key;
+            while (it != end && keyLess(it->first, key)) ++it;
+            if (it != end && it->first == key) found[index] = &it->second;
+        }
+    }
+    fields_ = std::make_unique<base::Value[]>(plan.slots.size());
+    for (std::size_t index = 0; index < plan.steps.size(); ++index) {
+        const auto& step = plan.steps[index];
         if (step.prohibited)
             throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
                                                             " is prohibited (in class " + className() + ")");
         if (!step.entry.declaration->stored) continue;
         validateProperty(step.entry);
-        base::Value data = from[step.key];
-        base::Value stored;
-        if (data.isAbsent()) {
+        base::Value looked;
+        const base::Value* data = &looked;
+        if (entries) {
+            if (found[index]) data = found[index];
+        } else {
+            looked = from[step.key];
+        }
+        base::Value& stored = fields_[step.slot];
+        if (data->isAbsent()) {
             // A missing key: the null marker, and an array property still
             // gets its (empty) array.
             if (inPlace) baseDictionary_.set(step.key, base::Value::null());
-            if (step.isArray) stored = base::Value::array();
-        } else if (data.isNull()) {
+            stored = step.isArray ? base::Value::array() : base::Value();
+        } else if (data->isNull()) {
             // The null marker: the field stays empty.
+            stored = base::Value();
         } else if (step.isArray) {
-            stored = createArrayWithInstancesOf(step.elementClass, data);
+            stored = createArrayWithInstancesOf(step.elementClass, *data);
         } else if (const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass) {
-            stored = createInstanceOf(cls, data);
+            stored = createInstanceOf(cls, *data);
         } else {
-            stored = std::move(data);
+            stored = *data;
         }
-        fields_[step.slot] = std::move(stored);
     }
 }
 
@@ -333,23 +374,25 @@ base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, con
 }
 
 const base::Value* OvPropertyMappedObject::findField(std::string_view name) const {
-    if (plan_ && !fields_.empty()) {
+    if (plan_ && fields_) {
         auto it = plan_->slots.find(name);
         if (it != plan_->slots.end()) return &fields_[it->second];
     }
-    auto it = otherFields_.find(name);
-    return it == otherFields_.end() ? nullptr : &it->second;
+    if (!otherFields_) return nullptr;
+    auto it = otherFields_->find(name);
+    return it == otherFields_->end() ? nullptr : &it->second;
 }
 
 void OvPropertyMappedObject::writeField(const std::string& name, base::Value value) {
     const auto& plan = isa().mappingPlan(*this);
     auto it = plan.slots.find(name);
     if (it == plan.slots.end()) {
-        otherFields_[name] = std::move(value);
+        if (!otherFields_) otherFields_ = std::make_unique<std::map<std::string, base::Value, std::less<>>>();
+        (*otherFields_)[name] = std::move(value);
         return;
     }
     plan_ = &plan;
-    if (fields_.empty()) fields_.assign(plan.slots.size(), base::Value());
+    if (!fields_) fields_ = std::make_unique<base::Value[]>(plan.slots.size());
     fields_[it->second] = std::move(value);
 }
 

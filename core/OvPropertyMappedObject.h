@@ -229,10 +229,11 @@ private:
     mutable base::Value baseDictionary_;
     // The class walk that mapped source_ (null until a mapping ran).
     const RecordClass::MappingPlan* plan_ = nullptr;
-    // One field per stored property of the plan, in plan order; fields
-    // written under any other name go to the map.
-    std::vector<base::Value> fields_;
-    std::map<std::string, base::Value, std::less<>> otherFields_;
+    // One field per stored property of the plan, in plan order (none until
+    // a mapping or a write); fields written under any other name go to the
+    // map, made when the first such field is written.
+    std::unique_ptr<base::Value[]> fields_;
+    std::unique_ptr<std::map<std::string, base::Value, std::less<>>> otherFields_;
 };
 
 template <class T>

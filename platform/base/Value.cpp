@@ -33,6 +33,14 @@ Dictionary::Dictionary(std::initializer_list<value_type> entries) {
 
 Dictionary Dictionary::fromEntries(std::vector<value_type> entries) {
     Dictionary out;
+    // Keys that come strictly ascending (as most answers write them) are
+    // already in order, each once.
+    std::size_t ascending = 1;
+    while (ascending < entries.size() && entries[ascending - 1].first < entries[ascending].first) ++ascending;
+    if (ascending >= entries.size()) {
+        out.entries_ = std::move(entries);
+        return out;
+    }
     auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
     if (entries.size() <= 32) {
         // Small objects, the common case: an insertion sort, stable and in place.
@@ -116,21 +124,30 @@ bool Dictionary::operator==(const Dictionary& other) const { return entries_ == 
 
 // ---- Texts
 
+// A counted block of characters: one text's, or a reader's many.
 struct Value::Text::Block {
     std::atomic<std::size_t> references;
-    std::size_t size;
+    std::size_t size;  // the characters after the header
     char* characters() { return reinterpret_cast<char*>(this + 1); }
 };
+
+namespace {
+// The size of a text too long for the 32 bits a text keeps; its block's
+// size is the text's.
+constexpr std::uint32_t kLongText = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
 
 Value::Text::Text(std::string_view s) {
     if (s.empty()) return;
     void* memory = ::operator new(sizeof(Block) + s.size());
     block_ = new (memory) Block{{1}, s.size()};
     std::memcpy(block_->characters(), s.data(), s.size());
+    size_ = s.size() < kLongText ? static_cast<std::uint32_t>(s.size()) : kLongText;
 }
 
 std::string_view Value::Text::view() const {
-    return block_ ? std::string_view(block_->characters(), block_->size) : std::string_view();
+    if (!block_) return {};
+    return std::string_view(block_->characters() + offset_, size_ == kLongText ? block_->size : size_);
 }
 
 void Value::Text::retain() const noexcept {
@@ -143,6 +160,43 @@ void Value::Text::release() noexcept {
         ::operator delete(block_);
     }
     block_ = nullptr;
+}
+
+// ---- Text pools
+
+TextPool::TextPool(std::size_t blockSize) : blockSize_(blockSize) {}
+
+TextPool::~TextPool() { close(); }
+
+void TextPool::close() {
+    if (!block_) return;
+    // The bias goes; what stays counts the texts handed out.
+    if (block_->references.fetch_sub(kBias - handedOut_, std::memory_order_acq_rel) == kBias - handedOut_) {
+        block_->~Block();
+        ::operator delete(block_);
+    }
+    block_ = nullptr;
+    used_ = 0;
+    handedOut_ = 0;
+}
+
+Value TextPool::make(std::string_view s) {
+    if (s.empty()) return Value(std::string_view());
+    // Long texts get a block of their own rather than wasting a pool's rest.
+    if (s.size() > blockSize_ / 8 || s.size() >= kLongText) return Value(s);
+    if (!block_ || block_->size - used_ < s.size()) {
+        close();
+        void* memory = ::operator new(sizeof(Value::Text::Block) + blockSize_);
+        // A bias keeps the block alive while texts made from it come and go
+        // before close() settles the count.
+        block_ = new (memory) Value::Text::Block{{kBias}, blockSize_};
+    }
+    std::memcpy(block_->characters() + used_, s.data(), s.size());
+    Value out;
+    out.v_ = Value::Text(block_, static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(s.size()));
+    used_ += s.size();
+    ++handedOut_;
+    return out;
 }
 
 std::string_view Value::textView() const {

@@ -152,30 +152,47 @@ public:
     std::optional<std::string> toPropertyList() const;
 
 private:
+    friend class TextPool;
+
     // An immutable text shared by every copy of the value: copying a value
-    // counts a reference instead of copying the characters.
+    // counts a reference instead of copying the characters. The characters
+    // lie in a block of their own, or among many others in a block that a
+    // reader filled (TextPool); either way the block is counted as a whole.
     class Text {
     public:
+        struct Block;
         explicit Text(std::string_view s);
-        Text(const Text& other) noexcept : block_(other.block_) { retain(); }
-        Text(Text&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+        // Characters at `offset` in a counted block, with one reference taken
+        // over from the caller.
+        Text(Block* block, std::uint32_t offset, std::uint32_t size) noexcept
+            : block_(block), offset_(offset), size_(size) {}
+        Text(const Text& other) noexcept : block_(other.block_), offset_(other.offset_), size_(other.size_) { retain(); }
+        Text(Text&& other) noexcept : block_(other.block_), offset_(other.offset_), size_(other.size_) {
+            other.block_ = nullptr;
+        }
         Text& operator=(const Text& other) noexcept {
             Text copy(other);
-            std::swap(block_, copy.block_);
+            swap(copy);
             return *this;
         }
         Text& operator=(Text&& other) noexcept {
-            std::swap(block_, other.block_);
+            swap(other);
             return *this;
         }
         ~Text() { release(); }
         std::string_view view() const;
 
     private:
-        struct Block;
+        void swap(Text& other) noexcept {
+            std::swap(block_, other.block_);
+            std::swap(offset_, other.offset_);
+            std::swap(size_, other.size_);
+        }
         void retain() const noexcept;
         void release() noexcept;
         Block* block_ = nullptr;  // none for the empty text
+        std::uint32_t offset_ = 0;
+        std::uint32_t size_ = 0;  // kLongText: the block's own size counts
     };
 
     std::string_view textView() const;
@@ -229,6 +246,27 @@ public:
 private:
     iterator lowerBound(std::string_view key);
     std::vector<value_type> entries_;
+};
+
+// Makes the texts of one reading: their characters go into shared blocks
+// of about `blockSize` bytes instead of one allocation each. A block lives
+// while any text in it does. One pool serves one thread.
+class TextPool {
+public:
+    explicit TextPool(std::size_t blockSize = 64 * 1024);
+    ~TextPool();
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+
+    Value make(std::string_view s);
+
+private:
+    static constexpr std::size_t kBias = std::size_t{1} << 62;
+    void close();
+    std::size_t blockSize_;
+    Value::Text::Block* block_ = nullptr;
+    std::size_t used_ = 0;
+    std::size_t handedOut_ = 0;
 };
 
 struct Value::ParseResult {

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 
 using base::Value;
 
@@ -144,6 +146,32 @@ TEST(Value, JsonNestingIsBounded) {
     EXPECT_FALSE(r.ok());
     std::string fine = std::string(100, '[') + std::string(100, ']');
     EXPECT_TRUE(Value::parseJSON(fine).ok());
+}
+
+// A reading keeps its texts and containers in shared blocks; whatever is
+// taken out of the tree lives on when the tree and its neighbours are gone,
+// on whichever thread the last holder lets go.
+TEST(Value, PartsOfAParsedTreeOutliveTheTree) {
+    std::string text = "[";
+    for (int i = 0; i < 3000; ++i) {
+        if (i) text += ",";
+        text += R"({"name":"entry number )" + std::to_string(i) + R"(","inner":{"n":)" + std::to_string(i) + "}}";
+    }
+    text += R"(,{"long":")" + std::string(100000, 'x') + R"("}])";
+    Value name, inner, longText;
+    {
+        auto parsed = Value::parseJSON(text);
+        ASSERT_TRUE(parsed.ok());
+        name = parsed.value[std::size_t{2999}]["name"];
+        inner = parsed.value[std::size_t{7}]["inner"];
+        longText = parsed.value[std::size_t{3000}]["long"];
+    }
+    EXPECT_EQ(name.string(), "entry number 2999");
+    EXPECT_EQ(longText.string()->size(), 100000u);
+    std::thread elsewhere([held = std::move(inner)] { EXPECT_EQ(held["n"].integer(), 7); });
+    elsewhere.join();
+    name = Value();
+    EXPECT_EQ(longText.string()->front(), 'x');
 }
 
 TEST(Value, JsonNumbersKeepIntegersApartFromDoubles) {
