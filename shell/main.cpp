@@ -42,7 +42,15 @@ int main(int argc, char** argv) {
     std::printf("Radio, %s edition, version %s (%s)\n", edition, version.c_str(), build.c_str());
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
-    std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
+    // The renderer's line: here when nothing needs asking; else GStreamer
+    // and the sound device are asked once the first screen is out (or by the
+    // first player, which waits for them), and the line follows their answer.
+    auto printRenderer = [](const std::string& description) {
+        std::printf("%s\n", description.c_str());
+        std::fflush(stdout);
+    };
+    const bool rendererKnown = media::AudioOutput::isRendererKnown();
+    if (rendererKnown) printRenderer(media::AudioOutput::rendererDescription());
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
@@ -57,7 +65,9 @@ int main(int argc, char** argv) {
     else
         delegate = [] { return std::make_shared<radio::AppDelegatePhone>(); };
     return ui::ConsoleHost::run(argc, argv, delegate,
-                                [](ui::ConsoleHost& host) {
+                                [rendererKnown, printRenderer](ui::ConsoleHost& host) {
+                                    if (!rendererKnown)
+                                        host.on_first_screen = [printRenderer] { media::AudioOutput::findRenderer(printRenderer); };
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {

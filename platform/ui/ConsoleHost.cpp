@@ -217,6 +217,10 @@ void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const La
     Application::shared()->launch(std::move(delegate), options);
     settle();
     printScreen();
+    if (auto firstScreen = std::move(on_first_screen)) {
+        on_first_screen = nullptr;
+        firstScreen();
+    }
 }
 
 bool ConsoleHost::execute(const std::string& line) {

@@ -85,6 +85,9 @@ public:
 
     // What "network" does; unset, it records the launch setting "network".
     std::function<std::string(const std::string& state)> on_network_state;
+    // Once, right after the first screen is printed: work that the start
+    // need not wait for.
+    std::function<void()> on_first_screen;
     std::ostream& out() { return out_; }
     bool hasQuit() const { return quit_; }
     // Whether each line is shown before what it does (not when a person
