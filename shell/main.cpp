@@ -45,12 +45,8 @@ int main(int argc, char** argv) {
     // The renderer's line: here when nothing needs asking; else GStreamer
     // and the sound device are asked once the first screen is out (or by the
     // first player, which waits for them), and the line follows their answer.
-    auto printRenderer = [](const std::string& description) {
-        std::printf("%s\n", description.c_str());
-        std::fflush(stdout);
-    };
     const bool rendererKnown = media::AudioOutput::isRendererKnown();
-    if (rendererKnown) printRenderer(media::AudioOutput::rendererDescription());
+    if (rendererKnown) std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
@@ -65,9 +61,12 @@ int main(int argc, char** argv) {
     else
         delegate = [] { return std::make_shared<radio::AppDelegatePhone>(); };
     return ui::ConsoleHost::run(argc, argv, delegate,
-                                [rendererKnown, printRenderer](ui::ConsoleHost& host) {
+                                [rendererKnown](ui::ConsoleHost& host) {
                                     if (!rendererKnown)
-                                        host.on_first_screen = [printRenderer] { media::AudioOutput::findRenderer(printRenderer); };
+                                        host.on_first_screen = [&host] {
+                                            media::AudioOutput::findRenderer(
+                                                [&host](const std::string& description) { host.printNews(description); });
+                                        };
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {

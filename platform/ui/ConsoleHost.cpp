@@ -213,6 +213,12 @@ void ConsoleHost::printScreen() {
     out_.flush();
 }
 
+void ConsoleHost::printNews(const std::string& line) {
+    if (prompting_ && !quit_) out_ << "\r" << line << "\n> ";
+    else out_ << line << "\n";
+    out_.flush();
+}
+
 void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
     Application::shared()->launch(std::move(delegate), options);
     settle();
@@ -274,6 +280,7 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
     // A person at a terminal sees a prompt and the line as typed.
     const bool interactive = !file && isatty(STDIN_FILENO);
     host->setEcho(!interactive);
+    host->prompting_ = interactive;
     auto prompt = [interactive] {
         if (interactive && !host->hasQuit()) std::cout << "> " << std::flush;
     };
