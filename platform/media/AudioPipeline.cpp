@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <mutex>
+#include <type_traits>
 
 namespace media {
 
@@ -359,7 +360,7 @@ std::shared_ptr<AudioPipeline> AudioPipeline::make(Sink sink, base::ErrorPtr* er
     }
     GstBus* bus = g.element_get_bus(impl->pipeline);
     g.bus_set_sync_handler(bus, Impl::onBusMessage, new std::shared_ptr<std::weak_ptr<AudioPipeline>>(impl->owner),
-                             [](gpointer data) { delete static_cast<std::shared_ptr<std::weak_ptr<AudioPipeline>>*>(data); });
+                           [](gpointer data) { delete static_cast<std::shared_ptr<std::weak_ptr<AudioPipeline>>*>(data); });
     g.object_unref(bus);
 
     auto owner = impl->owner;
