@@ -85,9 +85,15 @@ void FirstScreen(benchmark::State& state) {
     auto running = service();
     if (!running) return state.SkipWithError("no content service");
     const std::string home = RADIO_BENCH_HOME;
-    base::FileSystem::createDirectories(home);
     const std::vector<std::string> args = {RADIO_BENCH_APP, "--home=" + home, "--contentPort=" + std::to_string(running->port())};
     for (auto _ : state) {
+        // Every round is a first start on an empty home: what an earlier
+        // round left there (a channel to restore, which starts playing and
+        // keeps the screen moving) would make rounds differ.
+        state.PauseTiming();
+        base::FileSystem::removeItem(home);
+        base::FileSystem::createDirectories(home);
+        state.ResumeTiming();
         Child app = spawn(args, true);
         if (app.pid < 0) return state.SkipWithError("the application did not start");
         // The line runs once the first screen is out; its echo marks the end

@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     std::printf("Radio, %s edition, version %s (%s)\n", edition, version.c_str(), build.c_str());
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
-    std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
+    // The renderer's line: here when nothing needs asking; else GStreamer
+    // and the sound device are asked once the first screen is out (or by the
+    // first player, which waits for them), and the line follows their answer.
+    const bool rendererKnown = media::AudioOutput::isRendererKnown();
+    if (rendererKnown) std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     // The radio site the tablet shows comes from the same content service.
     if (auto site = net::URL::parse(radio::RuntimeSettings::urlStringForRadioWebView()))
         web::WebSite::shared()->addServer(site->host(), radio::RuntimeSettings::SELECTED_SERVER_URL());
@@ -57,7 +61,12 @@ int main(int argc, char** argv) {
     else
         delegate = [] { return std::make_shared<radio::AppDelegatePhone>(); };
     return ui::ConsoleHost::run(argc, argv, delegate,
-                                [](ui::ConsoleHost& host) {
+                                [rendererKnown](ui::ConsoleHost& host) {
+                                    if (!rendererKnown)
+                                        host.on_first_screen = [&host] {
+                                            media::AudioOutput::findRenderer(
+                                                [&host](const std::string& description) { host.printNews(description); });
+                                        };
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {

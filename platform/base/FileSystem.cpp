@@ -39,6 +39,10 @@ FileSystem::Contents FileSystem::read(const std::string& path) {
         return out;
     }
     std::string bytes;
+    // Room for the whole file at once: growing by the chunk costs several
+    // times the read itself for a file of some hundred kilobytes.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(std::size_t(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -53,16 +53,16 @@ bool Font::isItalic() const {
 // Without any registered face the metrics are rough proportions of the size.
 double Font::ascender() const {
     auto f = face();
-    return f ? f->ascender * size_ : size_ * 0.8;
+    return f ? f->metrics().ascender * size_ : size_ * 0.8;
 }
 double Font::descender() const {
     auto f = face();
-    return f ? f->descender * size_ : -size_ * 0.2;
+    return f ? f->metrics().descender * size_ : -size_ * 0.2;
 }
 double Font::lineHeight() const { return ascender() - descender(); }
 double Font::capHeight() const {
     auto f = face();
-    return f ? f->capHeight * size_ : size_ * 0.7;
+    return f ? f->metrics().capHeight * size_ : size_ * 0.7;
 }
 
 std::string Font::description() const {

@@ -8,12 +8,65 @@
 
 namespace gfx {
 
-FontBackend::FontBackend() {
-    // An empty configuration: no system folders, no rules; only what is added.
-    config_ = FcConfigCreate();
-    map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config_);
+namespace {
+
+std::string patternString(FcPattern* p, const char* key) {
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, key, 0, &s) == FcResultMatch && s) return reinterpret_cast<const char*>(s);
+    return {};
 }
+
+// A face of a file as fontconfig read it; none for a face without a name,
+// and none for the named instances of a variable font (the file's own faces
+// are what is registered).
+std::shared_ptr<FontFace> faceOf(FcPattern* p, const std::string& path) {
+    int index = 0;
+    FcBool variable = FcFalse;
+    FcPatternGetInteger(p, FC_INDEX, 0, &index);
+    FcPatternGetBool(p, FC_VARIABLE, 0, &variable);
+    if (index >= 0x10000 || variable) return nullptr;
+    auto face = std::make_shared<FontFace>();
+    face->file = path;
+    face->postscriptName = patternString(p, FC_POSTSCRIPT_NAME);
+    face->fullName = patternString(p, FC_FULLNAME);
+    face->family = patternString(p, FC_FAMILY);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
+    FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(p, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(p, FC_WIDTH, 0, &width);
+    face->weight = FcWeightToOpenType(weight);
+    face->italic = slant != FC_SLANT_ROMAN;
+    face->condensed = width < FC_WIDTH_NORMAL;
+    if (face->postscriptName.empty()) face->postscriptName = face->fullName;
+    if (face->postscriptName.empty()) return nullptr;
+    return face;
+}
+
+FcConfig* configOf(const std::vector<std::string>& files) {
+    FcConfig* config = FcConfigCreate();
+    for (const auto& file : files) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    return config;
+}
+
+// No system font is used, so fontconfig's configuration of them is never
+// loaded: an empty one becomes the process's current configuration before
+// the first map. (Pango's start loads the current one on a thread of its
+// own and waits for it before the first map takes its own configuration.)
+void leaveSystemFontsUnread() {
+    static std::once_flag once;
+    std::call_once(once, [] { FcConfigSetCurrent(FcConfigCreate()); });
+}
+
+}  // namespace
+
+const FontFace::Metrics& FontFace::metrics() const {
+    std::call_once(measured_, [this] {
+        if (backend) metrics_ = backend->measure(*this);
+    });
+    return metrics_;
+}
+
+FontBackend::FontBackend() = default;
 
 FontBackend::~FontBackend() {
     // Pango's font map finishes fontconfig work on a thread of its own,
@@ -21,36 +74,50 @@ FontBackend::~FontBackend() {
     // go of them (destroying them under it crashed now and then). Both are
     // therefore kept for the life of the process; a registry is made once
     // per process in the application and once per test case in the tests.
+    // A configuration no map has seen goes.
+    if (pending_) FcConfigDestroy(pending_);
 }
 
-bool FontBackend::addFile(const std::string& path) {
-    // Read on a configuration of its own first, so a file without a face
-    // leaves the current map alone; that configuration measures its faces.
-    FcConfig* single = FcConfigCreate();
-    if (!FcConfigAppFontAddFile(single, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-        FcConfigDestroy(single);
-        return false;
-    }
-    PangoFontMap* singleMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(singleMap), single);
+std::vector<std::shared_ptr<FontFace>> FontBackend::addFile(const std::string& path) {
     std::lock_guard lock(mu_);
+    if (!pending_) pending_ = configOf(files_);
+    const FcFontSet* before = FcConfigGetFonts(pending_, FcSetApplication);
+    const int known = before ? before->nfont : 0;
+    std::vector<std::shared_ptr<FontFace>> faces;
+    if (FcConfigAppFontAddFile(pending_, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+        const FcFontSet* set = FcConfigGetFonts(pending_, FcSetApplication);
+        for (int i = known; set && i < set->nfont; ++i)
+            if (auto face = faceOf(set->fonts[i], path)) faces.push_back(std::move(face));
+    }
+    if (faces.empty()) {
+        // Whatever the file brought goes with the configuration.
+        FcConfigDestroy(pending_);
+        pending_ = nullptr;
+        return faces;
+    }
     files_.push_back(path);
-    lastFile_ = path;
-    lastFileMap_ = singleMap;  // kept, as the others are
-    stale_ = true;
-    return true;
+    return faces;
+}
+
+void FontBackend::removeLastFile() {
+    std::lock_guard lock(mu_);
+    if (files_.empty()) return;
+    files_.pop_back();
+    if (pending_) FcConfigDestroy(pending_);
+    pending_ = nullptr;
 }
 
 PangoFontMap* FontBackend::currentMap() const {
     std::lock_guard lock(mu_);
-    if (stale_) {
-        FcConfig* config = FcConfigCreate();
-        for (const auto& file : files_) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    if (!map_ || mapped_ != files_) {
+        leaveSystemFontsUnread();
+        FcConfig* config = pending_ ? pending_ : configOf(files_);
+        pending_ = nullptr;
         PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         config_ = config;  // the earlier ones stay alive, see the header
         map_ = map;
-        stale_ = false;
+        mapped_ = files_;
     }
     return map_;
 }
@@ -89,22 +156,16 @@ PangoFontDescription* FontBackend::describe(const FontFace* face, double size) {
     return d;
 }
 
-void FontBackend::measure(FontFace& face) const {
+FontFace::Metrics FontBackend::measure(const FontFace& face) const {
     const double size = 1000;
-    // A face of the file added last is measured on that file alone, which
-    // leaves the map of all files to be made once they are all in.
-    PangoFontMap* map = nullptr;
-    {
-        std::lock_guard lock(mu_);
-        if (!lastFile_.empty() && face.file == lastFile_) map = lastFileMap_;
-    }
-    if (!map) map = currentMap();
+    FontFace::Metrics metrics;
+    PangoFontMap* map = currentMap();
     PangoContext* ctx = newContextOn(map);
     PangoFontDescription* d = describe(&face, size);
     if (PangoFont* font = pango_font_map_load_font(map, ctx, d)) {
         PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-        face.ascender = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / size;
-        face.descender = -pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / size;
+        metrics.ascender = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / size;
+        metrics.descender = -pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / size;
         pango_font_metrics_unref(m);
         g_object_unref(font);
     }
@@ -113,10 +174,11 @@ void FontBackend::measure(FontFace& face) const {
     pango_layout_set_text(layout, "H", 1);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    face.capHeight = ink.height / double(PANGO_SCALE) / size;
+    metrics.capHeight = ink.height / double(PANGO_SCALE) / size;
     g_object_unref(layout);
     pango_font_description_free(d);
     g_object_unref(ctx);
+    return metrics;
 }
 
 }  // namespace gfx

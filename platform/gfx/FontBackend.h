@@ -4,6 +4,7 @@
 // configuration, which holds only the registered files. Only gfx sources
 // include this header; it names the libraries' types without including them.
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,8 +16,18 @@ typedef struct _FcConfig FcConfig;
 
 namespace gfx {
 
-// One registered face; metrics are per point of size.
+class FontBackend;
+
+// One registered face. Its metrics are per point of size, measured the
+// first time they are asked for (most faces a run registers are never
+// drawn).
 struct FontFace {
+    struct Metrics {
+        double ascender = 0;
+        double descender = 0;  // negative
+        double capHeight = 0;
+    };
+
     std::string postscriptName;
     std::string fullName;
     std::string family;
@@ -24,9 +35,13 @@ struct FontFace {
     int weight = 400;  // 100 thin .. 900 black
     bool italic = false;
     bool condensed = false;
-    double ascender = 0;
-    double descender = 0;  // negative
-    double capHeight = 0;
+    std::shared_ptr<const FontBackend> backend;  // what measures it
+
+    const Metrics& metrics() const;
+
+private:
+    mutable std::once_flag measured_;
+    mutable Metrics metrics_;
 };
 
 class FontBackend {
@@ -36,36 +51,38 @@ public:
     FontBackend(const FontBackend&) = delete;
     FontBackend& operator=(const FontBackend&) = delete;
 
-    // Adds a file to the configuration; false when it holds no face.
-    bool addFile(const std::string& path);
+    // Reads the faces of a file for the maps made from now on; none when it
+    // holds no face, and then nothing changes.
+    std::vector<std::shared_ptr<FontFace>> addFile(const std::string& path);
+    // Takes back the file added last (its faces were refused).
+    void removeLastFile();
     PangoFontMap* fontMap() const;
     // A new context at 72 dpi (a point is a unit) without hinting, so that
     // widths are fractional and the same at every scale. The caller unrefs it.
     PangoContext* newContext() const;
     // A description of the face at the size (points); the caller frees it.
     static PangoFontDescription* describe(const FontFace* face, double size);
-    // Fills the metrics of a face (one of the files added) from the font map.
-    void measure(FontFace& face) const;
+    // The metrics of a face of one of the files added, from the font map.
+    FontFace::Metrics measure(const FontFace& face) const;
 
 private:
     // The current map and its configuration. Pango finishes fontconfig work
     // on a thread of its own, and changing a configuration (or a map) while
-    // that thread uses it crashes now and then; so new files make a fresh
-    // configuration and map, and earlier ones are kept, unchanged, for the
-    // life of the process. The fresh ones are made when text next needs
-    // them, so files added one after another are read once more in all,
-    // not once more each.
+    // that thread uses it crashes now and then; so a configuration is only
+    // filled before any map uses it, new files after that go into a fresh
+    // one, and those that maps use are kept, unchanged, for the life of the
+    // process. The map over the fresh one is made when text next needs it,
+    // so each file is read once for a run of additions.
     PangoFontMap* currentMap() const;
     static PangoContext* newContextOn(PangoFontMap* map);
     mutable std::mutex mu_;
-    mutable FcConfig* config_ = nullptr;
+    mutable FcConfig* config_ = nullptr;  // the current map's
     mutable PangoFontMap* map_ = nullptr;
-    mutable bool stale_ = false;
+    // Every file added so far, read into a configuration no map uses yet
+    // (made again from the files when needed).
+    mutable FcConfig* pending_ = nullptr;
     std::vector<std::string> files_;
-    // The map of the file added last, on a configuration of that file
-    // alone: what measuring its faces needs.
-    std::string lastFile_;
-    PangoFontMap* lastFileMap_ = nullptr;
+    mutable std::vector<std::string> mapped_;  // the current map's files
 };
 
 }  // namespace gfx

@@ -4,8 +4,6 @@
 #include "base/Shared.h"
 #include "gfx/FontBackend.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -39,12 +37,6 @@ base::ErrorPtr fontError(int code, std::string text) {
     return base::Error::make(FontRegistry::kErrorDomain, code, std::move(text));
 }
 
-std::string patternString(FcPattern* p, const char* key) {
-    FcChar8* s = nullptr;
-    if (FcPatternGetString(p, key, 0, &s) == FcResultMatch && s) return reinterpret_cast<const char*>(s);
-    return {};
-}
-
 }  // namespace
 
 const std::shared_ptr<FontRegistry>& FontRegistry::shared() {
@@ -52,7 +44,7 @@ const std::shared_ptr<FontRegistry>& FontRegistry::shared() {
     return slot.get();
 }
 
-FontRegistry::FontRegistry() : backend_(std::make_unique<FontBackend>()) {
+FontRegistry::FontRegistry() : backend_(std::make_shared<FontBackend>()) {
     for (const auto& [alias, target] : kAliases) aliases_[alias] = target;
 }
 
@@ -90,41 +82,18 @@ base::ErrorPtr FontRegistry::registerFontData(const base::Data& bytes) {
 }
 
 base::ErrorPtr FontRegistry::registerFile(const std::string& path, const std::string& shownName) {
-    int count = 0;
-    FcPattern* first = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
-    if (!first) return fontError(NotAFont, "Not a font: " + shownName);
-    std::vector<FontFace> faces;
-    for (int i = 0; i < std::max(count, 1); ++i) {
-        FcPattern* p = i == 0 ? first : FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), i, nullptr, &count);
-        if (!p) continue;
-        FontFace face;
-        face.file = path;
-        face.postscriptName = patternString(p, FC_POSTSCRIPT_NAME);
-        face.fullName = patternString(p, FC_FULLNAME);
-        face.family = patternString(p, FC_FAMILY);
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
-        FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(p, FC_SLANT, 0, &slant);
-        FcPatternGetInteger(p, FC_WIDTH, 0, &width);
-        face.weight = FcWeightToOpenType(weight);
-        face.italic = slant != FC_SLANT_ROMAN;
-        face.condensed = width < FC_WIDTH_NORMAL;
-        FcPatternDestroy(p);
-        if (face.postscriptName.empty()) face.postscriptName = face.fullName;
-        if (face.postscriptName.empty()) continue;
-        faces.push_back(std::move(face));
-    }
+    auto faces = backend_->addFile(path);
     if (faces.empty()) return fontError(NotAFont, "Not a font: " + shownName);
     for (const auto& face : faces)
-        if (faces_.count(face.postscriptName))
-            return fontError(AlreadyRegistered, "A font named " + face.postscriptName + " is already registered.");
-    if (!backend_->addFile(path)) return fontError(NotAFont, "Not a font: " + shownName);
+        if (faces_.count(face->postscriptName)) {
+            backend_->removeLastFile();
+            return fontError(AlreadyRegistered, "A font named " + face->postscriptName + " is already registered.");
+        }
     for (auto& face : faces) {
-        backend_->measure(face);
-        auto shared = std::make_shared<const FontFace>(face);
-        faces_[face.postscriptName] = shared;
-        if (!face.fullName.empty()) faces_.emplace(face.fullName, shared);
-        order_.push_back(shared);
+        face->backend = backend_;
+        faces_[face->postscriptName] = face;
+        if (!face->fullName.empty()) faces_.emplace(face->fullName, face);
+        order_.push_back(face);
     }
     return nullptr;
 }

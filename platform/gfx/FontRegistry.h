@@ -47,7 +47,7 @@ private:
     std::map<std::string, std::shared_ptr<const FontFace>> faces_;  // by PostScript and full name
     std::vector<std::shared_ptr<const FontFace>> order_;
     std::map<std::string, std::string> aliases_;
-    std::unique_ptr<FontBackend> backend_;
+    std::shared_ptr<FontBackend> backend_;  // shared with the faces it measures
     std::string dataFolder_;  // registered bytes are kept as files here
     int dataCount_ = 0;
 };

@@ -106,6 +106,7 @@ Image::DecodeResult Image::decode(const std::uint8_t* bytes, std::size_t size, d
     }
     auto image = std::make_shared<Image>(decoded.width, decoded.height, scale, std::move(decoded.pixels));
     image->source_ = std::move(source);
+    if (png) image->png_ = std::make_shared<const base::Data>(bytes, bytes + size);
     return {image, nullptr};
 }
 
@@ -179,6 +180,7 @@ std::shared_ptr<const Image> Image::withScale(double scale) const {
 
 base::Data Image::pngData() const {
     if (width_ == 0 || height_ == 0) return {};
+    if (png_) return *png_;
     return codecs::encodePng(width_, height_, pixels());
 }
 

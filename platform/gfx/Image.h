@@ -123,6 +123,7 @@ public:
     std::shared_ptr<const Image> withRenderingMode(RenderingMode mode) const;
     std::shared_ptr<const Image> withScale(double scale) const;
 
+    // The PNG of the image: for one decoded from a PNG, those bytes again.
     base::Data pngData() const;
     // Quality from 0 (smallest) to 1 (best).
     base::Data jpegData(double quality) const;
@@ -142,6 +143,9 @@ private:
     std::shared_ptr<Straight> straight_;
     RenderingMode mode_ = RenderingMode::Automatic;
     std::string source_;
+    // The PNG an image was decoded from: it holds these very pixels, so
+    // handing it out again spares encoding them.
+    std::shared_ptr<const base::Data> png_;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

@@ -7,7 +7,14 @@ namespace gfx {
 
 namespace {
 
-std::uint8_t clampByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+// To the nearest byte, halves upwards as lround rounds them, without the
+// library call: it runs for every channel of every pixel.
+std::uint8_t clampByte(double v) {
+    if (!(v > 0)) return 0;  // NaN as well
+    if (v >= 255) return 255;
+    const int whole = int(v);
+    return std::uint8_t(whole + (v - whole >= 0.5 ? 1 : 0));
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "base/WorkQueue.h"
 
 namespace media {
 
@@ -16,16 +17,43 @@ std::optional<AudioOutput::Renderer> named(const std::string& name) {
     return std::nullopt;
 }
 
+// The launch setting "audio", when it names a renderer.
+std::optional<AudioOutput::Renderer> chosenRenderer() {
+    if (auto setting = base::LaunchSettings::get("audio")) return named(*setting);
+    return std::nullopt;
+}
+
+// Chosen, or the default while the run loop's clock is virtual: the model
+// plays whatever GStreamer and the sound device would say.
+bool modelAnyway() {
+    const auto chosen = chosenRenderer();
+    return chosen == AudioOutput::Renderer::Model || (!chosen && base::RunLoop::main().isVirtual());
+}
+
 }  // namespace
 
 AudioOutput::Renderer AudioOutput::renderer() {
-    std::optional<Renderer> chosen;
-    if (auto setting = base::LaunchSettings::get("audio")) chosen = named(*setting);
-    if (chosen == Renderer::Model || (!chosen && base::RunLoop::main().isVirtual())) return Renderer::Model;
+    if (modelAnyway()) return Renderer::Model;
     // Without GStreamer nothing can be rendered: the model plays.
     if (!AudioPipeline::isAvailable()) return Renderer::Model;
-    if (chosen) return *chosen;
+    if (auto chosen = chosenRenderer()) return *chosen;
     return AudioPipeline::hasSoundDevice() ? Renderer::System : Renderer::Silent;
+}
+
+bool AudioOutput::isRendererKnown() { return modelAnyway(); }
+
+void AudioOutput::findRenderer(std::function<void(const std::string& description)> known) {
+    if (isRendererKnown()) {
+        if (known) known(rendererDescription());
+        return;
+    }
+    const bool askDevice = !chosenRenderer();
+    base::WorkQueue::global(base::WorkQueue::Priority::Background).async([askDevice, known = std::move(known)] {
+        if (AudioPipeline::isAvailable() && askDevice) AudioPipeline::hasSoundDevice();
+        base::RunLoop::main().post([known] {
+            if (known) known(rendererDescription());
+        });
+    });
 }
 
 std::string AudioOutput::nameOf(Renderer renderer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,15 @@ public:
     static std::string nameOf(Renderer renderer);
     // One line for the console at start: the renderer, and why.
     static std::string rendererDescription();
+    // Whether renderer() answers without starting GStreamer or asking for
+    // the sound device: the model plays whatever they would say.
+    static bool isRendererKnown();
+    // Starting GStreamer and asking for the sound device take a while, so a
+    // start need not wait for them: they run on a worker, and `known` gets
+    // rendererDescription() on the main loop once they have answered (at
+    // once when the renderer is known without them). Whatever asks for the renderer
+    // before then waits for the same answer.
+    static void findRenderer(std::function<void(const std::string& description)> known);
 
     virtual ~AudioOutput() = default;
     virtual void render(const std::shared_ptr<URLAsset>& asset, double seconds, float speed) = 0;

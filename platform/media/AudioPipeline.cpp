@@ -8,12 +8,133 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <dlfcn.h>
+
 #include <deque>
 #include <mutex>
+#include <type_traits>
 
 namespace media {
 
 namespace {
+
+// GStreamer is opened on first use, not linked: the process starts without
+// its libraries (and theirs), and only a run that plays or asks for the
+// sound device loads them. Every call goes through this table; casts are
+// plain ones, since the checked casts of GStreamer's headers would call into
+// it behind our back.
+struct GStreamer {
+    decltype(&::gst_init_check) init_check;
+    decltype(&::gst_element_factory_find) element_factory_find;
+    decltype(&::gst_element_factory_make) element_factory_make;
+    decltype(&::gst_object_ref) object_ref;
+    decltype(&::gst_object_ref_sink) object_ref_sink;
+    decltype(&::gst_object_unref) object_unref;
+    decltype(&::gst_mini_object_unref) mini_object_unref;
+    decltype(&::gst_pad_get_current_caps) pad_get_current_caps;
+    decltype(&::gst_pad_add_probe) pad_add_probe;
+    decltype(&::gst_caps_get_structure) caps_get_structure;
+    decltype(&::gst_caps_from_string) caps_from_string;
+    decltype(&::gst_structure_get_int) structure_get_int;
+    decltype(&::gst_buffer_map) buffer_map;
+    decltype(&::gst_buffer_unmap) buffer_unmap;
+    decltype(&::gst_buffer_new_memdup) buffer_new_memdup;
+    decltype(&::gst_element_set_state) element_set_state;
+    decltype(&::gst_element_get_bus) element_get_bus;
+    decltype(&::gst_element_get_static_pad) element_get_static_pad;
+    decltype(&::gst_element_link) element_link;
+    decltype(&::gst_element_query_position) element_query_position;
+    decltype(&::gst_bus_set_sync_handler) bus_set_sync_handler;
+    decltype(&::gst_message_parse_state_changed) message_parse_state_changed;
+    decltype(&::gst_message_parse_error) message_parse_error;
+    decltype(&::gst_pipeline_get_type) pipeline_get_type;
+    decltype(&::gst_pipeline_new) pipeline_new;
+    decltype(&::gst_bin_add) bin_add;
+    decltype(&::gst_device_monitor_new) device_monitor_new;
+    decltype(&::gst_device_monitor_add_filter) device_monitor_add_filter;
+    decltype(&::gst_device_monitor_start) device_monitor_start;
+    decltype(&::gst_device_monitor_get_devices) device_monitor_get_devices;
+    decltype(&::gst_device_monitor_stop) device_monitor_stop;
+    decltype(&::gst_app_src_push_buffer) app_src_push_buffer;
+    decltype(&::gst_app_src_end_of_stream) app_src_end_of_stream;
+};
+
+// The table once the libraries are open and every entry is found; null and
+// the reason otherwise. Kept for the life of the process.
+const GStreamer* openGStreamer(std::string& why) {
+    void* core = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* app = core ? dlopen("libgstapp-1.0.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!core || !app) {
+        const char* text = dlerror();
+        why = std::string("the GStreamer libraries cannot be loaded") + (text ? std::string(" (") + text + ")" : "");
+        return nullptr;
+    }
+    auto* g = new GStreamer();
+    bool complete = true;
+    auto find = [&](void* library, auto& entry, const char* name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+        if (!entry && complete) {
+            complete = false;
+            why = std::string("GStreamer has no ") + name;
+        }
+    };
+    find(core, g->init_check, "gst_init_check");
+    find(core, g->element_factory_find, "gst_element_factory_find");
+    find(core, g->element_factory_make, "gst_element_factory_make");
+    find(core, g->object_ref, "gst_object_ref");
+    find(core, g->object_ref_sink, "gst_object_ref_sink");
+    find(core, g->object_unref, "gst_object_unref");
+    find(core, g->mini_object_unref, "gst_mini_object_unref");
+    find(core, g->pad_get_current_caps, "gst_pad_get_current_caps");
+    find(core, g->pad_add_probe, "gst_pad_add_probe");
+    find(core, g->caps_get_structure, "gst_caps_get_structure");
+    find(core, g->caps_from_string, "gst_caps_from_string");
+    find(core, g->structure_get_int, "gst_structure_get_int");
+    find(core, g->buffer_map, "gst_buffer_map");
+    find(core, g->buffer_unmap, "gst_buffer_unmap");
+    find(core, g->buffer_new_memdup, "gst_buffer_new_memdup");
+    find(core, g->element_set_state, "gst_element_set_state");
+    find(core, g->element_get_bus, "gst_element_get_bus");
+    find(core, g->element_get_static_pad, "gst_element_get_static_pad");
+    find(core, g->element_link, "gst_element_link");
+    find(core, g->element_query_position, "gst_element_query_position");
+    find(core, g->bus_set_sync_handler, "gst_bus_set_sync_handler");
+    find(core, g->message_parse_state_changed, "gst_message_parse_state_changed");
+    find(core, g->message_parse_error, "gst_message_parse_error");
+    find(core, g->pipeline_get_type, "gst_pipeline_get_type");
+    find(core, g->pipeline_new, "gst_pipeline_new");
+    find(core, g->bin_add, "gst_bin_add");
+    find(core, g->device_monitor_new, "gst_device_monitor_new");
+    find(core, g->device_monitor_add_filter, "gst_device_monitor_add_filter");
+    find(core, g->device_monitor_start, "gst_device_monitor_start");
+    find(core, g->device_monitor_get_devices, "gst_device_monitor_get_devices");
+    find(core, g->device_monitor_stop, "gst_device_monitor_stop");
+    find(app, g->app_src_push_buffer, "gst_app_src_push_buffer");
+    find(app, g->app_src_end_of_stream, "gst_app_src_end_of_stream");
+    if (!complete) {
+        delete g;
+        return nullptr;
+    }
+    return g;
+}
+
+// What starting GStreamer found, once for the process; never destroyed, as
+// a worker may still be starting it while the process ends.
+struct Start {
+    std::once_flag once;
+    const GStreamer* gst = nullptr;
+    std::string error;
+};
+
+Start& start() {
+    static auto* s = new Start();
+    return *s;
+}
+
+// The table of a started GStreamer; only after initialise() said yes.
+const GStreamer& gst() { return *start().gst; }
+
+GstElement* asElement(gpointer object) { return static_cast<GstElement*>(object); }
 
 // The control thread: every state change, push and teardown of every
 // pipeline, one after the other, off the main loop. It runs on a worker
@@ -57,31 +178,37 @@ private:
 constexpr const char* kElements[] = {"appsrc",      "mpegaudioparse", "mpg123audiodec", "audioconvert",
                                       "audioresample", "capsfilter",    "fakesink",       "autoaudiosink"};
 
-std::once_flag initOnce;
-bool initialised = false;
-std::string initError;
-
-// GStreamer and the elements of a pipeline, once for the process.
+// GStreamer and the elements of a pipeline, once for the process; callers
+// that come while another thread starts it wait for that start.
 bool initialise() {
-    std::call_once(initOnce, [] {
-        GError* error = nullptr;
-        initialised = gst_init_check(nullptr, nullptr, &error);
-        if (error) {
-            initError = std::string("GStreamer cannot start: ") + error->message;
-            g_error_free(error);
+    Start& s = start();
+    std::call_once(s.once, [&s] {
+        std::string why;
+        const GStreamer* g = openGStreamer(why);
+        if (!g) {
+            s.error = why;
+            return;
         }
-        if (!initialised) return;
+        GError* error = nullptr;
+        const bool started = g->init_check(nullptr, nullptr, &error);
+        if (error) {
+            s.error = std::string("GStreamer cannot start: ") + error->message;
+            g_error_free(error);
+        } else if (!started) {
+            s.error = "GStreamer cannot start";
+        }
+        if (!started) return;
         for (const char* name : kElements) {
-            GstElementFactory* factory = gst_element_factory_find(name);
+            GstElementFactory* factory = g->element_factory_find(name);
             if (!factory) {
-                initialised = false;
-                initError = std::string("the GStreamer element \"") + name + "\" is missing";
+                s.error = std::string("the GStreamer element \"") + name + "\" is missing";
                 return;
             }
-            gst_object_unref(factory);
+            g->object_unref(factory);
         }
+        s.gst = g;
     });
-    return initialised;
+    return s.gst != nullptr;
 }
 
 std::mutex observerMu;
@@ -95,18 +222,18 @@ std::shared_ptr<AudioPipeline::SampleObserver> currentObserver() {
 // Copies what passes the pad as mono samples to the main loop's observer.
 GstPadProbeReturn tapSamples(GstPad* pad, GstPadProbeInfo* info, gpointer) {
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    GstCaps* caps = gst_pad_get_current_caps(pad);
+    GstCaps* caps = gst().pad_get_current_caps(pad);
     if (!buffer || !caps) {
-        if (caps) gst_caps_unref(caps);
+        if (caps) gst().mini_object_unref(GST_MINI_OBJECT_CAST(caps));
         return GST_PAD_PROBE_OK;
     }
     int rate = 0, channels = 1;
-    GstStructure* s = gst_caps_get_structure(caps, 0);
-    gst_structure_get_int(s, "rate", &rate);
-    gst_structure_get_int(s, "channels", &channels);
-    gst_caps_unref(caps);
+    GstStructure* s = gst().caps_get_structure(caps, 0);
+    gst().structure_get_int(s, "rate", &rate);
+    gst().structure_get_int(s, "channels", &channels);
+    gst().mini_object_unref(GST_MINI_OBJECT_CAST(caps));
     GstMapInfo map;
-    if (rate <= 0 || channels <= 0 || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
+    if (rate <= 0 || channels <= 0 || !gst().buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_OK;
     std::size_t frames = map.size / (2 * static_cast<std::size_t>(channels));
     std::vector<float> mono(frames);
     const auto* samples = reinterpret_cast<const gint16*>(map.data);
@@ -115,7 +242,7 @@ GstPadProbeReturn tapSamples(GstPad* pad, GstPadProbeInfo* info, gpointer) {
         for (int c = 0; c < channels; ++c) sum += static_cast<float>(samples[i * channels + c]);
         mono[i] = sum / (32768.0f * static_cast<float>(channels));
     }
-    gst_buffer_unmap(buffer, &map);
+    gst().buffer_unmap(buffer, &map);
     base::RunLoop::main().post([mono = std::move(mono), rate] {
         if (auto observer = currentObserver(); observer && *observer) (*observer)(mono, rate);
     });
@@ -137,12 +264,12 @@ struct AudioPipeline::Impl {
         GstElement* p = pipeline;
         GstElement* s = source;
         ControlThread::shared().async([p, s] {
-            gst_element_set_state(p, GST_STATE_NULL);
-            GstBus* bus = gst_element_get_bus(p);
-            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-            gst_object_unref(bus);
-            gst_object_unref(s);
-            gst_object_unref(p);
+            gst().element_set_state(p, GST_STATE_NULL);
+            GstBus* bus = gst().element_get_bus(p);
+            gst().bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            gst().object_unref(bus);
+            gst().object_unref(s);
+            gst().object_unref(p);
         });
     }
 };
@@ -157,9 +284,9 @@ GstBusSyncReply AudioPipeline::Impl::onBusMessage(GstBus*, GstMessage* message, 
     };
     switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_STATE_CHANGED: {
-            if (!GST_IS_PIPELINE(GST_MESSAGE_SRC(message))) break;
+            if (!G_TYPE_CHECK_INSTANCE_TYPE(GST_MESSAGE_SRC(message), gst().pipeline_get_type())) break;
             GstState old, now, pending;
-            gst_message_parse_state_changed(message, &old, &now, &pending);
+            gst().message_parse_state_changed(message, &old, &now, &pending);
             bool playing = now == GST_STATE_PLAYING;
             post([playing](AudioPipeline& p) { p.stateReached(playing); });
             break;
@@ -168,7 +295,7 @@ GstBusSyncReply AudioPipeline::Impl::onBusMessage(GstBus*, GstMessage* message, 
         case GST_MESSAGE_ERROR: {
             GError* error = nullptr;
             gchar* debug = nullptr;
-            gst_message_parse_error(message, &error, &debug);
+            gst().message_parse_error(message, &error, &debug);
             std::string text = error ? error->message : "The audio could not be decoded.";
             if (error) g_error_free(error);
             g_free(debug);
@@ -183,7 +310,7 @@ GstBusSyncReply AudioPipeline::Impl::onBusMessage(GstBus*, GstMessage* message, 
 namespace {
 
 GstElement* element(const char* factory, std::string& missing) {
-    GstElement* e = gst_element_factory_make(factory, nullptr);
+    GstElement* e = gst().element_factory_make(factory, nullptr);
     if (!e && missing.empty()) missing = factory;
     return e;
 }
@@ -195,7 +322,8 @@ std::shared_ptr<AudioPipeline> AudioPipeline::make(Sink sink, base::ErrorPtr* er
         if (error) *error = MediaError::make(MediaError::PlaybackFailed, text);
         return nullptr;
     };
-    if (!initialise()) return fail("The audio cannot be played: " + initError + ".");
+    if (!initialise()) return fail("The audio cannot be played: " + start().error + ".");
+    const GStreamer& g = gst();
     std::string missing;
     GstElement* source = element("appsrc", missing);
     GstElement* parse = element("mpegaudioparse", missing);
@@ -207,42 +335,42 @@ std::shared_ptr<AudioPipeline> AudioPipeline::make(Sink sink, base::ErrorPtr* er
     GstElement* chain[] = {source, parse, decode, convert, resample, format, out};
     if (!missing.empty()) {
         for (GstElement* e : chain)
-            if (e) gst_object_unref(gst_object_ref_sink(e));
+            if (e) g.object_unref(g.object_ref_sink(e));
         return fail("The GStreamer element \"" + missing + "\" is missing.");
     }
-    GstCaps* mpeg = gst_caps_from_string("audio/mpeg, mpegversion=(int)1");
+    GstCaps* mpeg = g.caps_from_string("audio/mpeg, mpegversion=(int)1");
     g_object_set(source, "caps", mpeg, "format", GST_FORMAT_BYTES, "max-bytes", static_cast<guint64>(0), nullptr);
-    gst_caps_unref(mpeg);
-    GstCaps* raw = gst_caps_from_string("audio/x-raw, format=(string)S16LE, layout=(string)interleaved");
+    g.mini_object_unref(GST_MINI_OBJECT_CAST(mpeg));
+    GstCaps* raw = g.caps_from_string("audio/x-raw, format=(string)S16LE, layout=(string)interleaved");
     g_object_set(format, "caps", raw, nullptr);
-    gst_caps_unref(raw);
+    g.mini_object_unref(GST_MINI_OBJECT_CAST(raw));
     if (sink == Sink::Silent) g_object_set(out, "sync", TRUE, nullptr);
 
     auto impl = std::make_unique<Impl>();
-    impl->pipeline = gst_pipeline_new(nullptr);
-    gst_object_ref_sink(impl->pipeline);
-    impl->source = GST_ELEMENT(gst_object_ref(source));
-    gst_bin_add_many(GST_BIN(impl->pipeline), source, parse, decode, convert, resample, format, out, nullptr);
-    if (!gst_element_link_many(source, parse, decode, convert, resample, format, out, nullptr))
-        return fail("The audio elements do not fit together.");
+    impl->pipeline = g.pipeline_new(nullptr);
+    g.object_ref_sink(impl->pipeline);
+    impl->source = asElement(g.object_ref(source));
+    for (GstElement* e : chain) g.bin_add(reinterpret_cast<GstBin*>(impl->pipeline), e);
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        if (!g.element_link(chain[i], chain[i + 1])) return fail("The audio elements do not fit together.");
     if (currentObserver()) {
-        GstPad* pad = gst_element_get_static_pad(format, "src");
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, tapSamples, nullptr, nullptr);
-        gst_object_unref(pad);
+        GstPad* pad = g.element_get_static_pad(format, "src");
+        g.pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, tapSamples, nullptr, nullptr);
+        g.object_unref(pad);
     }
-    GstBus* bus = gst_element_get_bus(impl->pipeline);
-    gst_bus_set_sync_handler(bus, Impl::onBusMessage, new std::shared_ptr<std::weak_ptr<AudioPipeline>>(impl->owner),
-                             [](gpointer data) { delete static_cast<std::shared_ptr<std::weak_ptr<AudioPipeline>>*>(data); });
-    gst_object_unref(bus);
+    GstBus* bus = g.element_get_bus(impl->pipeline);
+    g.bus_set_sync_handler(bus, Impl::onBusMessage, new std::shared_ptr<std::weak_ptr<AudioPipeline>>(impl->owner),
+                           [](gpointer data) { delete static_cast<std::shared_ptr<std::weak_ptr<AudioPipeline>>*>(data); });
+    g.object_unref(bus);
 
     auto owner = impl->owner;
     auto pipeline = std::make_shared<AudioPipeline>(std::move(impl));
     *owner = pipeline;
     GstElement* p = pipeline->impl_->pipeline;
-    gst_object_ref(p);
+    g.object_ref(p);
     ControlThread::shared().async([p] {
-        gst_element_set_state(p, GST_STATE_PAUSED);
-        gst_object_unref(p);
+        gst().element_set_state(p, GST_STATE_PAUSED);
+        gst().object_unref(p);
     });
     return pipeline;
 }
@@ -253,20 +381,20 @@ AudioPipeline::~AudioPipeline() = default;
 
 void AudioPipeline::push(std::string frames) {
     if (frames.empty() || ended_) return;
-    GstElement* s = GST_ELEMENT(gst_object_ref(impl_->source));
+    GstElement* s = asElement(gst().object_ref(impl_->source));
     auto bytes = std::make_shared<std::string>(std::move(frames));
     ControlThread::shared().async([s, bytes] {
-        GstBuffer* buffer = gst_buffer_new_memdup(bytes->data(), bytes->size());
-        gst_app_src_push_buffer(GST_APP_SRC(s), buffer);
-        gst_object_unref(s);
+        GstBuffer* buffer = gst().buffer_new_memdup(bytes->data(), bytes->size());
+        gst().app_src_push_buffer(reinterpret_cast<GstAppSrc*>(s), buffer);
+        gst().object_unref(s);
     });
 }
 
 void AudioPipeline::endOfStream() {
-    GstElement* s = GST_ELEMENT(gst_object_ref(impl_->source));
+    GstElement* s = asElement(gst().object_ref(impl_->source));
     ControlThread::shared().async([s] {
-        gst_app_src_end_of_stream(GST_APP_SRC(s));
-        gst_object_unref(s);
+        gst().app_src_end_of_stream(reinterpret_cast<GstAppSrc*>(s));
+        gst().object_unref(s);
     });
 }
 
@@ -274,16 +402,16 @@ void AudioPipeline::setPlaying(bool playing) {
     if (playing == wantsToPlay_) return;
     wantsToPlay_ = playing;
     if (!playing) playing_ = false;
-    GstElement* p = GST_ELEMENT(gst_object_ref(impl_->pipeline));
+    GstElement* p = asElement(gst().object_ref(impl_->pipeline));
     ControlThread::shared().async([p, playing] {
-        gst_element_set_state(p, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
-        gst_object_unref(p);
+        gst().element_set_state(p, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+        gst().object_unref(p);
     });
 }
 
 std::optional<double> AudioPipeline::position() const {
     gint64 at = -1;
-    if (!gst_element_query_position(impl_->pipeline, GST_FORMAT_TIME, &at) || at < 0) return std::nullopt;
+    if (!gst().element_query_position(impl_->pipeline, GST_FORMAT_TIME, &at) || at < 0) return std::nullopt;
     return static_cast<double>(at) / GST_SECOND;
 }
 
@@ -305,23 +433,24 @@ void AudioPipeline::failed(const std::string& text) {
 
 bool AudioPipeline::isAvailable(std::string* why) {
     bool ok = initialise();
-    if (!ok && why) *why = initError;
+    if (!ok && why) *why = start().error;
     return ok;
 }
 
 bool AudioPipeline::hasSoundDevice() {
     static const bool found = [] {
         if (!initialise()) return false;
-        GstDeviceMonitor* monitor = gst_device_monitor_new();
-        gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+        const GStreamer& g = gst();
+        GstDeviceMonitor* monitor = g.device_monitor_new();
+        g.device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
         bool any = false;
-        if (gst_device_monitor_start(monitor)) {
-            GList* devices = gst_device_monitor_get_devices(monitor);
+        if (g.device_monitor_start(monitor)) {
+            GList* devices = g.device_monitor_get_devices(monitor);
             any = devices != nullptr;
-            g_list_free_full(devices, gst_object_unref);
-            gst_device_monitor_stop(monitor);
+            g_list_free_full(devices, g.object_unref);
+            g.device_monitor_stop(monitor);
         }
-        gst_object_unref(monitor);
+        g.object_unref(monitor);
         return any;
     }();
     return found;

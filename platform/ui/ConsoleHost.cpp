@@ -213,10 +213,20 @@ void ConsoleHost::printScreen() {
     out_.flush();
 }
 
+void ConsoleHost::printNews(const std::string& line) {
+    if (prompting_ && !quit_) out_ << "\r" << line << "\n> ";
+    else out_ << line << "\n";
+    out_.flush();
+}
+
 void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
     Application::shared()->launch(std::move(delegate), options);
     settle();
     printScreen();
+    if (auto firstScreen = std::move(on_first_screen)) {
+        on_first_screen = nullptr;
+        firstScreen();
+    }
 }
 
 bool ConsoleHost::execute(const std::string& line) {
@@ -270,6 +280,7 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
     // A person at a terminal sees a prompt and the line as typed.
     const bool interactive = !file && isatty(STDIN_FILENO);
     host->setEcho(!interactive);
+    host->prompting_ = interactive;
     auto prompt = [interactive] {
         if (interactive && !host->hasQuit()) std::cout << "> " << std::flush;
     };

@@ -58,6 +58,9 @@ public:
     bool execute(const std::string& line);
     void runScript(std::istream& in);
     void printScreen();
+    // A line of news between steps (from work that ends on its own); at a
+    // terminal it takes the place of the prompt, which shows again below it.
+    void printNews(const std::string& line);
 
     // Moves the clock (virtual) or runs the loop (real) for the seconds.
     void wait(double seconds);
@@ -85,6 +88,9 @@ public:
 
     // What "network" does; unset, it records the launch setting "network".
     std::function<std::string(const std::string& state)> on_network_state;
+    // Once, right after the first screen is printed: work that the start
+    // need not wait for.
+    std::function<void()> on_first_screen;
     std::ostream& out() { return out_; }
     bool hasQuit() const { return quit_; }
     // Whether each line is shown before what it does (not when a person
@@ -108,6 +114,7 @@ private:
     std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> settingChecks_;
     bool quit_ = false;
     bool echo_ = true;
+    bool prompting_ = false;  // a person at a terminal sees a prompt between steps
 };
 
 }  // namespace ui

@@ -230,6 +230,17 @@ bool Label::isTruncated() const {
     return layoutIn(bounds().width(), actualScaleFactor()).isTruncated();
 }
 
+Label::Shown Label::shown() const {
+    Shown s;
+    if (attributed_.empty()) return s;
+    s.scaleFactor = actualScaleFactor();
+    const gfx::TextLayout layout = layoutIn(bounds().width(), s.scaleFactor);
+    s.text = layout.displayedText();
+    s.lineCount = layout.lineCount();
+    s.truncated = layout.isTruncated();
+    return s;
+}
+
 gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int numberOfLines) const {
     gfx::TextLayout layout(effectiveText(), font_, textColor_);
     layout.setMaximumNumberOfLines(numberOfLines);

@@ -68,6 +68,14 @@ public:
     std::string displayedText() const;
     int displayedLineCount() const;
     bool isTruncated() const;
+    // All four at once, for one layout of the text instead of one each.
+    struct Shown {
+        double scaleFactor = 1;
+        std::string text;
+        int lineCount = 0;
+        bool truncated = false;
+    };
+    Shown shown() const;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     gfx::Size intrinsicContentSize() const override;
     // A label of several lines without a preferred width wraps at the width

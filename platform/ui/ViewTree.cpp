@@ -322,11 +322,12 @@ std::string line(Scene& scene, View& v) {
     if (!v.isUserInteractionEnabled() && dynamic_cast<Control*>(&v)) states.push_back("no touches");
     if (v.accessibilityElementsHidden()) states.push_back("hidden from VoiceOver");
     if (auto* l = dynamic_cast<Label*>(&v); l && !l->text().empty()) {
-        const double scale = l->actualScaleFactor();
-        if (scale < 1) states.push_back("font shrunk to " + number(l->font().pointSize() * scale) + " pt");
-        if (l->isTruncated()) {
-            const int lines = l->displayedLineCount();
-            states.push_back("truncated: " + quoted(l->displayedText()) + ", " + std::to_string(lines) +
+        const Label::Shown shown = l->shown();
+        if (shown.scaleFactor < 1)
+            states.push_back("font shrunk to " + number(l->font().pointSize() * shown.scaleFactor) + " pt");
+        if (shown.truncated) {
+            const int lines = shown.lineCount;
+            states.push_back("truncated: " + quoted(shown.text) + ", " + std::to_string(lines) +
                              (lines == 1 ? " line" : " lines"));
         }
     }

@@ -42,6 +42,9 @@ TEST_F(ImageTest, PngRoundTripKeepsEveryPixelAndTheScaleGivesTheSize) {
     EXPECT_EQ(decoded.image->pixels(), image->pixels());
     EXPECT_EQ(decoded.image->scale(), 2);
     EXPECT_EQ(decoded.image->pixelAt(3, 0), Pixel{}) << "outside the image is clear";
+    // A decoded PNG gives its own bytes back, in its copies too.
+    EXPECT_EQ(decoded.image->pngData(), image->pngData());
+    EXPECT_EQ(decoded.image->withScale(1)->pngData(), image->pngData());
 }
 
 TEST_F(ImageTest, JpegEncodingDecodesCloseToTheColours) {

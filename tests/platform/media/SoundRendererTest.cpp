@@ -54,6 +54,28 @@ TEST_F(SoundRendererTest, OnTheRealClockTheDefaultIsTheSoundDeviceOrElseSilent) 
                                                       : "Audio: silent (no sound device here: decoded and timed, not heard)");
 }
 
+TEST_F(SoundRendererTest, TheRendererIsFoundOnAWorkerAndItsLineComesOnTheMainLoop) {
+    std::vector<std::string> lines;
+    auto record = [&lines](const std::string& line) { lines.push_back(line); };
+    base::LaunchSettings::set("audio", "model");
+    EXPECT_TRUE(AudioOutput::isRendererKnown());
+    AudioOutput::findRenderer(record);
+    EXPECT_EQ(lines, std::vector<std::string>{"Audio: model (as chosen with audio=model)"}) << "at once";
+
+    // On the real clock GStreamer and the device are asked off the main
+    // loop; the line is the one the renderer's description gives.
+    base::LaunchSettings::unset("audio");
+    base::RunLoop::main().useRealClock();
+    lines.clear();
+    EXPECT_FALSE(AudioOutput::isRendererKnown());
+    AudioOutput::findRenderer(record);
+    EXPECT_TRUE(lines.empty()) << "not before the main loop runs";
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !lines.empty(); }, 30));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], AudioOutput::rendererDescription());
+    EXPECT_NE(AudioOutput::renderer(), AudioOutput::Renderer::Model);
+}
+
 TEST_F(SoundRendererTest, FramesAreReadWholeAfterATagAndUpToWhatCannotBeDecoded) {
     const ToneMp3::Voice voice{9, {0}};
     std::string segment = ToneMp3::segment(64, voice, 0, 30);  // a tag, then 30 frames of 288 bytes

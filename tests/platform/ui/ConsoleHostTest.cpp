@@ -123,6 +123,19 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
+TEST_F(ConsoleHostTest, WorkAfterTheFirstScreenRunsOnceItIsOut) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    std::vector<std::string> printedBefore;
+    host.on_first_screen = [&] { printedBefore.push_back(out.str()); };
+    host.launch(std::make_shared<RowsDelegate>());
+    ASSERT_EQ(printedBefore.size(), 1u);
+    EXPECT_EQ(printedBefore[0].rfind("[0] Window", 0), 0u) << printedBefore[0];
+    EXPECT_NE(printedBefore[0].find("\"Row 3\""), std::string::npos) << "the whole screen";
+    host.execute("tap \"Row 2\"");
+    EXPECT_EQ(printedBefore.size(), 1u) << "once only";
+}
+
 TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
     std::ostringstream out;
     ConsoleHost host(out);
