@@ -2,6 +2,8 @@
 // on loopback, until its first screen is printed, beside its anchor: curl
 // fetching the channel list from the same service once (a process started,
 // a connection made, an answer read).
+#include "StartupBench.h"
+
 #include "fixtures/ContentService.h"
 
 #include "base/Bundle.h"
@@ -25,20 +27,32 @@ extern char** environ;
 
 namespace {
 
-std::shared_ptr<radio::fixtures::ContentService> service() {
-    static std::shared_ptr<radio::fixtures::ContentService> running = [] {
-        base::LaunchSettings::set("bundle", RADIO_BENCH_BUNDLE_DIR);
-        radio::fixtures::ContentServiceOptions options;
-        options.edition = radio::fixtures::Edition::yox;
-        options.apiKey = base::Bundle::main()->propertyListResource("YoxServiceDefinitions")["API_KEY"].string().value_or("");
-        auto started = radio::fixtures::ContentService::start(options);
-        if (!started.ok()) {
-            std::fprintf(stderr, "The content service did not start: %s\n", started.error()->description().c_str());
-            return std::shared_ptr<radio::fixtures::ContentService>();
-        }
-        return started.value();
-    }();
+// Started at the first round, stopped by stopStartupBenchService().
+std::shared_ptr<radio::fixtures::ContentService>& runningService() {
+    static std::shared_ptr<radio::fixtures::ContentService> running;
     return running;
+}
+
+std::shared_ptr<radio::fixtures::ContentService> startService() {
+    base::LaunchSettings::set("bundle", RADIO_BENCH_BUNDLE_DIR);
+    radio::fixtures::ContentServiceOptions options;
+    options.edition = radio::fixtures::Edition::yox;
+    options.apiKey = base::Bundle::main()->propertyListResource("YoxServiceDefinitions")["API_KEY"].string().value_or("");
+    auto started = radio::fixtures::ContentService::start(options);
+    if (!started.ok()) {
+        std::fprintf(stderr, "The content service did not start: %s\n", started.error()->description().c_str());
+        return nullptr;
+    }
+    return started.value();
+}
+
+std::shared_ptr<radio::fixtures::ContentService> service() {
+    static const bool once = [] {
+        runningService() = startService();
+        return true;
+    }();
+    (void)once;
+    return runningService();
 }
 
 struct Child {
@@ -130,6 +144,15 @@ void FirstScreenAnchor(benchmark::State& state) {
 }
 
 }  // namespace
+
+// Before the process's statics are torn down: a connection still being
+// served at exit would read the service's tables after they are gone.
+void stopStartupBenchService() {
+    if (auto& running = runningService()) {
+        running->stop();
+        running.reset();
+    }
+}
 
 BENCHMARK(FirstScreenAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
