@@ -221,7 +221,7 @@ void ChannelListViewController::setupPlayerIfEmpty(const base::Value& payload) {
     auto channel = pick->channel();
     base::RunLoop::main().after(0.2, [channel] { PlayerContainer::shared()->firstInitWithChannel(channel); });
     defaults->setObject(base::Value(1LL), kFirstStartupKey);
-    defaults->synchronize();
+    defaults->synchronizeInBackground();
 }
 
 // ---- Status views

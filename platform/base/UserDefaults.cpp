@@ -294,10 +294,12 @@ void UserDefaults::markDirty() {
     if (writeScheduled_) return;
     writeScheduled_ = true;
     std::weak_ptr<bool> alive = alive_;
+    // The write that follows changes goes to a worker, so the main thread
+    // never waits on the disk for it; synchronize() still writes at once.
     RunLoop::main().post([this, alive] {
         if (alive.expired()) return;
         writeScheduled_ = false;
-        if (dirty_) synchronize();
+        if (dirty_) synchronizeInBackground();
     });
 }
 

@@ -45,8 +45,9 @@ public:
     void setBool(bool v, const std::string& key) { setObject(Value(v), key); }
 
     Value dictionaryRepresentation() const;
-    // Writes pending changes now. Changes are also written soon after they
-    // are made (on the main loop) and when the store goes away.
+    // Writes pending changes now. Changes are also handed to a worker soon
+    // after they are made (from the main loop) and written when the store
+    // goes away.
     bool synchronize();
     // Hands pending changes to a worker that writes the file, atomically,
     // off the calling thread; the newest handed wins over older ones not yet

@@ -119,7 +119,9 @@ TEST_F(UserDefaultsTest, BackgroundWritesReachTheFileInOrderAndNoneIsLost) {
 TEST_F(UserDefaultsTest, ChangesAreWrittenSoonAfterwardsWithoutSynchronize) {
     defaults().setObject(base::Value(7), "n");
     EXPECT_FALSE(base::FileSystem::exists(base::UserDefaults::standardFilePath()));
+    // The loop's next turn hands the change to a worker, which writes it.
     advance(0);
+    ASSERT_TRUE(base::WorkQueue::waitUntilAllIdle(5));
     EXPECT_TRUE(base::FileSystem::exists(base::UserDefaults::standardFilePath()));
     base::UserDefaults second(base::UserDefaults::standardFilePath());
     EXPECT_EQ(second.integerForKey("n"), 7);
