@@ -5,11 +5,13 @@
 #include "base/Bundle.h"
 #include "base/FileSystem.h"
 #include "base/Shared.h"
+#include "base/SystemConsole.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 namespace gfx {
 
@@ -66,7 +68,20 @@ Image::Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale)
 }
 
 const std::vector<Pixel>& Image::pixels() const {
-    if (!bitmap_) return pixels_;
+    if (!straight_) return pixels_;
+    if (!bitmap_) {
+        // A bundle PNG, decoded the first time its pixels are asked for.
+        std::call_once(straight_->once, [this] {
+            const codecs::Decoded decoded = codecs::decodePng(png_->data(), png_->size(), {kMaxDimension, kMaxPixels});
+            if (decoded.status == codecs::Decoded::Status::Ok && decoded.width == width_ && decoded.height == height_) {
+                straight_->pixels = std::move(decoded.pixels);
+            } else {
+                base::SystemConsole::log("Image: " + source_ + " could not be decoded; it shows clear");
+                straight_->pixels.assign(std::size_t(width_) * std::size_t(height_), Pixel{});
+            }
+        });
+        return straight_->pixels;
+    }
     std::call_once(straight_->once, [this] {
         std::vector<Pixel> out(std::size_t(width_) * std::size_t(height_));
         std::size_t i = 0;
@@ -115,6 +130,20 @@ std::optional<Image::PixelSize> Image::pixelSize(const std::uint8_t* bytes, std:
     return codecs::jpegSize(bytes, size);
 }
 
+std::shared_ptr<const Image> Image::deferredPng(const std::uint8_t* bytes, std::size_t size, double scale,
+                                                std::string source) {
+    if (size > kMaxEncodedBytes || !codecs::isPng(bytes, size)) return nullptr;
+    const auto claimed = codecs::pngSize(bytes, size);
+    if (!claimed || claimed->width == 0 || claimed->height == 0 || !fitsLimits(*claimed)) return nullptr;
+    auto image = std::make_shared<Image>(0, 0, scale, std::vector<Pixel>());
+    image->width_ = int(claimed->width);
+    image->height_ = int(claimed->height);
+    image->straight_ = std::make_shared<Straight>();
+    image->png_ = std::make_shared<const base::Data>(bytes, bytes + size);
+    image->source_ = std::move(source);
+    return image;
+}
+
 namespace {
 Image::DecodeResult readImageFile(const std::string& path, double scale, std::string source) {
     auto size = base::FileSystem::fileSize(path);
@@ -150,6 +179,17 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
         for (const auto& c : candidates) {
             auto path = bundle->pathForResource(c.file, c.type, folder);
             if (!path) continue;
+            // The bundle's PNGs are ours: their header gives the size, and
+            // their pixels are decoded only when something draws them.
+            if (std::string_view(c.type) == "png") {
+                if (auto text = base::FileSystem::readFile(*path)) {
+                    if (auto image = deferredPng(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(),
+                                                 c.scale, name)) {
+                        cache[name] = image;
+                        return image;
+                    }
+                }
+            }
             auto result = readImageFile(*path, c.scale, name);
             if (result.ok()) {
                 cache[name] = result.image;
@@ -163,7 +203,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
 Pixel Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     if (bitmap_) return bitmap_->pixelAt(x, y);
-    return pixels_[std::size_t(y) * width_ + x];
+    return pixels()[std::size_t(y) * width_ + x];
 }
 
 std::shared_ptr<const Image> Image::withRenderingMode(RenderingMode mode) const {

@@ -97,6 +97,12 @@ public:
     // "name.png" and "name.jpg", in the top folder or "images"; a name may end
     // in ".png" or ".jpg" ("icon.png" finds "icon@2x.png"). None when missing.
     static std::shared_ptr<const Image> named(const std::string& name);
+    // A PNG whose size comes from its header and whose pixels are decoded
+    // the first time they are asked for (a body that then fails to decode
+    // shows clear, with a console line); none when the header is not a
+    // PNG's within the limits. For trusted bytes such as the bundle's.
+    static std::shared_ptr<const Image> deferredPng(const std::uint8_t* bytes, std::size_t size, double scale,
+                                                    std::string source);
 
     Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);
     // An image over drawn words, at the bitmap's size.
@@ -134,7 +140,8 @@ private:
     double scale_;
     std::vector<Pixel> pixels_;
     // A drawn image: its words, and the straight pixels once worked out
-    // (shared by the copies that differ in scale or rendering mode).
+    // (shared by the copies that differ in scale or rendering mode). A
+    // deferred PNG has the same without words: its pixels come from png_.
     struct Straight {
         std::once_flag once;
         std::vector<Pixel> pixels;

@@ -1,3 +1,4 @@
+#include "base/SystemConsole.h"
 #include "gfx/Image.h"
 #include "gfx/ImageFilters.h"
 
@@ -157,6 +158,29 @@ TEST_F(ImageTest, EveryKindOfPngAndJpegDecodesToStraightRgba) {
 TEST_F(ImageTest, NamedImagesComeFromTheBundleOnly) {
     EXPECT_EQ(Image::named("no-such-image"), nullptr);
     EXPECT_FALSE(Image::contentsOfFile(home() + "/missing.png").ok());
+}
+
+// A deferred PNG knows its size from the header and decodes on first ask.
+TEST_F(ImageTest, ADeferredPngDecodesWhenItsPixelsAreFirstAskedFor) {
+    const base::Data png = threeByTwo()->pngData();
+    auto image = Image::deferredPng(png.data(), png.size(), 2, "three");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{1.5, 1}));
+    EXPECT_EQ(image->pngData(), png);
+    EXPECT_EQ(image->withScale(1)->pixelAt(2, 1), (Pixel{1, 2, 3, 4}));
+    EXPECT_EQ(image->pixels(), threeByTwo()->pixels());
+
+    // A header without a body: the size stands, the pixels come out clear.
+    const base::Data header = pngHeader(4, 3);
+    auto broken = Image::deferredPng(header.data(), header.size(), 1, "broken");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->pixels(), std::vector<Pixel>(12, Pixel{}));
+    EXPECT_TRUE(base::SystemConsole::contains("broken could not be decoded"));
+
+    const base::Data huge = pngHeader(100000, 2);
+    EXPECT_EQ(Image::deferredPng(huge.data(), huge.size(), 1, "huge"), nullptr);
+    const base::Data text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_EQ(Image::deferredPng(text.data(), text.size(), 1, "text"), nullptr);
 }
 
 TEST_F(ImageTest, SaturationAndDesaturation) {
