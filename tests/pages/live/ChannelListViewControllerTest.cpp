@@ -21,6 +21,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "net/HttpClient.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -88,6 +89,10 @@ protected:
 TEST_F(ChannelListViewControllerTest, RowsAreTheLiveMainChannelsPlayedLastFirst) {
     showRoot();
     ASSERT_TRUE(waitForList());
+    // Every channel-list answer under way is in, so none of them lands on
+    // the rows below while the clock moves.
+    ASSERT_TRUE(net::HttpClient::shared()->waitUntilWorkerIdle(10));
+    advance(0);
     auto page = list();
     page->renderChannelList({
         test::guide({"a", "A", {}}),
