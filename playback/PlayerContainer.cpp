@@ -180,8 +180,12 @@ const std::shared_ptr<PlayerContainer>& PlayerContainer::shared() {
     });
 }
 
+std::weak_ptr<PlayerContainer> PlayerContainer::weakSelf() {
+    return std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+}
+
 void PlayerContainer::firstSetup() {
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     playPauseObserver_ = addPlayPauseObserver([weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->playPauseUpdated(&notification);
     });
@@ -249,7 +253,7 @@ void PlayerContainer::updateChannelImage(const std::optional<std::string>& urlSt
     }
     // Read and decoded off the main thread; only the answer to the URL
     // still last asked for is kept.
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     auto apply = [weak, request](gfx::ImagePtr image) {
         auto self = weak.lock();
         if (!self || self->channelImageRequest_ != request) return;
@@ -359,7 +363,7 @@ void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel, flo
 void PlayerContainer::restartPlayQueueManager() {
     auto& queue = PlayQueueManager::shared();
     playQueueRegistration_.reset();
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     playQueueRegistration_ = queue->listen([weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->playerContainerPlayQueueUpdated(notification);
     });
@@ -646,8 +650,10 @@ void PlayerContainer::toggleAccessibility(bool hidden) { setAccessibilityElement
 
 void PlayerContainer::startKeepAlive() {
     if (ticker_) ticker_->invalidate();
-    std::weak_ptr<const void> owner = sharedFromThis();
-    ticker_ = base::Timer::repeating(kKeepAliveInterval, owner, [this] { SchrodingersTimer(); });
+    auto weak = weakSelf();
+    ticker_ = base::Timer::repeating(kKeepAliveInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->SchrodingersTimer();
+    });
 }
 
 void PlayerContainer::SchrodingersTimer() {
@@ -737,7 +743,7 @@ void PlayerContainer::playProgramById(const std::string& programId, float offset
 
     base::NotificationCenter::defaultCenter()->post(kBufferingNotification);
 
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     auto target = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
     MediaElementsManager::fetchMediaElementById(programId, target, [weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->elementFetched(notification);
@@ -790,7 +796,7 @@ void PlayerContainer::playMediaElement(const std::shared_ptr<MediaElementDO>& el
     if (!playerInterface_ || !playerInterface_->isConnectedToCastDevice()) pause();
     playMediaElementCommonSetup(element);
     stopMediaAnalytics();
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     PlayerInterface::shared()->playOnDemandWithMediaElement(element, [weak] {
         if (auto self = weak.lock()) self->openFullscreenPlayerOnSelection();
     });
@@ -817,7 +823,7 @@ void PlayerContainer::updateProgramImage() {
     auto largest = images ? images->largestImage() : nullptr;
     auto url = largest ? largest->imageUrl() : std::nullopt;
     programImageSubscription_.dispose();
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     std::weak_ptr<MediaElementDO> wanted = element;
     // Only for the element it was read for: a later item's image wins.
     auto apply = [weak, wanted, hadElement = element != nullptr](gfx::ImagePtr image) {
@@ -864,7 +870,7 @@ void PlayerContainer::playPodcast(const std::shared_ptr<PodcastPlaybackObject>& 
 
     setLabelTexts(episode->title(), "");
     showProgramIcon(true);
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     programIconSubscription_.dispose();
     if (episode->imageURLString()) {
         programIconSubscription_ = ImageService::shared()->downloadImageSignalWithUrlString(*episode->imageURLString())
@@ -917,7 +923,7 @@ void PlayerContainer::playDownloadedProgram(const std::shared_ptr<OfflineMediaOb
         log("Player error - playDownloadedProgram: the item has no audio file");
         return;
     }
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     playLocalURL(*url, [weak, item] {
         auto self = weak.lock();
         if (!self) return;
@@ -945,7 +951,7 @@ void PlayerContainer::reportOfflinePlay() {
 
 void PlayerContainer::playURL(const net::URL& url) {
     storeLastPlayed();
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     playerController_->setURL(url, playerStartOffset_, startPlaying_, {}, false, [weak] {
         if (auto self = weak.lock()) self->openFullscreenPlayerOnSelection();
     });
@@ -1039,7 +1045,7 @@ void PlayerContainer::playPause() {
     if (!RuntimeSettings::hasSelectedDistrict() && channelId && *channelId == RuntimeSettings::defaultDistrictChannelID() &&
         !playing) {
         // After the choice the toggle goes on with the chosen district.
-        std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+        auto weak = weakSelf();
         presentDistrictPickerOnComplete([weak] {
             if (auto self = weak.lock()) self->playPause();
         });
@@ -1073,14 +1079,16 @@ void PlayerContainer::openFullPlayer() {
     if (!controller) return;
     root->fastPrepareForFullScreenWithChannelId(currentChannel_ ? currentChannel_->channelId() : std::nullopt);
     if (openFullPlayerTimer_) openFullPlayerTimer_->invalidate();
-    std::weak_ptr<const void> owner = sharedFromThis();
+    auto weak = weakSelf();
     // The controller waits in a member rather than in the timer's callback:
     // it holds the container, and a fired timer keeps its callback.
     pendingFullPlayer_ = controller;
-    openFullPlayerTimer_ = base::Timer::singleShot(0.2, owner, [this] {
-        auto pending = std::move(pendingFullPlayer_);
-        pendingFullPlayer_.reset();
-        if (pending) openFullPlayerAnimated(true, pending);
+    openFullPlayerTimer_ = base::Timer::singleShot(0.2, weak, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto pending = std::move(self->pendingFullPlayer_);
+        self->pendingFullPlayer_.reset();
+        if (pending) self->openFullPlayerAnimated(true, pending);
     });
 }
 
@@ -1140,9 +1148,10 @@ void PlayerContainer::scheduleUpdateAfterDuration() {
     // One chain at a time: a new one replaces the one that waits.
     if (updateAfterDurationTimer_) updateAfterDurationTimer_->invalidate();
     updateAfterDurationDeadline_ = base::Date::now().addingTimeInterval(kUpdateAfterDurationLimit);
-    std::weak_ptr<const void> owner = sharedFromThis();
-    updateAfterDurationTimer_ =
-        base::Timer::singleShot(kUpdateAfterDurationInterval, owner, [this] { updateAfterDuration(); });
+    auto weak = weakSelf();
+    updateAfterDurationTimer_ = base::Timer::singleShot(kUpdateAfterDurationInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->updateAfterDuration();
+    });
 }
 
 void PlayerContainer::updateAfterDuration() {
@@ -1160,9 +1169,10 @@ void PlayerContainer::updateAfterDuration() {
         return;
     }
     if (updateAfterDurationTimer_) updateAfterDurationTimer_->invalidate();
-    std::weak_ptr<const void> owner = sharedFromThis();
-    updateAfterDurationTimer_ =
-        base::Timer::singleShot(kUpdateAfterDurationInterval, owner, [this] { updateAfterDuration(); });
+    auto weak = weakSelf();
+    updateAfterDurationTimer_ = base::Timer::singleShot(kUpdateAfterDurationInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->updateAfterDuration();
+    });
 }
 
 void PlayerContainer::clearPlayerData() {
@@ -1182,8 +1192,10 @@ void PlayerContainer::updatePlayProgress() {
     // Written only while the local player plays: the first tick after a
     // pause ends the chain.
     if (!playerController_->isPlaying()) return;
-    std::weak_ptr<const void> owner = sharedFromThis();
-    updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, owner, [this] { updatePlayProgress(); });
+    auto weak = weakSelf();
+    updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->updatePlayProgress();
+    });
 
     const std::string programId = *currentProgramId_;
     float position = playerController_->progressFromZeroInSeconds();
@@ -1226,34 +1238,38 @@ void PlayerContainer::stopMediaAnalytics() {
 void PlayerContainer::setupMediaAnalytics(const std::shared_ptr<MediaElementDO>& element) {
     stopMediaAnalytics();
     if (!element || PlayerInterface::shared()->isConnectedToCastDevice()) return;
-    std::weak_ptr<const void> owner = sharedFromThis();
-    mediaAnalyticsSetupTimer_ = base::Timer::singleShot(kMediaAnalyticsDelay, owner, [this, element] {
-        mediaAnalyticsSetupTimer_.reset();
-        // A cast session may have begun during the delay.
-        if (PlayerInterface::shared()->isConnectedToCastDevice()) return;
-        const auto beacon = element->mediaAnalyticsBeacon();
-        if (!beacon || beacon->empty()) return;
-        auto url = net::URL::parse(*beacon);
-        if (!url) {
-            log("Media analytics: the beacon is no URL: " + *beacon);
-            return;
-        }
-        mediaAnalyticsBeaconURL_ = url;
-        log("Media analytics beacon: " + url->absoluteString());
-        const auto& client = analytics::MediaAnalyticsClient::shared();
-        client->initialize(url->absoluteString());
-        if (const auto data = element->mediaAnalytics()) {
-            const std::pair<const char*, std::optional<std::string>> fields[] = {
-                {"show", data->show()},         {"title", data->title()},   {"category", data->category()},
-                {"contentLength", data->contentLength()}, {"device", data->device()}, {"cdnName", data->cdnName()},
-                {"playerId", data->playerId()}, {"deliveryType", data->deliveryType()},
-            };
-            for (const auto& [key, value] : fields)
-                if (value) setMediaAnalyticsData(key, *value);
-        }
-        setMediaAnalyticsData("os", "iOS " + base::Device::systemVersion());
-        client->processPlayer(playerController_->AVPlayer());
+    auto weak = weakSelf();
+    mediaAnalyticsSetupTimer_ = base::Timer::singleShot(kMediaAnalyticsDelay, weak, [weak, element] {
+        if (auto self = weak.lock()) self->beginMediaAnalytics(element);
     });
+}
+
+void PlayerContainer::beginMediaAnalytics(const std::shared_ptr<MediaElementDO>& element) {
+    mediaAnalyticsSetupTimer_.reset();
+    // A cast session may have begun during the delay.
+    if (PlayerInterface::shared()->isConnectedToCastDevice()) return;
+    const auto beacon = element->mediaAnalyticsBeacon();
+    if (!beacon || beacon->empty()) return;
+    auto url = net::URL::parse(*beacon);
+    if (!url) {
+        log("Media analytics: the beacon is no URL: " + *beacon);
+        return;
+    }
+    mediaAnalyticsBeaconURL_ = url;
+    log("Media analytics beacon: " + url->absoluteString());
+    const auto& client = analytics::MediaAnalyticsClient::shared();
+    client->initialize(url->absoluteString());
+    if (const auto data = element->mediaAnalytics()) {
+        const std::pair<const char*, std::optional<std::string>> fields[] = {
+            {"show", data->show()},         {"title", data->title()},   {"category", data->category()},
+            {"contentLength", data->contentLength()}, {"device", data->device()}, {"cdnName", data->cdnName()},
+            {"playerId", data->playerId()}, {"deliveryType", data->deliveryType()},
+        };
+        for (const auto& [key, value] : fields)
+            if (value) setMediaAnalyticsData(key, *value);
+    }
+    setMediaAnalyticsData("os", "iOS " + base::Device::systemVersion());
+    client->processPlayer(playerController_->AVPlayer());
 }
 
 void PlayerContainer::setupMediaAnalyticsFromBackground() {
@@ -1460,7 +1476,7 @@ void PlayerContainer::getLastPlayedAndStartPlaying(bool start) {
 void PlayerContainer::listenForFullChannel() {
     // One registration: a new restore replaces the one before.
     channelListRegistration_.reset();
-    std::weak_ptr<PlayerContainer> weak = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
+    auto weak = weakSelf();
     channelListRegistration_ = ChannelListManager::shared()->listen([weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->getFullChannelDO(notification);
     });

@@ -384,6 +384,10 @@ public:
     void setRestartInProgress(bool inProgress) { restartInProgress_ = inProgress; }
 
 private:
+    // The container as the delayed calls and listeners hold it.
+    std::weak_ptr<PlayerContainer> weakSelf();
+    // The media-analytics session for the element, once the delay is over.
+    void beginMediaAnalytics(const std::shared_ptr<MediaElementDO>& element);
     void setLabelTexts(const std::string& title, const std::string& subTitle);
     void showProgramIcon(bool show);
     void scheduleUpdateAfterDuration();

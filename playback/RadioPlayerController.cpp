@@ -187,8 +187,10 @@ void RadioPlayerController::preparePlayer() {
 
 base::TaskHandle RadioPlayerController::later(double delay, void (RadioPlayerController::*step)()) {
     const auto generation = generation_;
-    return base::RunLoop::main().after(delay, weak_from_this(), [this, generation, step] {
-        if (generation_ == generation) (this->*step)();
+    std::weak_ptr<RadioPlayerController> weak = weak_from_this();
+    return base::RunLoop::main().after(delay, weak, [weak, generation, step] {
+        auto self = weak.lock();
+        if (self && self->generation_ == generation) (self.get()->*step)();
     });
 }
 

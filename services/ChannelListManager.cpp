@@ -161,7 +161,10 @@ void ChannelListManager::update() {
 
 void ChannelListManager::scheduleUpdate() {
     if (timer_) timer_->invalidate();
-    timer_ = base::Timer::singleShot(kUpdateInterval, weak_from_this(), [this] { update(); });
+    std::weak_ptr<ChannelListManager> weak = std::static_pointer_cast<ChannelListManager>(shared_from_this());
+    timer_ = base::Timer::singleShot(kUpdateInterval, weak, [weak] {
+        if (auto self = weak.lock()) self->update();
+    });
 }
 
 bool ChannelListManager::shouldUpdate() const {

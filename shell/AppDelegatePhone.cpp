@@ -409,8 +409,10 @@ void AppDelegatePhone::startStayAliveLoop() {
         endStayAliveTask();
         return;
     }
-    std::weak_ptr<const void> owner = shared_from_this();
-    stayAliveTimer_ = base::Timer::repeating(kStayAliveTick, owner, [this, generation] { stayAliveTick(generation); });
+    auto weak = weakSelf();
+    stayAliveTimer_ = base::Timer::repeating(kStayAliveTick, weak, [weak, generation] {
+        if (auto self = weak.lock()) self->stayAliveTick(generation);
+    });
 }
 
 void AppDelegatePhone::stayAliveTick(std::uint64_t generation) {

@@ -10,6 +10,7 @@
 #include "fixtures/StreamVoices.h"
 #include "fixtures/ToneMp3.h"
 
+#include "base/Date.h"
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
@@ -19,7 +20,6 @@
 #include "support/TableRows.h"
 #include "support/TestHttpServer.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -30,9 +30,9 @@ using media::PlayerItem;
 using media::Time;
 using radio::fixtures::ToneMp3;
 
-double wallClock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// These tests run the main loop on the real clock: the renderer is measured
+// against the time that passes.
+double wallClock() { return base::Date::now().timeIntervalSince1970(); }
 
 // The strength of one frequency in the samples (Goertzel).
 double strength(const std::vector<float>& samples, int rate, double frequency) {
