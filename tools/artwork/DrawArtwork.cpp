@@ -11,6 +11,7 @@
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 
+#include "ArtworkFile.h"
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "gfx/FontRegistry.h"
@@ -45,13 +46,8 @@ bool drawCheckMark(const std::string& folder) {
     context.lineTo({8, 15.5});
     context.lineTo({17, 4.5});
     context.strokePath();
-    const std::string path = base::FileSystem::join(folder, "icon_checkmark_@2x.png");
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("the check mark written to %s\n", path.c_str());
+    if (!writeArtwork(context, folder, "icon_checkmark_")) return false;
+    std::printf("the check mark written to %s\n", base::FileSystem::join(folder, "icon_checkmark_@2x.png").c_str());
     return true;
 }
 
@@ -60,15 +56,6 @@ gfx::Font font(double size) {
     return gfx::Font::boldSystemFont(size);
 }
 
-bool write(gfx::ImageContext& context, const std::string& folder, const std::string& file) {
-    const std::string path = base::FileSystem::join(folder, file + "@2x.png");
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
 
 bool draw(const Logo& logo, const std::string& folder) {
     const double h = logo.height;
@@ -98,7 +85,7 @@ bool draw(const Logo& logo, const std::string& folder) {
 
     const std::string path = base::FileSystem::join(folder, logo.file + "@2x.png");
     base::FileSystem::createDirectories(base::FileSystem::deletingLastPathComponent(path));
-    return write(context, folder, logo.file);
+    return writeArtwork(context, folder, logo.file);
 }
 
 // The navigation bar's icons, 22 points square in near-black: three bars
@@ -109,7 +96,7 @@ int drawIcons(const std::string& folder) {
         gfx::ImageContext context({22, 22}, false, 2);
         context.setFillColor(kDark);
         for (double y : {5.0, 10.0, 15.0}) context.fillRect(gfx::Rect(2, y, 18, 2));
-        if (write(context, folder, "icon_menu_bar_")) ++written;
+        if (writeArtwork(context, folder, "icon_menu_bar_")) ++written;
     }
     {
         gfx::ImageContext context({22, 22}, false, 2);
@@ -122,7 +109,7 @@ int drawIcons(const std::string& folder) {
         context.moveTo({13.5, 13.5});
         context.lineTo({19.5, 19.5});
         context.strokePath();
-        if (write(context, folder, "icon_search2_")) ++written;
+        if (writeArtwork(context, folder, "icon_search2_")) ++written;
     }
     // The play and pause icons, 40 points square, under the names the
     // players ask for exactly (the light ones end in "_", as does the dark
@@ -162,7 +149,7 @@ int drawIcons(const std::string& folder) {
             context.closePath();
             context.fillPath();
         }
-        if (write(context, folder, icon.file)) ++written;
+        if (writeArtwork(context, folder, icon.file)) ++written;
     }
     // The district chooser's dark gradient of the second edition and the
     // programme list's back arrow (22 points, near-black); the list cards'
@@ -170,7 +157,7 @@ int drawIcons(const std::string& folder) {
     {
         gfx::ImageContext context({320, 568}, false, 2);
         context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.85)}, {0, 1}, {0, 0}, {0, 568});
-        if (write(context, folder, "gfx_kalo_gradient_dark_")) ++written;
+        if (writeArtwork(context, folder, "gfx_kalo_gradient_dark_")) ++written;
     }
     {
         gfx::ImageContext context({22, 22}, false, 2);
@@ -181,7 +168,7 @@ int drawIcons(const std::string& folder) {
         context.lineTo({7, 11});
         context.lineTo({14, 18});
         context.strokePath();
-        if (write(context, folder, "icon_topbar_back_black_")) ++written;
+        if (writeArtwork(context, folder, "icon_topbar_back_black_")) ++written;
     }
     return written;
 }
@@ -196,7 +183,7 @@ int drawCardArtwork(const std::string& folder) {
         gfx::ImageContext context({375, 194}, true, 2);
         context.drawLinearGradient({gfx::Color(0.16, 0.16, 0.17, 1), gfx::Color(0.07, 0.07, 0.08, 1)}, {0, 1}, {0, 0},
                                    {0, 194});
-        if (write(context, folder, "gfx_dark_backdrop_")) ++written;
+        if (writeArtwork(context, folder, "gfx_dark_backdrop_")) ++written;
     }
     {
         gfx::ImageContext context({24, 24}, false, 2);
@@ -205,7 +192,7 @@ int drawCardArtwork(const std::string& folder) {
         for (double y : {6.0, 11.0, 16.0}) context.fillRect(gfx::Rect(9, y, 12, 2));
         context.fillRect(gfx::Rect(3, 11, 4, 2));
         context.fillRect(gfx::Rect(3, 16, 4, 2));
-        if (write(context, folder, "icon_radioguide_")) ++written;
+        if (writeArtwork(context, folder, "icon_radioguide_")) ++written;
     }
     {
         gfx::ImageContext context({24, 24}, false, 2);
@@ -216,7 +203,7 @@ int drawCardArtwork(const std::string& folder) {
         context.lineTo({12, 15});
         context.lineTo({18, 9});
         context.strokePath();
-        if (write(context, folder, "icon_district_toggle_")) ++written;
+        if (writeArtwork(context, folder, "icon_district_toggle_")) ++written;
     }
     return written;
 }

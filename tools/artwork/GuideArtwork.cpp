@@ -5,24 +5,14 @@
 
 #include "GuideArtwork.h"
 
-#include "base/FileSystem.h"
+#include "ArtworkFile.h"
 #include "gfx/ImageContext.h"
 
-#include <cstdio>
+#include <utility>
 
 namespace {
 
 const gfx::Color kDark(0.2, 0.2, 0.2, 1);
-
-bool write(const gfx::ImageContext& context, const std::string& folder, const std::string& file) {
-    const std::string path = base::FileSystem::join(folder, file + "@2x.png");
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -38,7 +28,7 @@ int drawGuideArtwork(const std::string& folder) {
         context.lineTo({6.5, 6});
         context.lineTo({2, 10.5});
         context.strokePath();
-        if (write(context, folder, file)) ++written;
+        if (writeArtwork(context, folder, file)) ++written;
     }
     {
         gfx::ImageContext context({12, 12}, false, 2);
@@ -52,7 +42,7 @@ int drawGuideArtwork(const std::string& folder) {
         context.lineTo({6, 6});
         context.lineTo({8.5, 7.5});
         context.strokePath();
-        if (write(context, folder, "icon_clock_")) ++written;
+        if (writeArtwork(context, folder, "icon_clock_")) ++written;
     }
     {
         // Thin diagonal lines 8 points apart across a whole row.
@@ -65,7 +55,7 @@ int drawGuideArtwork(const std::string& folder) {
             context.lineTo({x + 70, 0});
         }
         context.strokePath();
-        if (write(context, folder, "gfx_hatching_")) ++written;
+        if (writeArtwork(context, folder, "gfx_hatching_")) ++written;
     }
     {
         gfx::ImageContext context({22, 22}, false, 2);
@@ -82,7 +72,7 @@ int drawGuideArtwork(const std::string& folder) {
         context.fillRect(gfx::Rect(2.75, 8.5, 16.5, 1.5));
         for (double y : {12.0, 15.5})
             for (double x : {6.0, 10.0, 14.0}) context.fillRect(gfx::Rect(x, y, 2, 2));
-        if (write(context, folder, "icon_calendar_")) ++written;
+        if (writeArtwork(context, folder, "icon_calendar_")) ++written;
     }
     return written;
 }

@@ -3,11 +3,9 @@
 
 #include "OnDemandArtwork.h"
 
-#include "base/FileSystem.h"
+#include "ArtworkFile.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
-
-#include <cstdio>
 
 int drawOnDemandArtwork(const std::string& folder) {
     gfx::ImageContext context({20, 20}, false, 2);
@@ -21,11 +19,5 @@ int drawOnDemandArtwork(const std::string& folder) {
     triangle.close();
     context.setFillColor(gfx::Color(0.2, 0.2, 0.2, 1));
     context.fill(triangle);
-    const std::string path = base::FileSystem::join(folder, "icon_play_chapter_@2x.png");
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 0;
-    }
-    return 1;
+    return writeArtwork(context, folder, "icon_play_chapter_") ? 1 : 0;
 }

@@ -5,25 +5,10 @@
 
 #include "PlayerArtwork.h"
 
-#include "base/FileSystem.h"
+#include "ArtworkFile.h"
 #include "gfx/ImageContext.h"
 
-#include <cstdio>
 #include <string>
-
-namespace {
-
-bool write(const gfx::ImageContext& context, const std::string& folder, const std::string& file) {
-    const std::string path = base::FileSystem::join(folder, file + "@2x.png");
-    const base::Data png = context.image()->pngData();
-    if (!base::FileSystem::writeFileAtomically(path, std::string(png.begin(), png.end()))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 int drawPlayerArtwork(const std::string& folder) {
     int written = 0;
@@ -31,7 +16,7 @@ int drawPlayerArtwork(const std::string& folder) {
         gfx::ImageContext context({6, 6}, false, 2);
         context.setFillColor(gfx::Color::whiteColor());
         context.fillEllipse(gfx::Rect(1, 1, 4, 4));
-        if (write(context, folder, "icon_dot_")) ++written;
+        if (writeArtwork(context, folder, "icon_dot_")) ++written;
     }
     {
         gfx::ImageContext context({10, 10}, false, 2);
@@ -40,13 +25,13 @@ int drawPlayerArtwork(const std::string& folder) {
         context.setStrokeColor(gfx::Color::white(1, 0.8));
         context.setLineWidth(1);
         context.stroke(gfx::Path::ellipse(gfx::Rect(0.5, 0.5, 9, 9)));
-        if (write(context, folder, "icon_dot_onStart_")) ++written;
+        if (writeArtwork(context, folder, "icon_dot_onStart_")) ++written;
     }
     {
         gfx::ImageContext context({1, 600}, false, 2);
         context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.25), gfx::Color(0, 0, 0, 1)},
                                    {0, 0.5, 1}, {0, 0}, {0, 600});
-        if (write(context, folder, "gfx_gradient_fullscreen_")) ++written;
+        if (writeArtwork(context, folder, "gfx_gradient_fullscreen_")) ++written;
     }
     return written;
 }
