@@ -17,12 +17,15 @@ void FontManager::loadAllFontsInBundle() {
         if (extension != "ttf" && extension != "otf") continue;
         auto path = bundle->pathForResource(name, "");
         if (!path) continue;
-        auto bytes = base::FileSystem::readFile(*path);
-        if (!bytes) {
+        // The bundle's file is registered as it lies: registering its bytes
+        // would only have them written out to a file again, which took most
+        // of the launch.
+        if (!base::FileSystem::exists(*path)) {
             base::SystemConsole::log("Failed to load font: the file " + name + " could not be read");
             continue;
         }
-        loadFontWithData(base::Data(bytes->begin(), bytes->end()));
+        if (auto error = gfx::FontRegistry::shared()->registerFontFile(*path))
+            base::SystemConsole::log("Failed to load font: " + error->description());
     }
 }
 
