@@ -124,7 +124,25 @@ PangoFontMap* FontBackend::currentMap() const {
 
 PangoFontMap* FontBackend::fontMap() const { return currentMap(); }
 
-PangoContext* FontBackend::newContext() const { return newContextOn(currentMap()); }
+PangoContext* FontBackend::newContext() const {
+    // Making a context costs more than most layouts made on it, and every
+    // context over a map is the same: each thread keeps one per map.
+    struct Kept {
+        PangoFontMap* map = nullptr;
+        PangoContext* context = nullptr;
+        ~Kept() {
+            if (context) g_object_unref(context);
+        }
+    };
+    thread_local Kept kept;
+    PangoFontMap* map = currentMap();
+    if (kept.map != map || !kept.context) {
+        if (kept.context) g_object_unref(kept.context);
+        kept.context = newContextOn(map);
+        kept.map = map;
+    }
+    return PANGO_CONTEXT(g_object_ref(kept.context));
+}
 
 PangoContext* FontBackend::newContextOn(PangoFontMap* map) {
     PangoContext* ctx = pango_font_map_create_context(map);
