@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
                                 : "The window shows the root controller with its menu, the front page and the mini-player.");
     std::printf("Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);
+    // The first screen starts threads of its own; the transfer library is
+    // opened once it is out (the transfers asked for meanwhile wait).
+    net::HttpClient::holdTransferLibrary();
     ui::Application::DelegateFactory delegate;
     if (tablet)
         delegate = [] { return std::make_shared<radio::AppDelegatePad>(); };
@@ -62,11 +65,14 @@ int main(int argc, char** argv) {
         delegate = [] { return std::make_shared<radio::AppDelegatePhone>(); };
     return ui::ConsoleHost::run(argc, argv, delegate,
                                 [rendererKnown](ui::ConsoleHost& host) {
-                                    if (!rendererKnown)
-                                        host.on_first_screen = [&host] {
+                                    host.on_first_screen = [&host, rendererKnown] {
+                                        // The renderer's search starts its thread first: a thread
+                                        // started while the transfer library opens waits for it.
+                                        if (!rendererKnown)
                                             media::AudioOutput::findRenderer(
                                                 [&host](const std::string& description) { host.printNews(description); });
-                                        };
+                                        net::HttpClient::releaseTransferLibrary();
+                                    };
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {

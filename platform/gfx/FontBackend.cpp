@@ -1,5 +1,7 @@
 #include "gfx/FontBackend.h"
 
+#include "base/RunLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
@@ -125,23 +127,22 @@ PangoFontMap* FontBackend::currentMap() const {
 PangoFontMap* FontBackend::fontMap() const { return currentMap(); }
 
 PangoContext* FontBackend::newContext() const {
-    // Making a context costs more than most layouts made on it, and every
-    // context over a map is the same: each thread keeps one per map.
-    struct Kept {
-        PangoFontMap* map = nullptr;
-        PangoContext* context = nullptr;
-        ~Kept() {
-            if (context) g_object_unref(context);
-        }
-    };
-    thread_local Kept kept;
     PangoFontMap* map = currentMap();
-    if (kept.map != map || !kept.context) {
-        if (kept.context) g_object_unref(kept.context);
-        kept.context = newContextOn(map);
-        kept.map = map;
+    // Making a context costs more than most layouts made on it, and every
+    // context over a map is the same: the main thread, which lays out
+    // nearly all text, keeps one per map (for the life of the process, as
+    // the maps are kept). Other threads make their own each time. (Not a
+    // thread-local with a destructor: registering that takes the loader's
+    // lock, which a library being opened on another thread holds.)
+    if (!base::RunLoop::isMainThread()) return newContextOn(map);
+    static PangoFontMap* keptMap = nullptr;
+    static PangoContext* kept = nullptr;
+    if (keptMap != map || !kept) {
+        if (kept) g_object_unref(kept);
+        kept = newContextOn(map);
+        keptMap = map;
     }
-    return PANGO_CONTEXT(g_object_ref(kept.context));
+    return PANGO_CONTEXT(g_object_ref(kept));
 }
 
 PangoContext* FontBackend::newContextOn(PangoFontMap* map) {

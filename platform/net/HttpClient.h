@@ -28,6 +28,14 @@ public:
 
     static const std::shared_ptr<HttpClient>& shared();
 
+    // The transfer library is opened by the transfer worker, and opening a
+    // library stalls every thread being started meanwhile. A program that
+    // starts many threads while its first screen comes up holds the
+    // opening back until then: transfers sent meanwhile wait, and start
+    // once the hold is released.
+    static void holdTransferLibrary();
+    static void releaseTransferLibrary();
+
     HttpClient();
     ~HttpClient();  // drops unfinished transfers without a completion
     HttpClient(const HttpClient&) = delete;

@@ -1,10 +1,15 @@
 #include "net/HttpClientEngine.h"
 
 #include "net/HttpError.h"
+#include "net/URL.h"
 
 #include "base/RunLoop.h"
 
+// The library's declarations give the types and constants; its functions
+// are reached through the table below, filled when the library is opened.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,9 +24,81 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initialiseCurlOnce() {
+// The transfer library and what it brings take longer to load than most
+// of the application's start, so it is opened by the worker when it starts
+// rather than with the program: the first screen comes up meanwhile.
+struct CurlLibrary {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_poll) multi_poll;
+    decltype(&::curl_multi_wakeup) multi_wakeup;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_timeout) multi_timeout;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
+};
+
+std::atomic<const CurlLibrary*> openedCurl{nullptr};
+
+// The table; only used where a transfer exists, so once the library is open.
+const CurlLibrary& curl() { return *openedCurl.load(std::memory_order_acquire); }
+
+// Opens and starts the library once for the process (the table is never
+// freed); null, with the reason, when it cannot be.
+const CurlLibrary* openCurl(std::string& why) {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static std::string failure;
+    std::call_once(once, [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* text = dlerror();
+            failure = std::string("the transfer library cannot be loaded") + (text ? std::string(" (") + text + ")" : "");
+            return;
+        }
+        auto* table = new CurlLibrary();
+        bool complete = true;
+        auto find = [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+            if (!entry && complete) {
+                complete = false;
+                failure = std::string("the transfer library has no ") + name;
+            }
+        };
+        find(table->global_init, "curl_global_init");
+        find(table->easy_init, "curl_easy_init");
+        find(table->easy_cleanup, "curl_easy_cleanup");
+        find(table->easy_setopt, "curl_easy_setopt");
+        find(table->easy_getinfo, "curl_easy_getinfo");
+        find(table->easy_strerror, "curl_easy_strerror");
+        find(table->multi_init, "curl_multi_init");
+        find(table->multi_cleanup, "curl_multi_cleanup");
+        find(table->multi_add_handle, "curl_multi_add_handle");
+        find(table->multi_remove_handle, "curl_multi_remove_handle");
+        find(table->multi_perform, "curl_multi_perform");
+        find(table->multi_poll, "curl_multi_poll");
+        find(table->multi_wakeup, "curl_multi_wakeup");
+        find(table->multi_info_read, "curl_multi_info_read");
+        find(table->multi_timeout, "curl_multi_timeout");
+        find(table->slist_append, "curl_slist_append");
+        find(table->slist_free_all, "curl_slist_free_all");
+        if (!complete || table->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            if (complete) failure = "the transfer library did not start";
+            delete table;
+            return;
+        }
+        openedCurl.store(table, std::memory_order_release);
+    });
+    why = failure;
+    return openedCurl.load(std::memory_order_acquire);
 }
 
 std::uint64_t nextIdentifier() {
@@ -170,9 +247,9 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
     void releaseCurl() {
         if (file) std::fclose(file);
         file = nullptr;
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl().easy_cleanup(easy);
         easy = nullptr;
-        if (headerList) curl_slist_free_all(headerList);
+        if (headerList) curl().slist_free_all(headerList);
         headerList = nullptr;
     }
 
@@ -215,7 +292,7 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
         std::size_t n = size * count;
         t->lastActivity = Clock::now();
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         const HttpRequest& r = t->request;
         const bool toFile = !r.destinationPath.empty() && status >= 200 && status <= 299;
         const std::size_t limit = toFile ? t->fileLimit : t->memoryLimit;
@@ -244,7 +321,7 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
         if (t->wantsProgress() && now - t->lastProgressPost >= std::chrono::milliseconds(50)) {
             t->lastProgressPost = now;
             curl_off_t expected = -1;
-            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+            curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
             long long received = t->response.receivedBodyBytes;
             auto self = t->shared_from_this();
             base::RunLoop::main().post([self, received, expected] {
@@ -267,20 +344,45 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
 
 // ---- The worker
 
-HttpClient::Engine::Engine() {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+namespace {
+
+struct LibraryHold {
+    std::mutex mu;
+    std::condition_variable released;
+    bool held = false;
+};
+
+LibraryHold& libraryHold() {
+    static auto* hold = new LibraryHold();  // outlives every engine
+    return *hold;
 }
 
+}  // namespace
+
+HttpClient::Engine::Engine() { thread_ = std::thread([this] { run(); }); }
+
 HttpClient::Engine::~Engine() {
+    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         stopping_ = true;
+        multi = multi_;
     }
-    curl_multi_wakeup(multiHandle(multi_));
+    {
+        // A worker still waiting to open the library leaves at once.
+        std::lock_guard lock(libraryHold().mu);
+        leaving_ = true;
+        libraryHold().released.notify_all();
+    }
+    wake(multi);
     thread_.join();
-    curl_multi_cleanup(multiHandle(multi_));
+    if (multi_) curl().multi_cleanup(multiHandle(multi_));
+}
+
+void HttpClient::Engine::wake(void* multi) {
+    // Before the library is open the worker waits on the condition.
+    if (multi) curl().multi_wakeup(multiHandle(multi));
+    else wake_.notify_all();
 }
 
 HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Progress progress) {
@@ -302,23 +404,27 @@ HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Pr
         if (auto e = engine.lock()) e->cancel(id);
     };
     HttpTask handle(std::weak_ptr<HttpTask::Control>(t), t->id);
+    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         incoming_.push_back(std::move(t));
         ++count_;
         ++onWorker_;
         undelivered_->add(1);
+        multi = multi_;
     }
-    curl_multi_wakeup(multiHandle(multi_));
+    wake(multi);
     return handle;
 }
 
 void HttpClient::Engine::cancel(std::uint64_t id) {
+    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         cancels_.push_back(id);
+        multi = multi_;
     }
-    curl_multi_wakeup(multiHandle(multi_));
+    wake(multi);
 }
 
 std::size_t HttpClient::Engine::count() const {
@@ -333,7 +439,58 @@ bool HttpClient::Engine::waitUntilIdle(double seconds) const {
     return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return onWorker_ == 0; });
 }
 
+void HttpClient::holdTransferLibrary() {
+    std::lock_guard lock(libraryHold().mu);
+    libraryHold().held = true;
+}
+
+void HttpClient::releaseTransferLibrary() {
+    std::lock_guard lock(libraryHold().mu);
+    libraryHold().held = false;
+    libraryHold().released.notify_all();
+}
+
+bool HttpClient::Engine::openLibrary() {
+    {
+        auto& hold = libraryHold();
+        std::unique_lock lock(hold.mu);
+        hold.released.wait(lock, [&] { return !hold.held || leaving_.load(); });
+        if (leaving_) return false;
+    }
+    std::string why;
+    void* multi = openCurl(why) ? curl().multi_init() : nullptr;
+    std::lock_guard lock(mu_);
+    multi_ = multi;
+    if (!multi_) unavailable_ = why.empty() ? "the transfer library did not start" : why;
+    return multi_ != nullptr;
+}
+
+void HttpClient::Engine::failWithoutLibrary() {
+    // Every transfer fails at once, with the reason.
+    for (;;) {
+        std::deque<std::shared_ptr<HttpTransfer>> incoming;
+        {
+            std::unique_lock lock(mu_);
+            wake_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+            if (stopping_) break;
+            incoming.swap(incoming_);
+            cancels_.clear();
+        }
+        for (auto& t : incoming) failEarly(t, HttpError::Unknown, "No transfer can be made: " + unavailable_ + ".");
+    }
+}
+
 void HttpClient::Engine::run() {
+    if (!openLibrary()) {
+        if (!leaving_) failWithoutLibrary();
+        std::lock_guard lock(mu_);
+        count_ -= incoming_.size();
+        onWorker_ -= std::min(onWorker_, incoming_.size());
+        undelivered_->remove(incoming_.size());
+        incoming_.clear();
+        idle_.notify_all();
+        return;
+    }
     for (;;) {
         std::deque<std::shared_ptr<HttpTransfer>> incoming;
         std::deque<std::uint64_t> cancels;
@@ -349,18 +506,18 @@ void HttpClient::Engine::run() {
             if (it != active_.end()) drop(it->second);
         }
         int running = 0;
-        curl_multi_perform(multiHandle(multi_), &running);
+        curl().multi_perform(multiHandle(multi_), &running);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multiHandle(multi_), &left)) {
+        while (CURLMsg* m = curl().multi_info_read(multiHandle(multi_), &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             void* priv = nullptr;
-            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+            curl().easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
             auto* raw = static_cast<HttpTransfer*>(priv);
             auto it = active_.find(raw->id);
             if (it != active_.end()) finish(it->second, m->data.result);
         }
         expireOverdue();
-        curl_multi_poll(multiHandle(multi_), nullptr, 0, waitMilliseconds(), nullptr);
+        curl().multi_poll(multiHandle(multi_), nullptr, 0, waitMilliseconds(), nullptr);
     }
     while (!active_.empty()) drop(active_.begin()->second);
     std::lock_guard lock(mu_);
@@ -380,15 +537,9 @@ void HttpClient::Engine::failEarly(const std::shared_ptr<HttpTransfer>& t, long 
 void HttpClient::Engine::start(const std::shared_ptr<HttpTransfer>& t) {
     const HttpRequest& r = t->request;
     // The address must be an absolute http or https URL.
-    CURLU* u = curl_url();
-    CURLUcode uc = curl_url_set(u, CURLUPART_URL, r.url.c_str(), 0);
-    char* scheme = nullptr;
-    if (uc == CURLUE_OK) curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    std::string s = scheme ? scheme : "";
-    curl_free(scheme);
-    curl_url_cleanup(u);
-    if (uc != CURLUE_OK) return failEarly(t, HttpError::BadURL, "The address is not a valid URL.");
-    if (s != "http" && s != "https")
+    const auto url = URL::parse(r.url);
+    if (!url) return failEarly(t, HttpError::BadURL, "The address is not a valid URL.");
+    if (url->scheme() != "http" && url->scheme() != "https")
         return failEarly(t, HttpError::UnsupportedURL, "Only http and https addresses are supported.");
     for (const auto& [name, value] : r.headers) {
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
@@ -397,58 +548,58 @@ void HttpClient::Engine::start(const std::shared_ptr<HttpTransfer>& t) {
     if (hasLineBreak(r.method) || r.method.empty())
         return failEarly(t, HttpError::BadURL, "The request method is not valid.");
 
-    CURL* e = curl_easy_init();
+    CURL* e = curl().easy_init();
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(t->timeout * 1000)));
+    curl().easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(t->timeout * 1000)));
     // An announced length over the limit fails before any of the body comes.
     const std::size_t limit = r.destinationPath.empty() ? t->memoryLimit : t->fileLimit;
-    if (limit > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+    if (limit > 0) curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
 
     if (r.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (r.method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
     if (!r.body.empty() || r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
-        if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        t->headerList = curl_slist_append(t->headerList, "Expect:");
+        curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl().easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        if (r.method != "POST") curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        t->headerList = curl().slist_append(t->headerList, "Expect:");
     }
     for (const auto& [name, value] : r.headers) {
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headerList = curl_slist_append(t->headerList, line.c_str());
+        t->headerList = curl().slist_append(t->headerList, line.c_str());
     }
-    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    if (t->headerList) curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onProgress);
+    curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
 
     t->started = t->lastActivity = Clock::now();
     active_[t->id] = t;
-    curl_multi_add_handle(multiHandle(multi_), e);
+    curl().multi_add_handle(multiHandle(multi_), e);
 }
 
 void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
-    curl_multi_remove_handle(multiHandle(multi_), t->easy);
+    curl().multi_remove_handle(multiHandle(multi_), t->easy);
     active_.erase(t->id);
     if (t->file) {
         if (std::fclose(t->file) != 0) t->writeFailed = true;
@@ -457,9 +608,9 @@ void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
     HttpResult result;
     if (t->sawStatusLine) {
         char* effective = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+        curl().easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         t->response.url = effective ? effective : t->request.url;
         if (status > 0) t->response.statusCode = status;
         result.response = std::move(t->response);
@@ -482,7 +633,7 @@ void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
         result.error = HttpError::make(HttpError::CannotWriteToFile,
                                        "The answer could not be written to its destination file.", code);
     } else if (code != CURLE_OK) {
-        std::string text = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+        std::string text = t->errorText[0] ? t->errorText : curl().easy_strerror(code);
         result.error = HttpError::make(codeForCurl(code), text, code);
     } else if (result.response) {
         long status = result.response->statusCode;
@@ -497,7 +648,7 @@ void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
 
 // Removes a transfer without delivering anything (cancelled, or the client goes away).
 void HttpClient::Engine::drop(std::shared_ptr<HttpTransfer> t) {
-    curl_multi_remove_handle(multiHandle(multi_), t->easy);
+    curl().multi_remove_handle(multiHandle(multi_), t->easy);
     active_.erase(t->id);
     t->releaseCurl();
     undelivered_->remove(1);  // it gets no completion
@@ -512,7 +663,7 @@ void HttpClient::Engine::expireOverdue() {
         if (t->overdue(now)) expired.push_back(t);
     for (auto& t : expired) {
         const bool idle = now - t->lastActivity >= std::chrono::duration<double>(t->timeout);
-        curl_multi_remove_handle(multiHandle(multi_), t->easy);
+        curl().multi_remove_handle(multiHandle(multi_), t->easy);
         active_.erase(t->id);
         t->releaseCurl();
         char text[96];
@@ -536,7 +687,7 @@ int HttpClient::Engine::waitMilliseconds() const {
     int ms = static_cast<int>(std::ceil(wait * 1000)) + 1;
     // The transfer library's own timers (retries, connection phases).
     long curlMs = -1;
-    curl_multi_timeout(multiHandle(multi_), &curlMs);
+    curl().multi_timeout(multiHandle(multi_), &curlMs);
     if (curlMs >= 0 && curlMs < ms) ms = static_cast<int>(curlMs);
     return ms;
 }

@@ -2,12 +2,14 @@
 
 #include "net/HttpClient.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace net {
@@ -33,7 +35,13 @@ public:
 
 private:
     void cancel(std::uint64_t id);
+    // Wakes the worker: through the library once it is open (multi), else
+    // through wake_.
+    void wake(void* multi);
     void run();
+    // Opens the transfer library on the worker; false when it cannot be.
+    bool openLibrary();
+    void failWithoutLibrary();
     void start(const std::shared_ptr<HttpTransfer>& t);
     void failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text);
     void finish(std::shared_ptr<HttpTransfer> t, int curlCode);  // by value: it leaves active_
@@ -44,7 +52,10 @@ private:
     void ended();
     void handedOver();
 
-    void* multi_ = nullptr;  // the transfer library's multi handle
+    void* multi_ = nullptr;  // the transfer library's multi handle, once the worker opened it
+    std::string unavailable_;  // why the library could not be opened
+    std::condition_variable wake_;
+    std::atomic<bool> leaving_{false};  // the engine is being destroyed
     std::thread thread_;
     mutable std::mutex mu_;
     bool stopping_ = false;

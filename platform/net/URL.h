@@ -29,6 +29,7 @@ public:
     bool operator==(const URL& other) const { return text_ == other.text_; }
 
 private:
+    enum Part { kScheme, kHost, kPath, kQuery };
     explicit URL(std::string text) : text_(std::move(text)) {}
     std::string part(int which, bool decode) const;
     std::string text_;

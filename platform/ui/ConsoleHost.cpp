@@ -288,22 +288,24 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
     const auto screen = base::Device::mainScreenBounds();
     Screen::main()->setBounds(gfx::Rect(0, 0, screen.width, screen.height));
     Screen::main()->setScale(base::Device::mainScreenScale());
-    host->launch(makeDelegate ? makeDelegate() : nullptr);
-    prompt();
 
     // The input arrives on a thread of its own; each line runs on the main
     // loop, one at a time, so the application stays alive between them.
+    // The thread starts before the launch (a thread started while the
+    // first screen's work opens libraries waits for them), but lines only
+    // run once the first screen is out.
     struct Input {
         std::mutex mu;
         std::deque<std::string> lines;
         bool ended = false;
         bool running = false;
+        bool launched = false;
     };
     auto input = std::make_shared<Input>();
     std::shared_ptr<std::istream> stream(file.release());
     auto pump = std::make_shared<std::function<void()>>();
     *pump = [input, prompt] {
-        if (input->running) return;
+        if (input->running || !input->launched) return;
         input->running = true;
         for (;;) {
             std::string line;
@@ -339,6 +341,10 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
         }
         base::RunLoop::main().post([pump] { (*pump)(); });
     }).detach();
+    host->launch(makeDelegate ? makeDelegate() : nullptr);
+    prompt();
+    input->launched = true;
+    (*pump)();
     if (!host->hasQuit()) base::RunLoop::main().run();
     return 0;
 }

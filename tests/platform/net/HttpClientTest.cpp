@@ -64,6 +64,34 @@ protected:
     TestHttpServer server;
 };
 
+TEST_F(HttpClientTest, ATransferSentWhileTheLibraryIsHeldBackStartsOnceItIsReleased) {
+    server.answer("/held", Answer::json("[]"));
+    net::HttpClient::holdTransferLibrary();
+    auto client = std::make_shared<net::HttpClient>();
+    auto outcome = std::make_shared<Outcome>();
+    client->send(net::HttpRequest(server.url("/held")), [outcome](const net::HttpResult& r) {
+        ++outcome->deliveries;
+        outcome->result = r;
+    });
+    // The worker keeps the transfer without starting it.
+    EXPECT_FALSE(client->waitUntilWorkerIdle(0.2));
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(client->activeTransferCount(), 1u);
+    net::HttpClient::releaseTransferLibrary();
+    ASSERT_TRUE(runUntil([&] { return outcome->deliveries > 0; }));
+    EXPECT_TRUE(outcome->result.ok());
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    // A client let go while held ends without a completion.
+    net::HttpClient::holdTransferLibrary();
+    auto dropped = std::make_shared<net::HttpClient>();
+    dropped->send(net::HttpRequest(server.url("/held")), [outcome](const net::HttpResult&) { ++outcome->deliveries; });
+    dropped.reset();
+    net::HttpClient::releaseTransferLibrary();
+    EXPECT_EQ(outcome->deliveries, 1);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
 TEST_F(HttpClientTest, SuccessCarriesStatusHeadersAndBodyAndSendsTheGivenHeaders) {
     Answer a = Answer::json(R"({"ok":true})");
     a.headers = {{"X-Answer", "yes"}};
