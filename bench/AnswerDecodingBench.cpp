@@ -6,7 +6,8 @@
 //
 // Each line shows the project's figure (bytes_per_second), the anchor's
 // (anchor_MB/s), the project's time over the anchor's (x_anchor) and what
-// the records hold once made, over the text's size (held_x_text).
+// the records hold once made, over the text's size (held_x_text), and the
+// run's time split into parsing, mapping into records and letting go.
 #include "core/IndexElementDO.h"
 #include "core/ProgramDO.h"
 
@@ -109,6 +110,10 @@ void decode(benchmark::State& state, const std::string& text) {
     }
     simdjson::dom::parser anchorParser;
     double anchorSeconds = 0;
+    // Where the run's time goes: the text into values, the values into
+    // records, and letting both go.
+    double parseSeconds = 0, mapSeconds = 0, releaseSeconds = 0;
+    std::chrono::steady_clock::time_point mappedAt;
     for (auto _ : state) {
         state.PauseTiming();
         auto start = std::chrono::steady_clock::now();
@@ -119,9 +124,19 @@ void decode(benchmark::State& state, const std::string& text) {
         if (error) state.SkipWithError("simdjson refused the answer");
         state.ResumeTiming();
 
+        const auto begin = std::chrono::steady_clock::now();
         auto parsed = base::Value::parseJSON(text);
-        auto records = Record::createArrayFrom(parsed.value);
-        benchmark::DoNotOptimize(records);
+        const auto parsedAt = std::chrono::steady_clock::now();
+        {
+            auto records = Record::createArrayFrom(parsed.value);
+            benchmark::DoNotOptimize(records);
+            mappedAt = std::chrono::steady_clock::now();
+            parsed = {};
+        }
+        const auto releasedAt = std::chrono::steady_clock::now();
+        parseSeconds += std::chrono::duration<double>(parsedAt - begin).count();
+        mapSeconds += std::chrono::duration<double>(mappedAt - parsedAt).count();
+        releaseSeconds += std::chrono::duration<double>(releasedAt - mappedAt).count();
     }
     const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
@@ -130,6 +145,10 @@ void decode(benchmark::State& state, const std::string& text) {
     state.counters["x_anchor"] = benchmark::Counter(anchorSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["held_x_text"] = heldBytes<Record>(text) / static_cast<double>(text.size());
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = parseSeconds / rounds * 1e3;
+    state.counters["map_ms"] = mapSeconds / rounds * 1e3;
+    state.counters["release_ms"] = releaseSeconds / rounds * 1e3;
     state.counters["records"] = static_cast<double>(recordCount<Record>(text));
 }
 
