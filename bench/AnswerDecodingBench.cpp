@@ -113,7 +113,6 @@ void decode(benchmark::State& state, const std::string& text) {
     // Where the run's time goes: the text into values, the values into
     // records, and letting both go.
     double parseSeconds = 0, mapSeconds = 0, releaseSeconds = 0;
-    std::chrono::steady_clock::time_point mappedAt;
     for (auto _ : state) {
         state.PauseTiming();
         auto start = std::chrono::steady_clock::now();
@@ -127,6 +126,7 @@ void decode(benchmark::State& state, const std::string& text) {
         const auto begin = std::chrono::steady_clock::now();
         auto parsed = base::Value::parseJSON(text);
         const auto parsedAt = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point mappedAt;
         {
             auto records = Record::createArrayFrom(parsed.value);
             benchmark::DoNotOptimize(records);

@@ -371,7 +371,6 @@ HttpClient::Engine::~Engine() {
     {
         // A worker still waiting to open the library leaves at once.
         std::lock_guard lock(libraryHold().mu);
-        leaving_ = true;
         libraryHold().released.notify_all();
     }
     wake(multi);
@@ -454,8 +453,8 @@ bool HttpClient::Engine::openLibrary() {
     {
         auto& hold = libraryHold();
         std::unique_lock lock(hold.mu);
-        hold.released.wait(lock, [&] { return !hold.held || leaving_.load(); });
-        if (leaving_) return false;
+        hold.released.wait(lock, [&] { return !hold.held || stopping_.load(); });
+        if (stopping_) return false;
     }
     std::string why;
     void* multi = openCurl(why) ? curl().multi_init() : nullptr;
@@ -482,13 +481,8 @@ void HttpClient::Engine::failWithoutLibrary() {
 
 void HttpClient::Engine::run() {
     if (!openLibrary()) {
-        if (!leaving_) failWithoutLibrary();
-        std::lock_guard lock(mu_);
-        count_ -= incoming_.size();
-        onWorker_ -= std::min(onWorker_, incoming_.size());
-        undelivered_->remove(incoming_.size());
-        incoming_.clear();
-        idle_.notify_all();
+        if (!stopping_) failWithoutLibrary();
+        dropIncoming();
         return;
     }
     for (;;) {
@@ -520,6 +514,11 @@ void HttpClient::Engine::run() {
         curl().multi_poll(multiHandle(multi_), nullptr, 0, waitMilliseconds(), nullptr);
     }
     while (!active_.empty()) drop(active_.begin()->second);
+    dropIncoming();
+}
+
+// What was sent and never started ends without a completion.
+void HttpClient::Engine::dropIncoming() {
     std::lock_guard lock(mu_);
     count_ -= incoming_.size();
     onWorker_ -= std::min(onWorker_, incoming_.size());
@@ -539,7 +538,7 @@ void HttpClient::Engine::start(const std::shared_ptr<HttpTransfer>& t) {
     // The address must be an absolute http or https URL.
     const auto url = URL::parse(r.url);
     if (!url) return failEarly(t, HttpError::BadURL, "The address is not a valid URL.");
-    if (url->scheme() != "http" && url->scheme() != "https")
+    if (const auto scheme = url->scheme(); scheme != "http" && scheme != "https")
         return failEarly(t, HttpError::UnsupportedURL, "Only http and https addresses are supported.");
     for (const auto& [name, value] : r.headers) {
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)

@@ -42,6 +42,7 @@ private:
     // Opens the transfer library on the worker; false when it cannot be.
     bool openLibrary();
     void failWithoutLibrary();
+    void dropIncoming();
     void start(const std::shared_ptr<HttpTransfer>& t);
     void failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text);
     void finish(std::shared_ptr<HttpTransfer> t, int curlCode);  // by value: it leaves active_
@@ -55,10 +56,11 @@ private:
     void* multi_ = nullptr;  // the transfer library's multi handle, once the worker opened it
     std::string unavailable_;  // why the library could not be opened
     std::condition_variable wake_;
-    std::atomic<bool> leaving_{false};  // the engine is being destroyed
     std::thread thread_;
     mutable std::mutex mu_;
-    bool stopping_ = false;
+    // Set under mu_ (the worker's waits read it there); atomic for the wait
+    // on the library hold, which reads it under the hold's own lock.
+    std::atomic<bool> stopping_{false};
     std::deque<std::shared_ptr<HttpTransfer>> incoming_;
     std::deque<std::uint64_t> cancels_;
     std::size_t count_ = 0;

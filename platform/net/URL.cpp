@@ -133,7 +133,7 @@ std::optional<Parts> parseParts(std::string_view text) {
             }
         }
         splitTail(rest, p);
-        if (p.path.empty() || p.path.front() != '/') p.path.insert(0, "/");
+        if (p.path.empty() || p.path.front() != '/') p.path.insert(p.path.begin(), '/');
         p.path = removeDotSegments(p.path);
         return p;
     }
@@ -150,7 +150,7 @@ std::optional<Parts> parseParts(std::string_view text) {
         authority.remove_prefix(at + 1);
     }
     std::string_view host = authority;
-    const std::size_t close = authority.front() == '[' ? authority.find(']') : 0;
+    const std::size_t close = !authority.empty() && authority.front() == '[' ? authority.find(']') : 0;
     if (close == std::string_view::npos) return std::nullopt;
     if (auto colon = authority.find(':', close); colon != std::string_view::npos) {
         host = authority.substr(0, colon);
@@ -219,15 +219,17 @@ std::optional<URL> URL::resolving(const std::string& reference) const {
     auto base = parseParts(text_);
     if (!base) return std::nullopt;
     if (schemeLength(reference) > 0) return parse(reference);
-    if (hasJunk(reference)) return std::nullopt;
-    // A relative reference (RFC 3986, 5.2.2).
+    if (reference.rfind("//", 0) == 0) {
+        std::string text = base->scheme;
+        text += ':';
+        text += reference;
+        return parse(text);
+    }
+    // A relative reference (RFC 3986, 5.2.2); the URL made is read again,
+    // which refuses what the reference should not hold.
     Parts target = *base;
-    target.hasFragment = false;
-    target.fragment.clear();
-    std::string_view ref = reference;
-    if (ref.substr(0, 2) == "//") return parse(base->scheme + ":" + reference);
     Parts tail;
-    splitTail(ref, tail);
+    splitTail(reference, tail);
     if (tail.path.empty()) {
         if (tail.hasQuery) {
             target.hasQuery = true;
@@ -244,13 +246,12 @@ std::optional<URL> URL::resolving(const std::string& reference) const {
         target.hasQuery = tail.hasQuery;
         target.query = tail.query;
     }
-    if (target.path.empty() || target.path.front() != '/') target.path.insert(0, "/");
     target.hasFragment = tail.hasFragment;
     target.fragment = tail.fragment;
     return parse(target.text());
 }
 
-std::string URL::part(int which, bool decode) const {
+std::string URL::part(Part which, bool decode) const {
     auto parts = parseParts(text_);
     if (!parts) return {};
     std::string out;
@@ -259,7 +260,6 @@ std::string URL::part(int which, bool decode) const {
     case kHost: out = parts->host; break;
     case kPath: out = parts->path; break;
     case kQuery: out = parts->query; break;
-    default: break;
     }
     return decode ? percentDecoded(out) : out;
 }

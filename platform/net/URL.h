@@ -31,7 +31,7 @@ public:
 private:
     enum Part { kScheme, kHost, kPath, kQuery };
     explicit URL(std::string text) : text_(std::move(text)) {}
-    std::string part(int which, bool decode) const;
+    std::string part(Part which, bool decode) const;
     std::string text_;
 };
 
