@@ -161,10 +161,7 @@ void ChannelListManager::update() {
 
 void ChannelListManager::scheduleUpdate() {
     if (timer_) timer_->invalidate();
-    std::weak_ptr<ChannelListManager> weak = std::static_pointer_cast<ChannelListManager>(shared_from_this());
-    timer_ = base::Timer::singleShot(kUpdateInterval, weak, [weak] {
-        if (auto self = weak.lock()) self->update();
-    });
+    timer_ = base::Timer::singleShot(kUpdateInterval, shared_from_this(), &ChannelListManager::update);
 }
 
 bool ChannelListManager::shouldUpdate() const {

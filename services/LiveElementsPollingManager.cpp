@@ -159,11 +159,7 @@ void LiveElementsPollingManager::replaceTimer(double seconds) {
     // Made at once, replacing the pending one: a pause, a new channel or a
     // second schedule never leaves another tick behind.
     if (timer_) timer_->invalidate();
-    std::weak_ptr<LiveElementsPollingManager> weak =
-        std::static_pointer_cast<LiveElementsPollingManager>(shared_from_this());
-    timer_ = base::Timer::singleShot(seconds, weak, [weak] {
-        if (auto self = weak.lock()) self->update();
-    });
+    timer_ = base::Timer::singleShot(seconds, shared_from_this(), &LiveElementsPollingManager::update);
 }
 
 void LiveElementsPollingManager::scheduleUpdate() {

@@ -148,10 +148,7 @@ void PlayQueueManager::alertListerersForced(bool forced) {
 void PlayQueueManager::scheduleUpdate() {
     if (timer_) timer_->invalidate();
     const double interval = applicationState() == ui::ApplicationState::Background ? kBackgroundInterval : kInterval;
-    std::weak_ptr<PlayQueueManager> weak = std::static_pointer_cast<PlayQueueManager>(shared_from_this());
-    timer_ = base::Timer::singleShot(interval, weak, [weak] {
-        if (auto self = weak.lock()) self->alert();
-    });
+    timer_ = base::Timer::singleShot(interval, shared_from_this(), &PlayQueueManager::alert);
 }
 
 // ---- What is on air

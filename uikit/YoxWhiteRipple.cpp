@@ -62,10 +62,7 @@ void YoxWhiteRipple::animationDidStop(ui::Animation& animation, bool) {
     if (&animation != current_) return;
     current_ = nullptr;
     animating_ = false;
-    std::weak_ptr<ui::View> weak = std::static_pointer_cast<ui::View>(shared_from_this());
-    removal_ = base::RunLoop::main().after(kRemovalDelay, weak, [weak] {
-        if (auto self = weak.lock()) self->removeFromSuperview();
-    });
+    removal_ = base::RunLoop::main().after(kRemovalDelay, sharedFromThis(), &ui::View::removeFromSuperview);
 }
 
 }  // namespace radio

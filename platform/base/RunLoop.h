@@ -42,6 +42,11 @@ public:
     TaskHandle after(double delay, std::function<void()> task);
     // The same, for an owner held weakly: nothing runs once it is gone.
     TaskHandle after(double delay, Timer::Owner owner, std::function<void()> task);
+    // The same, for a method of the owner (of its class or a base).
+    template <class T, class U>
+    TaskHandle after(double delay, const std::shared_ptr<U>& owner, void (T::*method)()) {
+        return after(delay, Timer::Owner(owner), callOnOwner(owner, method));
+    }
 
     // Wall-clock seconds since 1970.
     double now() const;

@@ -20,6 +20,9 @@ namespace base {
 //
 // Main loop only, except that a timer may be made on another thread: it is
 // then planned from the main loop.
+template <class T, class U>
+std::function<void()> callOnOwner(const std::shared_ptr<U>& owner, void (T::*method)());
+
 class Timer : public std::enable_shared_from_this<Timer> {
 public:
     using Owner = std::weak_ptr<const void>;
@@ -28,6 +31,16 @@ public:
     static std::shared_ptr<Timer> singleShot(double delay, std::function<void()> onTimeout);
     static std::shared_ptr<Timer> repeating(double interval, Owner owner, std::function<void()> onTimeout);
     static std::shared_ptr<Timer> singleShot(double delay, Owner owner, std::function<void()> onTimeout);
+    // The owner forms for a method of the owner (of its class or a base),
+    // called on the owner while it lives.
+    template <class T, class U>
+    static std::shared_ptr<Timer> repeating(double interval, const std::shared_ptr<U>& owner, void (T::*method)()) {
+        return repeating(interval, Owner(owner), callOnOwner(owner, method));
+    }
+    template <class T, class U>
+    static std::shared_ptr<Timer> singleShot(double delay, const std::shared_ptr<U>& owner, void (T::*method)()) {
+        return singleShot(delay, Owner(owner), callOnOwner(owner, method));
+    }
 
     // Plans the next firing one interval from now, also for a timer that
     // has already ended (a fired one-shot timer runs again).
@@ -61,5 +74,15 @@ private:
     std::uint64_t seq_ = 0;
     std::uint64_t epoch_ = 0;
 };
+
+// The call of an owner's method for the owner forms of timers and delayed
+// work: it holds the owner weakly and does nothing once it is gone.
+template <class T, class U>
+std::function<void()> callOnOwner(const std::shared_ptr<U>& owner, void (T::*method)()) {
+    std::weak_ptr<T> weak = std::static_pointer_cast<T>(owner);
+    return [weak, method] {
+        if (auto self = weak.lock()) (self.get()->*method)();
+    };
+}
 
 }  // namespace base

@@ -177,6 +177,30 @@ TEST_F(RunLoopTest, OwnedTimersAndTasksDoNothingOnceTheirOwnerIsGone) {
     EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
 }
 
+TEST_F(RunLoopTest, AMethodOfTheOwnerRunsOnItWhileItLives) {
+    struct Counter {
+        int ticks = 0;
+        void tick() { ++ticks; }
+    };
+    struct Owner : Counter {
+        std::shared_ptr<base::Timer> timer;
+    };
+    auto owner = std::make_shared<Owner>();
+    // A method of the owner's base, called on the owner.
+    owner->timer = base::Timer::repeating(3.0, owner, &Counter::tick);
+    auto oneShot = base::Timer::singleShot(4.0, owner, &Owner::tick);
+    auto task = base::RunLoop::main().after(5.0, owner, &Owner::tick);
+    advance(6.0);
+    EXPECT_EQ(owner->ticks, 4);
+    auto later = base::RunLoop::main().after(1.0, owner, &Owner::tick);
+    std::weak_ptr<Owner> gone = owner;
+    owner.reset();
+    advance(10.0);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(later.isPending());
+    EXPECT_EQ(base::RunLoop::main().scheduledTimerCount(), 0u);
+}
+
 TEST_F(RunLoopTest, AnOwnerIsKeptAliveWhileItsCallbackRuns) {
     struct Owner {
         std::shared_ptr<Owner>* holder = nullptr;
