@@ -215,20 +215,11 @@ double Label::actualScaleFactor() const {
     return std::floor(fits * 1000) / 1000;
 }
 
-std::string Label::displayedText() const {
-    if (attributed_.empty()) return "";
-    return layoutIn(bounds().width(), actualScaleFactor()).displayedText();
-}
+std::string Label::displayedText() const { return shown().text; }
 
-int Label::displayedLineCount() const {
-    if (attributed_.empty()) return 0;
-    return layoutIn(bounds().width(), actualScaleFactor()).lineCount();
-}
+int Label::displayedLineCount() const { return shown().lineCount; }
 
-bool Label::isTruncated() const {
-    if (attributed_.empty()) return false;
-    return layoutIn(bounds().width(), actualScaleFactor()).isTruncated();
-}
+bool Label::isTruncated() const { return shown().truncated; }
 
 Label::Shown Label::shown() const {
     Shown s;
