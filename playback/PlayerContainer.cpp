@@ -650,10 +650,7 @@ void PlayerContainer::toggleAccessibility(bool hidden) { setAccessibilityElement
 
 void PlayerContainer::startKeepAlive() {
     if (ticker_) ticker_->invalidate();
-    auto weak = weakSelf();
-    ticker_ = base::Timer::repeating(kKeepAliveInterval, weak, [weak] {
-        if (auto self = weak.lock()) self->SchrodingersTimer();
-    });
+    ticker_ = base::Timer::repeating(kKeepAliveInterval, sharedFromThis(), &PlayerContainer::SchrodingersTimer);
 }
 
 void PlayerContainer::SchrodingersTimer() {
@@ -1148,10 +1145,8 @@ void PlayerContainer::scheduleUpdateAfterDuration() {
     // One chain at a time: a new one replaces the one that waits.
     if (updateAfterDurationTimer_) updateAfterDurationTimer_->invalidate();
     updateAfterDurationDeadline_ = base::Date::now().addingTimeInterval(kUpdateAfterDurationLimit);
-    auto weak = weakSelf();
-    updateAfterDurationTimer_ = base::Timer::singleShot(kUpdateAfterDurationInterval, weak, [weak] {
-        if (auto self = weak.lock()) self->updateAfterDuration();
-    });
+    updateAfterDurationTimer_ =
+        base::Timer::singleShot(kUpdateAfterDurationInterval, sharedFromThis(), &PlayerContainer::updateAfterDuration);
 }
 
 void PlayerContainer::updateAfterDuration() {
@@ -1169,10 +1164,8 @@ void PlayerContainer::updateAfterDuration() {
         return;
     }
     if (updateAfterDurationTimer_) updateAfterDurationTimer_->invalidate();
-    auto weak = weakSelf();
-    updateAfterDurationTimer_ = base::Timer::singleShot(kUpdateAfterDurationInterval, weak, [weak] {
-        if (auto self = weak.lock()) self->updateAfterDuration();
-    });
+    updateAfterDurationTimer_ =
+        base::Timer::singleShot(kUpdateAfterDurationInterval, sharedFromThis(), &PlayerContainer::updateAfterDuration);
 }
 
 void PlayerContainer::clearPlayerData() {
@@ -1192,10 +1185,7 @@ void PlayerContainer::updatePlayProgress() {
     // Written only while the local player plays: the first tick after a
     // pause ends the chain.
     if (!playerController_->isPlaying()) return;
-    auto weak = weakSelf();
-    updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, weak, [weak] {
-        if (auto self = weak.lock()) self->updatePlayProgress();
-    });
+    updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, sharedFromThis(), &PlayerContainer::updatePlayProgress);
 
     const std::string programId = *currentProgramId_;
     float position = playerController_->progressFromZeroInSeconds();
