@@ -91,12 +91,17 @@ std::size_t recordCount(const std::string& text) {
 // they read included), as the allocator counts it.
 template <class Record>
 double heldBytes(const std::string& text) {
+    // Blocks the allocator maps on their own (big ones) count as well.
+    auto inUse = [] {
+        const auto info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
     malloc_trim(0);
-    const auto before = mallinfo2().uordblks;
+    const auto before = inUse();
     auto parsed = base::Value::parseJSON(text);
     auto records = Record::createArrayFrom(parsed.value);
     parsed = {};
-    const auto after = mallinfo2().uordblks;
+    const auto after = inUse();
     benchmark::DoNotOptimize(records);
     return static_cast<double>(after) - static_cast<double>(before);
 }

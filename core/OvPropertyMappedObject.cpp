@@ -113,6 +113,14 @@ struct RecordClass::MappingPlan {
     std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
     std::vector<std::string> mappedKeys;                     // sorted keys of the stored properties
     std::vector<std::size_t> stepsByKey;  // the stored steps, in the order of their keys
+    // By field: the key of the step that writes it last, and the place of
+    // the field among the derived ones (nested records, arrays), or -1 for
+    // a field that a record made from a parsed answer reads from the
+    // answer when asked.
+    std::vector<std::string> slotKeys;
+    std::vector<int> derivedSlots;
+    std::vector<std::size_t> lastStepOfSlot;
+    std::size_t derivedCount = 0;
     bool hasMappedKey(std::string_view key) const {
         return std::binary_search(mappedKeys.begin(), mappedKeys.end(), key, std::less<>());
     }
@@ -152,6 +160,20 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
             if (plan->steps[i].entry.declaration->stored) plan->stepsByKey.push_back(i);
         std::stable_sort(plan->stepsByKey.begin(), plan->stepsByKey.end(),
                          [&](std::size_t a, std::size_t b) { return plan->steps[a].key < plan->steps[b].key; });
+        plan->slotKeys.resize(plan->slots.size());
+        plan->lastStepOfSlot.resize(plan->slots.size());
+        plan->derivedSlots.assign(plan->slots.size(), -1);
+        for (std::size_t i = 0; i < plan->steps.size(); ++i) {
+            const auto& step = plan->steps[i];
+            if (!step.entry.declaration->stored) continue;
+            plan->slotKeys[step.slot] = step.key;
+            plan->lastStepOfSlot[step.slot] = i;
+        }
+        for (std::size_t slot = 0; slot < plan->slots.size(); ++slot) {
+            const auto& step = plan->steps[plan->lastStepOfSlot[slot]];
+            if (step.isArray || step.instanceClass || step.lookUpType)
+                plan->derivedSlots[slot] = static_cast<int>(plan->derivedCount++);
+        }
         std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
         plan->mappedKeys.erase(std::unique(plan->mappedKeys.begin(), plan->mappedKeys.end()), plan->mappedKeys.end());
         plan_ = std::move(plan);
@@ -182,11 +204,13 @@ std::shared_ptr<OvPropertyMappedObject> OvPropertyMappedObject::createFromDictio
 }
 
 base::Value OvPropertyMappedObject::createObjectsFromArray(const RecordClass& cls, const base::Value& input) {
-    base::Value out = base::Value::array();
-    if (auto a = input.arrayRef()) {
-        for (auto& element : *a) out.append(base::Value(createFromDictionary(cls, element)));
+    base::Array out;
+    if (input.isArray()) {
+        const std::size_t count = input.size();
+        out.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) out.emplace_back(createFromDictionary(cls, input[i]));
     }
-    return out;
+    return base::Value(std::move(out));
 }
 
 base::Value OvPropertyMappedObject::createFromJSONString(const RecordClass& cls,
@@ -269,9 +293,29 @@ bool keyLess(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+namespace {
+// What the mapping stores for a step from the source's value under its key.
+base::Value mappedValue(const OvPropertyMappedObject& record, const RecordClass::MappingPlan::Step& step,
+                        const base::Value& data) {
+    if (data.isAbsent()) return step.isArray ? base::Value::array() : base::Value();
+    if (data.isNull()) return base::Value();
+    if (step.isArray) return record.createArrayWithInstancesOf(step.elementClass, data);
+    if (const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass)
+        return record.createInstanceOf(cls, data);
+    return data;
+}
+}  // namespace
+
 void OvPropertyMappedObject::populateProperties() {
     const auto& plan = isa().mappingPlan(*this);
     plan_ = &plan;
+    if (otherFields_)
+        for (auto& [name, slot] : plan.slots) otherFields_->erase(name);
+    readsSource_ = baseDictionary_.isAbsent() && source_.isParsedInPlace();
+    if (readsSource_) {
+        mapFromParsedSource(plan);
+        return;
+    }
     // The mapping reads the source in place. The null markers for the keys
     // it lacks are implied by the plan until baseDictionary() is asked for
     // (writing them into the source would rewrite the caller's dictionary);
@@ -314,21 +358,29 @@ void OvPropertyMappedObject::populateProperties() {
         } else {
             looked = from[step.key];
         }
-        base::Value& stored = fields_[step.slot];
-        if (data->isAbsent()) {
-            // A missing key: the null marker, and an array property still
-            // gets its (empty) array.
-            if (inPlace) baseDictionary_.set(step.key, base::Value::null());
-            stored = step.isArray ? base::Value::array() : base::Value();
-        } else if (data->isNull()) {
-            // The null marker: the field stays empty.
-            stored = base::Value();
-        } else if (step.isArray) {
-            stored = createArrayWithInstancesOf(step.elementClass, *data);
-        } else if (const RecordClass* cls = step.lookUpType ? RecordClass::named(step.entry.type) : step.instanceClass) {
-            stored = createInstanceOf(cls, *data);
-        } else {
-            stored = *data;
+        // A missing key gets the null marker (and an array property still
+        // its empty array); the null marker leaves the field empty.
+        if (inPlace && data->isAbsent()) baseDictionary_.set(step.key, base::Value::null());
+        fields_[step.slot] = mappedValue(*this, step, *data);
+    }
+}
+
+void OvPropertyMappedObject::mapFromParsedSource(const RecordClass::MappingPlan& plan) {
+    // A parsed answer never changes, so the fields that are the answer's own
+    // values are read from it when asked; only nested records and arrays
+    // are made now.
+    fields_ = plan.derivedCount ? std::make_unique<base::Value[]>(plan.derivedCount) : nullptr;
+    for (std::size_t index = 0; index < plan.steps.size(); ++index) {
+        const auto& step = plan.steps[index];
+        if (step.prohibited)
+            throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
+                                                            " is prohibited (in class " + className() + ")");
+        if (!step.entry.declaration->stored) continue;
+        validateProperty(step.entry);
+        if (!step.isArray && !step.instanceClass && !step.lookUpType) continue;
+        base::Value stored = mappedValue(*this, step, source_[step.key]);
+        if (plan.lastStepOfSlot[step.slot] == index) {
+            if (int derived = plan.derivedSlots[step.slot]; derived >= 0) fields_[derived] = std::move(stored);
         }
     }
 }
@@ -360,11 +412,14 @@ base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass
                                                                const base::Value& collection) const {
     // Anything that is not an array (a text, a number, a dictionary) gives
     // an empty array rather than being taken apart.
-    auto a = collection.arrayRef();
-    if (!a) return base::Value::array();
+    if (!collection.isArray()) return base::Value::array();
+    // An array of plain values of a parsed answer is the answer's own: it
+    // never changes, and a copy of it would hold the same values.
+    if (!cls && collection.isParsedInPlace()) return collection;
+    const std::size_t count = collection.size();
     base::Array out;
-    out.reserve(a->size());
-    for (auto& e : *a) out.push_back(createInstanceOf(cls, e));
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) out.push_back(createInstanceOf(cls, collection[i]));
     return base::Value(std::move(out));
 }
 
@@ -373,19 +428,43 @@ base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, con
     return value;
 }
 
-const base::Value* OvPropertyMappedObject::findField(std::string_view name) const {
-    if (plan_ && fields_) {
-        auto it = plan_->slots.find(name);
-        if (it != plan_->slots.end()) return &fields_[it->second];
+bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) const {
+    if (otherFields_) {
+        auto it = otherFields_->find(name);
+        if (it != otherFields_->end()) {
+            out = it->second;
+            return true;
+        }
     }
-    if (!otherFields_) return nullptr;
-    auto it = otherFields_->find(name);
-    return it == otherFields_->end() ? nullptr : &it->second;
+    if (!plan_) return false;
+    auto it = plan_->slots.find(name);
+    if (it == plan_->slots.end()) return false;
+    if (!readsSource_) {
+        if (!fields_) return false;
+        out = fields_[it->second];
+        return true;
+    }
+    if (int derived = plan_->derivedSlots[it->second]; derived >= 0) {
+        out = fields_[derived];
+        return true;
+    }
+    // The answer's own value; its null marker leaves the field empty.
+    out = source_[plan_->slotKeys[it->second]];
+    if (out.isNull()) out = base::Value();
+    return true;
 }
 
 void OvPropertyMappedObject::writeField(const std::string& name, base::Value value) {
     const auto& plan = isa().mappingPlan(*this);
     auto it = plan.slots.find(name);
+    if (readsSource_ && it != plan.slots.end()) {
+        if (int derived = plan.derivedSlots[it->second]; derived >= 0) {
+            fields_[derived] = std::move(value);
+            return;
+        }
+        // Fields read from the answer are written beside it.
+        it = plan.slots.end();
+    }
     if (it == plan.slots.end()) {
         if (!otherFields_) otherFields_ = std::make_unique<std::map<std::string, base::Value, std::less<>>>();
         (*otherFields_)[name] = std::move(value);
@@ -397,7 +476,7 @@ void OvPropertyMappedObject::writeField(const std::string& name, base::Value val
 }
 
 base::Value OvPropertyMappedObject::valueForProperty(const std::string& name) const {
-    if (auto field = findField(name)) return *field;
+    if (base::Value field; readField(name, field)) return field;
     // A computed property reads through its getter.
     for (auto c = &isa(); c; c = c->superclass())
         for (auto& p : c->properties())

@@ -219,8 +219,10 @@ protected:
     void writeField(const std::string& name, base::Value value);
 
 private:
-    const base::Value* findField(std::string_view name) const;
+    // The field of the property, when it has one.
+    bool readField(std::string_view name, base::Value& out) const;
     bool hasKey(const std::string& key) const;
+    void mapFromParsedSource(const RecordClass::MappingPlan& plan);
 
     // The dictionary the record was made from, held as it is (the mapping
     // reads the parsed tree in place). The copy with the null markers that
@@ -231,8 +233,11 @@ private:
     const RecordClass::MappingPlan* plan_ = nullptr;
     // One field per stored property of the plan, in plan order (none until
     // a mapping or a write); fields written under any other name go to the
-    // map, made when the first such field is written.
+    // map, made when the first such field is written. A record made from a
+    // parsed answer (readsSource_) keeps only its derived fields here, reads
+    // the others from source_, and keeps writes to those in the map.
     std::unique_ptr<base::Value[]> fields_;
+    bool readsSource_ = false;
     std::unique_ptr<std::map<std::string, base::Value, std::less<>>> otherFields_;
 };
 

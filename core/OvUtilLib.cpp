@@ -52,10 +52,9 @@ base::Value OvUtilLib::shift(base::Value& array) {
 
 base::Value OvUtilLib::objectPassingTest(const base::Value& array,
                                          const std::function<bool(const base::Value&)>& test) {
-    if (auto a = array.arrayRef()) {
-        for (auto& e : *a)
-            if (test && test(e)) return e;
-    }
+    const std::size_t count = array.isArray() ? array.size() : 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto e = array[i]; test && test(e)) return e;
     return {};
 }
 

@@ -1,8 +1,9 @@
-// JSON reading: simdjson parses the text into its tape, and the values are
-// built straight from that tape. Nesting is bounded so that hostile input
+// JSON reading: simdjson parses the text into its tape, and a document that
+// the values read in place is written from that tape in one block. Nesting is bounded so that hostile input
 // cannot exhaust the stack. Integers beyond 64 bits, which simdjson's tape
 // cannot hold, go through nlohmann's event parser and become doubles.
 #include "base/Error.h"
+#include "base/ParsedDocument.h"
 #include "base/Value.h"
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <limits>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace base {
 
@@ -23,150 +28,366 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 512;
 // A parser keeps its buffers between parses (about 15 bytes for each byte
-// of capacity); past this capacity they are let go after the parse instead
-// of being held for the life of the thread.
+// of capacity, of which a parse touches about half). Past this capacity
+// their pages are handed back to the system after each parse, lazily, so
+// that they cost nothing to reuse while the system has no other use for
+// them; and a small text after a big one lets the big buffers go.
 constexpr std::size_t kKeptParserCapacity = 1u << 20;
-// The texts of a reading share blocks of this size (a small answer needs
-// less, and gets a block of its own size).
-constexpr std::size_t kTextBlockSize = 16 * 1024;
 
 Value::ParseResult failure(const std::string& why) {
     return {Value(), Error::make(Error::kReadingErrorDomain, Error::kUnreadableDataCode, "JSON text could not be read: " + why)};
 }
 
-// ---- Memory for the containers of one reading
+// ---- The tape to a document
 
-// The arrays and dictionaries of one reading, with their reference counts,
-// lie side by side in shared blocks instead of one allocation each. A block
-// goes back when the last container made in it is gone, whichever thread
-// lets it go. Blocks are aligned to their size, so a container finds its
-// block from its own address.
-class ContainerArena {
+// Keys of one reading, each kept once in the key area: an answer names the
+// same few dozen keys thousands of times, mostly in the same order. So each
+// key remembers the key that followed it last time (and whether that one
+// sorts after it) and the first key of the last object under it: a key that
+// comes as remembered costs one comparison, and its object needs no sorting.
+class KeyArea {
 public:
-    static constexpr std::size_t kBlockSize = 16 * 1024;
-    // Anything bigger is allocated on its own (a container's count and
-    // header are a few dozen bytes).
-    static constexpr std::size_t kLargest = 256;
+    KeyArea() : slots_(kFirstSlots, kEmpty) {}
 
-    ContainerArena() = default;
-    ContainerArena(const ContainerArena&) = delete;
-    ContainerArena& operator=(const ContainerArena&) = delete;
-    ~ContainerArena() { close(); }
-
-    void* allocate(std::size_t size) {
-        size = (size + kAlign - 1) & ~(kAlign - 1);
-        if (!block_ || used_ + size > kBlockSize) {
-            close();
-            void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize));
-            block_ = new (memory) Header{{kBias}};
-            used_ = kHeaderSize;
+    // The first key of an object under the key `parent` (0 for none).
+    std::uint32_t internFirst(std::uint32_t parent, std::string_view key) {
+        std::uint32_t& hint = parent ? field(parent, kFirstChild) : rootFirst_;
+        if (hint && view(hint) == key) return hint;
+        const std::uint32_t at = intern(key);
+        (parent ? field(parent, kFirstChild) : rootFirst_) = at;
+        return at;
+    }
+    // A key after `previous` in the same object; clears `ascending` unless
+    // it sorts after `previous`.
+    std::uint32_t internAfter(std::uint32_t previous, std::string_view key, bool& ascending) {
+        const std::uint32_t hint = field(previous, kNext);
+        const std::uint32_t predicted = hint & ~kSortsAfter;
+        if (predicted && view(predicted) == key) {
+            if (!(hint & kSortsAfter)) ascending = false;
+            return predicted;
         }
-        void* out = reinterpret_cast<char*>(block_) + used_;
-        used_ += size;
-        ++handedOut_;
-        return out;
+        const std::uint32_t at = intern(key);
+        const bool after = at != previous && view(previous) < key;
+        field(previous, kNext) = at | (after ? kSortsAfter : 0);
+        if (!after) ascending = false;
+        return at;
     }
 
-    static void deallocate(void* p) noexcept {
-        auto* header = reinterpret_cast<Header*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
-        if (header->live.fetch_sub(1, std::memory_order_acq_rel) == 1) freeBlock(header);
+    std::uint32_t intern(std::string_view key) {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            std::uint32_t at = slots_[i];
+            if (at == kEmpty) {
+                at = append(key);
+                slots_[i] = at;
+                if (++used_ * 2 > slots_.size()) grow();
+                return at;
+            }
+            if (view(at) == key) return at;
+        }
+    }
+    std::string_view view(std::uint32_t at) const {
+        std::uint32_t size;
+        std::memcpy(&size, area_.data() + at - sizeof size, sizeof size);
+        return std::string_view(area_.data() + at, size);
+    }
+    const std::string& area() const { return area_; }
+
+private:
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::uint32_t kEmpty = 0;  // no key lies at 0: its length does
+    // Before each key's length: the first key of the last object under it,
+    // and the key that followed it (the top bit: that key sorts after it).
+    static constexpr std::uint32_t kFirstChild = 12, kNext = 8;
+    static constexpr std::uint32_t kSortsAfter = 1u << 31;
+
+    std::uint32_t& field(std::uint32_t at, std::uint32_t back) {
+        return *reinterpret_cast<std::uint32_t*>(area_.data() + at - back);
+    }
+
+    static std::size_t hash(std::string_view key) {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), 8));
+        if (key.size() > 8) std::memcpy(&tail, key.data() + key.size() - 8, 8);
+        // The ends and the length tell an answer's keys apart well enough;
+        // the comparison on a hit settles the rest.
+        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ key.size()) * 0xFF51AFD7ED558CCDull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    std::uint32_t append(std::string_view key) {
+        // Offsets keep their top bit free for kSortsAfter.
+        if (area_.size() + key.size() + 16 >= kSortsAfter) throw std::bad_alloc();
+        // Keep the fields before each key aligned.
+        area_.resize((area_.size() + 3) & ~std::size_t{3}, '\0');
+        const std::uint32_t none[2] = {0, 0};
+        area_.append(reinterpret_cast<const char*>(none), sizeof none);
+        const auto size = static_cast<std::uint32_t>(key.size());
+        area_.append(reinterpret_cast<const char*>(&size), sizeof size);
+        const auto at = static_cast<std::uint32_t>(area_.size());
+        area_.append(key);
+        return at;
+    }
+    void grow() {
+        std::vector<std::uint32_t> old(slots_.size() * 2, kEmpty);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::uint32_t at : old) {
+            if (at == kEmpty) continue;
+            std::size_t i = hash(view(at)) & mask;
+            while (slots_[i] != kEmpty) i = (i + 1) & mask;
+            slots_[i] = at;
+        }
+    }
+
+    std::string area_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t used_ = 0;
+    std::uint32_t rootFirst_ = 0;
+};
+
+// What a document for the tape needs: its nodes and the bytes of its texts.
+struct Extent {
+    std::size_t nodes = 0;
+    std::size_t characters = 0;
+    const char* textsEnd = nullptr;  // past the last text (or key) in the parser's text buffer
+};
+
+// One walk along the parser's tape, telling values from keys.
+Extent measure(const simdjson::dom::document& parsed) {
+    namespace tape = simdjson::internal;
+    Extent extent;
+    const std::uint64_t* words = parsed.tape.get();
+    const std::uint8_t* texts = parsed.string_buf.get();
+    const std::size_t end = (words[0] & tape::JSON_VALUE_MASK) - 1;  // the last word closes the root
+    // Per open container: whether it is an object whose next word is a key.
+    bool object[kMaxDepth + 2] = {false};
+    bool keyNext[kMaxDepth + 2] = {false};
+    std::size_t depth = 0;
+    std::size_t lastText = 0;
+    bool anyText = false;
+    for (std::size_t i = 1; i < end; ++i) {
+        const std::uint64_t word = words[i];
+        const char type = static_cast<char>(word >> 56);
+        if (type == '}' || type == ']') {
+            --depth;
+            continue;
+        }
+        if (type == '"') {
+            lastText = word & tape::JSON_VALUE_MASK;
+            anyText = true;
+        }
+        if (object[depth] && keyNext[depth]) {
+            keyNext[depth] = false;  // a key
+            continue;
+        }
+        ++extent.nodes;
+        if (object[depth]) keyNext[depth] = true;
+        switch (type) {
+        case '"': {
+            std::uint32_t size;
+            std::memcpy(&size, texts + lastText, sizeof size);
+            extent.characters += size;
+            break;
+        }
+        case 'l':
+        case 'u':
+        case 'd': ++i; break;  // the number lies in the next word
+        case '{':
+        case '[':
+            // The parser refuses deeper texts; this only guards the arrays.
+            if (++depth > kMaxDepth) throw std::length_error("JSON text nested too deeply");
+            object[depth] = type == '{';
+            keyNext[depth] = type == '{';
+            break;
+        default: break;
+        }
+    }
+    if (anyText) {
+        std::uint32_t size;
+        std::memcpy(&size, texts + lastText, sizeof size);
+        extent.textsEnd = reinterpret_cast<const char*>(texts + lastText + sizeof size + size + 1);
+    }
+    return extent;
+}
+
+class DocumentWriter {
+public:
+    DocumentWriter(const simdjson::dom::document& parsed, detail::Document* document, std::uint32_t textsStart,
+                   std::size_t characters)
+        : words_(parsed.tape.get()), texts_(parsed.string_buf.get()), document_(document), nodes_(document->nodes()),
+          nextText_(textsStart), textsEnd_(textsStart + characters) {}
+
+    // Writes the value at tape word `at` into the node; answers the word
+    // after the value. `parent`: the key the value lies under (an array's
+    // elements lie under the array's key), 0 for none.
+    std::size_t write(std::size_t at, std::uint32_t index, std::uint32_t parent) {
+        namespace tape = simdjson::internal;
+        using Node = detail::DocumentNode;
+        const std::uint64_t word = words_[at];
+        const std::uint64_t payload = word & tape::JSON_VALUE_MASK;
+        Node& node = nodes_[index];
+        node.written = 0;
+        switch (static_cast<char>(word >> 56)) {
+        case '[': {
+            const std::size_t end = static_cast<std::uint32_t>(payload);
+            const std::uint32_t count = countOf(at, payload);
+            const std::uint32_t first = reserve(count);
+            node.kind = Node::Array;
+            node.children = {first, count};
+            std::size_t next = at + 1;
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                nodes_[i].key = 0;
+                next = write(next, i, parent);
+            }
+            return end;
+        }
+        case '{': {
+            const std::size_t end = static_cast<std::uint32_t>(payload);
+            const std::uint32_t count = countOf(at, payload);
+            const std::uint32_t first = reserve(count);
+            node.kind = Node::Object;
+            std::size_t next = at + 1;
+            std::uint32_t previous = 0;
+            bool ascending = true;
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                const std::string_view name = textAt(words_[next++] & tape::JSON_VALUE_MASK);
+                const std::uint32_t key =
+                    previous ? keys_.internAfter(previous, name, ascending) : keys_.internFirst(parent, name);
+                nodes_[i].key = key;
+                next = write(next, i, key);
+                previous = key;
+            }
+            nodes_[index].children = {first, ascending ? count : sortByKey(first, count)};
+            return end;
+        }
+        case 'l':
+            node.kind = Node::Integer;
+            node.integer = static_cast<std::int64_t>(words_[at + 1]);
+            return at + 2;
+        case 'u': {
+            // Beyond the signed range: a double, as the other readers give it.
+            const std::uint64_t u = words_[at + 1];
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                node.kind = Node::Double;
+                node.number = static_cast<double>(u);
+            } else {
+                node.kind = Node::Integer;
+                node.integer = static_cast<std::int64_t>(u);
+            }
+            return at + 2;
+        }
+        case 'd':
+            node.kind = Node::Double;
+            std::memcpy(&node.number, &words_[at + 1], sizeof node.number);
+            return at + 2;
+        case '"': {
+            const std::string_view text = textAt(payload);
+            if (nextText_ + text.size() > textsEnd_) throw std::length_error("JSON text misread");
+            node.kind = Node::String;
+            node.text = {nextText_, static_cast<std::uint32_t>(text.size())};
+            std::memcpy(document_->characters() + nextText_, text.data(), text.size());
+            nextText_ += static_cast<std::uint32_t>(text.size());
+            return at + 1;
+        }
+        case 't': node.kind = Node::True; return at + 1;
+        case 'f': node.kind = Node::False; return at + 1;
+        case 'n': node.kind = Node::Null; return at + 1;
+        default: throw std::length_error("JSON text misread");
+        }
+    }
+
+    // Hands the key area over to the document.
+    void finish() {
+        const std::string& area = keys_.area();
+        document_->keys = static_cast<char*>(::operator new(std::max<std::size_t>(area.size(), 1)));
+        std::memcpy(document_->keys, area.data(), area.size());
     }
 
 private:
-    struct Header {
-        std::atomic<std::size_t> live;
-    };
-    static constexpr std::size_t kAlign = alignof(std::max_align_t);
-    static constexpr std::size_t kHeaderSize = (sizeof(Header) + kAlign - 1) & ~(kAlign - 1);
-    // Keeps a block alive while containers made in it come and go during
-    // the reading; close() settles the count.
-    static constexpr std::size_t kBias = std::size_t{1} << 62;
-
-    static void freeBlock(Header* header) noexcept {
-        header->~Header();
-        ::operator delete(header, kBlockSize, std::align_val_t(kBlockSize));
+    std::string_view textAt(std::uint64_t offset) const {
+        std::uint32_t size;
+        std::memcpy(&size, texts_ + offset, sizeof size);
+        return std::string_view(reinterpret_cast<const char*>(texts_ + offset + sizeof size), size);
     }
-    void close() {
-        if (!block_) return;
-        if (block_->live.fetch_sub(kBias - handedOut_, std::memory_order_acq_rel) == kBias - handedOut_) freeBlock(block_);
-        block_ = nullptr;
-        handedOut_ = 0;
+    // The tape keeps counts up to 2^24 - 1; a bigger container is counted.
+    std::uint32_t countOf(std::size_t at, std::uint64_t payload) const {
+        const auto count = static_cast<std::uint32_t>((payload >> 32) & simdjson::internal::JSON_COUNT_MASK);
+        if (count < simdjson::internal::JSON_COUNT_MASK) return count;
+        const bool object = static_cast<char>(words_[at] >> 56) == '{';
+        const std::size_t end = static_cast<std::uint32_t>(payload) - 1;
+        std::uint32_t counted = 0;
+        for (std::size_t next = at + 1; next < end; ++counted) {
+            if (object) ++next;  // the key
+            next = after(next);
+        }
+        return counted;
+    }
+    std::size_t after(std::size_t at) const {
+        const std::uint64_t word = words_[at];
+        switch (static_cast<char>(word >> 56)) {
+        case '[':
+        case '{': return static_cast<std::uint32_t>(word);
+        case 'l':
+        case 'u':
+        case 'd': return at + 2;
+        default: return at + 1;
+        }
     }
 
-    Header* block_ = nullptr;
-    std::size_t used_ = 0;
-    std::size_t handedOut_ = 0;
+    std::uint32_t reserve(std::size_t count) {
+        // The walk along the tape counted the nodes; a tape it misread must
+        // not make the writer run past them.
+        if (next_ + count > document_->nodeCount) throw std::length_error("JSON text misread");
+        const auto first = next_;
+        next_ += static_cast<std::uint32_t>(count);
+        return first;
+    }
+
+    // Puts an object's children in key order, each key once (of a key given
+    // twice the last stays, as in any JSON reader); answers how many stay.
+    std::uint32_t sortByKey(std::uint32_t first, std::uint32_t count) {
+        using Node = detail::DocumentNode;
+        Node* begin = nodes_ + first;
+        Node* end = begin + count;
+        auto before = [&](const Node& a, const Node& b) { return a.key != b.key && keys_.view(a.key) < keys_.view(b.key); };
+        bool ascending = true;
+        for (Node* n = begin + 1; n < end && ascending; ++n) ascending = n[-1].key != n->key && before(n[-1], *n);
+        if (ascending) return count;
+        std::stable_sort(begin, end, before);
+        Node* kept = begin;
+        for (Node* n = begin; n < end; ++n) {
+            if (n + 1 < end && n[1].key == n->key) continue;
+            if (kept != n) *kept = *n;
+            ++kept;
+        }
+        return static_cast<std::uint32_t>(kept - begin);
+    }
+
+    const std::uint64_t* words_;
+    const std::uint8_t* texts_;
+    detail::Document* document_;
+    detail::DocumentNode* nodes_;
+    std::uint32_t next_ = 1;  // the root is node 0
+    std::uint32_t nextText_;
+    std::size_t textsEnd_;
+    KeyArea keys_;
 };
 
-// The allocator that puts a container and its count into the arena; only
-// the reading allocates through it.
-template <class T>
-struct ArenaAllocator {
-    using value_type = T;
-    ContainerArena* arena;
-    explicit ArenaAllocator(ContainerArena& a) noexcept : arena(&a) {}
-    template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena(other.arena) {}
-    T* allocate(std::size_t n) {
-        if (n * sizeof(T) > ContainerArena::kLargest) return static_cast<T*>(::operator new(n * sizeof(T)));
-        return static_cast<T*>(arena->allocate(n * sizeof(T)));
+Value readDocument(const simdjson::dom::document& parsed, const Extent& extent) {
+    if (extent.characters > std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
+    detail::Document* document = detail::Document::make(static_cast<std::uint32_t>(extent.nodes), extent.characters);
+    Value out;
+    try {
+        DocumentWriter writer(parsed, document, detail::Document::textsStart(), extent.characters);
+        writer.write(1, 0, 0);
+        writer.finish();
+        out = ValueAccess::fromNode(document, 0);
+    } catch (...) {
+        document->release();
+        throw;
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) > ContainerArena::kLargest)
-            ::operator delete(p);
-        else
-            ContainerArena::deallocate(p);
-    }
-    template <class U>
-    bool operator==(const ArenaAllocator<U>& other) const noexcept {
-        return arena == other.arena;
-    }
-};
-
-// ---- The tape to values
-
-struct Reading {
-    TextPool texts;
-    ContainerArena containers;
-    explicit Reading(std::size_t textBlockSize) : texts(textBlockSize) {}
-};
-
-Value build(simdjson::dom::element element, Reading& reading);
-
-Value buildArray(simdjson::dom::array array, Reading& reading) {
-    base::Array out;
-    out.reserve(array.size());
-    for (simdjson::dom::element e : array) out.push_back(build(e, reading));
-    return Value(std::allocate_shared<base::Array>(ArenaAllocator<base::Array>(reading.containers), std::move(out)));
-}
-
-Value buildObject(simdjson::dom::object object, Reading& reading) {
-    // A key given twice keeps its last value.
-    std::vector<base::Dictionary::value_type> entries;
-    entries.reserve(object.size());
-    for (auto field : object) entries.emplace_back(std::string(field.key), build(field.value, reading));
-    return Value(std::allocate_shared<base::Dictionary>(ArenaAllocator<base::Dictionary>(reading.containers),
-                                                        base::Dictionary::fromEntries(std::move(entries))));
-}
-
-Value build(simdjson::dom::element element, Reading& reading) {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::ARRAY: return buildArray(element.get_array().value_unsafe(), reading);
-    case element_type::OBJECT: return buildObject(element.get_object().value_unsafe(), reading);
-    case element_type::INT64: return Value(static_cast<long long>(element.get_int64().value_unsafe()));
-    case element_type::UINT64: {
-        // Beyond the signed range: a double, as the other readers give it.
-        std::uint64_t u = element.get_uint64().value_unsafe();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return Value(static_cast<double>(u));
-        return Value(static_cast<long long>(u));
-    }
-    case element_type::DOUBLE: return Value(element.get_double().value_unsafe());
-    case element_type::STRING: return reading.texts.make(element.get_string().value_unsafe());
-    case element_type::BOOL: return Value(element.get_bool().value_unsafe());
-    case element_type::NULL_VALUE: return Value::null();
-    }
-    return Value();
+    document->release();
+    return out;
 }
 
 // ---- Integers too big for the tape
@@ -253,14 +474,72 @@ Value::ParseResult parseWithEvents(std::string_view text) {
     return {std::move(builder.result), nullptr};
 }
 
-simdjson::dom::parser& threadParser() {
-    thread_local std::unique_ptr<simdjson::dom::parser> parser;
-    if (!parser) {
-        parser = std::make_unique<simdjson::dom::parser>();
-        if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) != simdjson::SUCCESS) parser.reset();
+// The parser of a thread, with the padded copy of the text it reads.
+struct ThreadParser {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> input;
+    std::size_t inputCapacity = 0;
+    bool big = false;  // the buffers grew past kKeptParserCapacity
+
+    bool start() {
+        return parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) == simdjson::SUCCESS;
     }
-    if (!parser) throw std::bad_alloc();
+    // The text, copied where the parser may read past its end.
+    const char* copy(std::string_view text) {
+        if (!input || inputCapacity < text.size() ||
+            (inputCapacity > kKeptParserCapacity && text.size() <= kKeptParserCapacity)) {
+            input.reset(new char[text.size() + simdjson::SIMDJSON_PADDING]);
+            inputCapacity = text.size();
+        }
+        std::memcpy(input.get(), text.data(), text.size());
+        std::memset(input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return input.get();
+    }
+};
+
+ThreadParser& threadParser() {
+    thread_local std::unique_ptr<ThreadParser> parser;
+    if (!parser) {
+        auto fresh = std::make_unique<ThreadParser>();
+        if (!fresh->start()) throw std::bad_alloc();
+        parser = std::move(fresh);
+    }
     return *parser;
+}
+
+// Tells the system that the pages wholly inside the range hold nothing
+// worth keeping: it may take them back when it needs memory, and a later
+// write that finds them still there costs nothing more.
+void handBack(const void* start, std::size_t bytes) {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_FREE);
+}
+
+// After a parse: a parser that grew big hands back the pages the parse
+// used, and lets its big buffers go once a small text comes.
+void settle(ThreadParser& thread, std::size_t textSize, const Extent& extent) {
+    auto& parser = thread.parser;
+    if (parser.capacity() <= kKeptParserCapacity) return;
+    if (textSize <= kKeptParserCapacity && thread.big) {
+        ThreadParser fresh;
+        if (fresh.start()) {
+            thread.parser = std::move(fresh.parser);
+            thread.input.reset();
+            thread.inputCapacity = 0;
+            thread.big = false;
+        }
+        return;
+    }
+    thread.big = true;
+    handBack(thread.input.get(), textSize);
+    const auto& doc = parser.doc;
+    if (doc.tape) handBack(doc.tape.get(), ((doc.tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(std::uint64_t));
+    const char* texts = reinterpret_cast<const char*>(doc.string_buf.get());
+    if (texts && extent.textsEnd > texts) handBack(texts, static_cast<std::size_t>(extent.textsEnd - texts));
+    if (const auto& stage1 = parser.implementation; stage1 && stage1->structural_indexes)
+        handBack(stage1->structural_indexes.get(), std::size_t{stage1->n_structural_indexes} * sizeof(std::uint32_t));
 }
 
 }  // namespace
@@ -268,37 +547,40 @@ simdjson::dom::parser& threadParser() {
 Value::ParseResult Value::parseJSON(std::string_view text) {
     // A raw NUL byte is never valid JSON (inside a text it must be escaped).
     if (std::memchr(text.data(), 0, text.size()) != nullptr) return failure("it holds a NUL byte");
-    simdjson::dom::parser* parser = nullptr;
+    ThreadParser* thread = nullptr;
     try {
-        parser = &threadParser();
+        thread = &threadParser();
     } catch (const std::bad_alloc&) {
         return failure("out of memory");
     }
     Value::ParseResult result;
+    Extent extent;
     simdjson::dom::element root;
-    auto error = parser->parse(text.data(), text.size(), true).get(root);
+    simdjson::error_code error = simdjson::MEMALLOC;
+    try {
+        error = thread->parser.parse(thread->copy(text), text.size(), false).get(root);
+    } catch (const std::bad_alloc&) {
+    }
     if (error == simdjson::NUMBER_ERROR) {
         // Integers beyond 64 bits among them; the event parser reads those.
-
         result = parseWithEvents(text);
     } else if (error == simdjson::DEPTH_ERROR) {
         result = failure("JSON text nested too deeply");
+    } else if (error == simdjson::MEMALLOC) {
+        result = failure("out of memory");
     } else if (error) {
         result = failure(simdjson::error_message(error));
     } else {
         try {
-            // The texts of an answer take no more bytes than the answer.
-            Reading reading(std::clamp<std::size_t>(text.size(), 64, kTextBlockSize));
-            result = {build(root, reading), nullptr};
+            extent = measure(thread->parser.doc);
+            result = {readDocument(thread->parser.doc, extent), nullptr};
         } catch (const std::bad_alloc&) {
             result = failure("out of memory");
+        } catch (const std::length_error& e) {
+            result = failure(e.what());
         }
     }
-    if (parser->capacity() > kKeptParserCapacity) {
-        // Let the big buffers go; the next parse starts small again.
-        auto fresh = std::make_unique<simdjson::dom::parser>();
-        if (fresh->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) == simdjson::SUCCESS) *parser = std::move(*fresh);
-    }
+    settle(*thread, text.size(), extent);
     return result;
 }
 

@@ -202,12 +202,12 @@ Decoded<T> JsonDecoder::read(const Value& value, const std::string& field, Eleme
         return value;
     } else if constexpr (VectorOf<T>::value) {
         using Element = typename VectorOf<T>::Element;
-        auto elements = value.arrayRef();
-        if (!elements) return mistyped(field, value, "an array");
+        if (!value.isArray()) return mistyped(field, value, "an array");
+        const std::size_t count = value.size();
         T out;
-        out.reserve(elements->size());
-        for (std::size_t i = 0; i < elements->size(); ++i) {
-            auto element = read<Element>((*elements)[i], field + "[" + std::to_string(i) + "]", rule);
+        out.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto element = read<Element>(value[i], field + "[" + std::to_string(i) + "]", rule);
             if (element)
                 out.push_back(std::move(element).value());
             else if (rule == ElementRule::failArray)

@@ -1,6 +1,7 @@
 #include "base/Value.h"
 
 #include "base/Error.h"
+#include "base/ParsedDocument.h"
 
 #include <algorithm>
 #include <atomic>
@@ -124,12 +125,9 @@ bool Dictionary::operator==(const Dictionary& other) const { return entries_ == 
 
 // ---- Texts
 
-// A counted block of characters: one text's, or a reader's many.
-struct Value::Text::Block {
-    std::atomic<std::size_t> references;
-    std::size_t size;  // the characters after the header
-    char* characters() { return reinterpret_cast<char*>(this + 1); }
-};
+using detail::Document;
+using detail::DocumentNode;
+using detail::TextBlock;
 
 namespace {
 // The size of a text too long for the 32 bits a text keeps; its block's
@@ -139,8 +137,8 @@ constexpr std::uint32_t kLongText = std::numeric_limits<std::uint32_t>::max();
 
 Value::Text::Text(std::string_view s) {
     if (s.empty()) return;
-    void* memory = ::operator new(sizeof(Block) + s.size());
-    block_ = new (memory) Block{{1}, s.size()};
+    void* memory = ::operator new(sizeof(TextBlock) + s.size());
+    block_ = new (memory) TextBlock(1, s.size());
     std::memcpy(block_->characters(), s.data(), s.size());
     size_ = s.size() < kLongText ? static_cast<std::uint32_t>(s.size()) : kLongText;
 }
@@ -151,57 +149,243 @@ std::string_view Value::Text::view() const {
 }
 
 void Value::Text::retain() const noexcept {
-    if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+    if (block_) block_->retain();
 }
 
 void Value::Text::release() noexcept {
-    if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        block_->~Block();
-        ::operator delete(block_);
-    }
+    if (block_) block_->release();
     block_ = nullptr;
-}
-
-// ---- Text pools
-
-TextPool::TextPool(std::size_t blockSize) : blockSize_(blockSize) {}
-
-TextPool::~TextPool() { close(); }
-
-void TextPool::close() {
-    if (!block_) return;
-    // The bias goes; what stays counts the texts handed out.
-    if (block_->references.fetch_sub(kBias - handedOut_, std::memory_order_acq_rel) == kBias - handedOut_) {
-        block_->~Block();
-        ::operator delete(block_);
-    }
-    block_ = nullptr;
-    used_ = 0;
-    handedOut_ = 0;
-}
-
-Value TextPool::make(std::string_view s) {
-    if (s.empty()) return Value(std::string_view());
-    // Long texts get a block of their own rather than wasting a pool's rest.
-    if (s.size() > blockSize_ / 8 || s.size() >= kLongText) return Value(s);
-    if (!block_ || block_->size - used_ < s.size()) {
-        close();
-        void* memory = ::operator new(sizeof(Value::Text::Block) + blockSize_);
-        // A bias keeps the block alive while texts made from it come and go
-        // before close() settles the count.
-        block_ = new (memory) Value::Text::Block{{kBias}, blockSize_};
-    }
-    std::memcpy(block_->characters() + used_, s.data(), s.size());
-    Value out;
-    out.v_ = Value::Text(block_, static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(s.size()));
-    used_ += s.size();
-    ++handedOut_;
-    return out;
 }
 
 std::string_view Value::textView() const {
     auto t = std::get_if<Text>(&v_);
     return t ? t->view() : std::string_view();
+}
+
+// ---- Parsed documents
+
+Document* Document::make(std::uint32_t nodes, std::size_t characters) {
+    const std::size_t nodesOffset =
+        (textsStart() + characters + alignof(DocumentNode) - 1) & ~(alignof(DocumentNode) - 1);
+    if (nodesOffset > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    void* memory = ::operator new(sizeof(TextBlock) + nodesOffset + std::size_t{nodes} * sizeof(DocumentNode));
+    auto* document = new (memory) Document(characters);
+    document->nodeCount = nodes;
+    document->nodesOffset = static_cast<std::uint32_t>(nodesOffset);
+    return document;
+}
+
+void Document::free(TextBlock* block) {
+    auto* document = static_cast<Document*>(block);
+    if (Written* written = document->written.load(std::memory_order_acquire)) {
+        // A written container that someone still holds outlives the
+        // document: its inner elements become copies of their own (as the
+        // writes left them). The values made meanwhile come and go on a
+        // count that cannot fall to nothing again.
+        document->references.store(std::size_t{1} << 62, std::memory_order_relaxed);
+        for (auto& [index, container] : written->containers)
+            if (ValueAccess::isHeldElsewhere(container)) ValueAccess::ownInnerElements(container);
+        document->written.store(nullptr, std::memory_order_release);
+        delete written;
+    }
+    ::operator delete(document->keys);
+    document->~Document();
+    ::operator delete(static_cast<void*>(document));
+}
+
+Value ValueAccess::fromNode(Document* document, std::uint32_t index) {
+    const DocumentNode& node = document->node(index);
+    switch (node.kind) {
+    case DocumentNode::Null: return Value::null();
+    case DocumentNode::False: return Value(false);
+    case DocumentNode::True: return Value(true);
+    case DocumentNode::Integer: return Value(static_cast<long long>(node.integer));
+    case DocumentNode::Double: return Value(node.number);
+    case DocumentNode::String: {
+        Value out;
+        if (node.text.size == 0) {
+            out.v_ = Value::Text(std::string_view());
+        } else {
+            document->retain();
+            out.v_ = Value::Text(document, node.text.offset, node.text.size);
+        }
+        return out;
+    }
+    case DocumentNode::Array:
+    case DocumentNode::Object: {
+        document->retain();
+        Value out;
+        out.v_ = Value::Parsed(document, index, node.kind == DocumentNode::Array);
+        return out;
+    }
+    }
+    return {};
+}
+
+void Value::Parsed::retain() const noexcept {
+    if (document_) document_->retain();
+}
+
+void Value::Parsed::release() noexcept {
+    if (document_ && !inner_) document_->release();
+    document_ = nullptr;
+}
+
+Value ValueAccess::innerNode(Document* document, std::uint32_t index) {
+    const DocumentNode& node = document->node(index);
+    switch (node.kind) {
+    case DocumentNode::String: return Value(document->textOf(node));
+    case DocumentNode::Array:
+    case DocumentNode::Object: {
+        Value out;
+        out.v_ = Value::Parsed(document, index, node.kind == DocumentNode::Array, true);
+        return out;
+    }
+    default: return fromNode(document, index);
+    }
+}
+
+bool ValueAccess::isHeldElsewhere(const Value& container) {
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&container.v_)) return a->use_count() > 1;
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&container.v_)) return d->use_count() > 1;
+    return false;
+}
+
+void ValueAccess::ownInnerElements(const Value& container) {
+    auto own = [](Value& e) {
+        if (auto p = std::get_if<Value::Parsed>(&e.v_); p && p->isInner()) e = ownCopy(e);
+    };
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&container.v_))
+        for (auto& e : **a) own(e);
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&container.v_))
+        for (auto& entry : **d) own(entry.second);
+}
+
+namespace {
+
+// The child of an object node under the key, or none.
+const DocumentNode* childUnder(const Document& document, const DocumentNode& object, std::string_view key) {
+    const DocumentNode* nodes = document.nodes();
+    std::uint32_t low = object.children.first, high = low + object.children.count;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const int order = document.keyOf(nodes[middle]).compare(key);
+        if (order == 0) return nodes + middle;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return nullptr;
+}
+
+std::uint32_t indexOf(const Document& document, const DocumentNode* node) {
+    return static_cast<std::uint32_t>(node - document.nodes());
+}
+
+// A write turns a parsed container into an ordinary one, registered under
+// its node so that every holder of the node finds the same container. Its
+// texts get characters of their own and its containers stay parsed, as
+// inner elements (which count no reference, so that the document, which
+// keeps the container, is not kept alive by itself).
+Value ordinaryFrom(Document* document, Document::Written& written, std::uint32_t index) {
+    if (auto it = written.containers.find(index); it != written.containers.end()) return it->second;
+    const DocumentNode& node = document->node(index);
+    const std::uint32_t first = node.children.first, count = node.children.count;
+    Value out;
+    if (node.kind == DocumentNode::Array) {
+        base::Array elements;
+        elements.reserve(count);
+        for (std::uint32_t i = first; i < first + count; ++i) elements.push_back(ValueAccess::innerNode(document, i));
+        out = Value(std::move(elements));
+    } else {
+        std::vector<Dictionary::value_type> entries;
+        entries.reserve(count);
+        for (std::uint32_t i = first; i < first + count; ++i)
+            entries.emplace_back(std::string(document->keyOf(document->node(i))), ValueAccess::innerNode(document, i));
+        out = Value(Dictionary::fromEntries(std::move(entries)));
+    }
+    written.containers.emplace(index, out);
+    std::atomic_ref<std::uint8_t>(document->nodes()[index].written).store(1, std::memory_order_release);
+    return out;
+}
+
+Document::Written& writtenOf(Document* document) {
+    Document::Written* written = document->written.load(std::memory_order_acquire);
+    if (written) return *written;
+    auto* fresh = new Document::Written();
+    if (document->written.compare_exchange_strong(written, fresh, std::memory_order_acq_rel)) return *fresh;
+    delete fresh;
+    return *written;
+}
+
+}  // namespace
+
+namespace {
+bool isWrittenNode(const Document& document, std::uint32_t index) {
+    auto& flag = const_cast<std::uint8_t&>(document.node(index).written);
+    return std::atomic_ref<std::uint8_t>(flag).load(std::memory_order_acquire) != 0;
+}
+}  // namespace
+
+const Value* Value::written() const {
+    const Parsed* p = parsed();
+    if (!p || !isWrittenNode(*p->document(), p->index())) return nullptr;
+    Document::Written* written = p->document()->written.load(std::memory_order_acquire);
+    if (!written) return nullptr;
+    std::lock_guard lock(written->mu);
+    auto it = written->containers.find(p->index());
+    return it == written->containers.end() ? nullptr : &it->second;
+}
+
+Value Value::writable() const {
+    const Parsed* p = parsed();
+    if (!p) return *this;
+    auto& written = writtenOf(p->document());
+    std::lock_guard lock(written.mu);
+    return ordinaryFrom(p->document(), written, p->index());
+}
+
+bool Value::isParsedInPlace() const { return parsed() && !written(); }
+
+Value ValueAccess::detachedFrom(const Document* document, Value value, int depth) {
+    if (auto t = std::get_if<Value::Text>(&value.v_)) {
+        if (t->block() == document) return Value(t->view());
+    } else if (auto p = std::get_if<Value::Parsed>(&value.v_)) {
+        if (p->document() != document) return value;
+        // Right in the container: an inner element. Deeper down, in an
+        // ordinary container that may be held anywhere: a copy.
+        if (depth == kDetachDepth) {
+            Value inner;
+            inner.v_ = Value::Parsed(p->document(), p->index(), p->isArray(), true);
+            return inner;
+        }
+        return ownCopy(value);
+    } else if (depth > 0) {
+        if (auto a = std::get_if<std::shared_ptr<base::Array>>(&value.v_)) {
+            for (auto& e : **a) e = detachedFrom(document, std::move(e), depth - 1);
+        } else if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&value.v_)) {
+            for (auto& entry : **d) entry.second = detachedFrom(document, std::move(entry.second), depth - 1);
+        }
+    }
+    return value;
+}
+
+Value ValueAccess::ownCopy(const Value& value) {
+    if (value.isString()) return Value(value.textView());
+    if (value.isArray()) {
+        base::Array out;
+        out.reserve(value.size());
+        value.forEachElement([&](const Value& e) { out.push_back(ownCopy(e)); });
+        return Value(std::move(out));
+    }
+    if (value.isDictionary()) {
+        std::vector<Dictionary::value_type> entries;
+        entries.reserve(value.size());
+        value.forEachEntry([&](std::string_view key, const Value& e) { entries.emplace_back(std::string(key), ownCopy(e)); });
+        return Value(Dictionary::fromEntries(std::move(entries)));
+    }
+    return value;
 }
 
 // ---- Value
@@ -222,7 +406,10 @@ Value::Value(std::shared_ptr<Object> o) {
     if (o) v_ = std::move(o);
 }
 
-Value::Type Value::type() const { return static_cast<Type>(v_.index()); }
+Value::Type Value::parsedType() const {
+    static_assert(std::is_same_v<std::variant_alternative_t<kParsedIndex, Storage>, Parsed>);
+    return std::get<Parsed>(v_).isArray() ? Type::Array : Type::Dictionary;
+}
 
 std::optional<std::string> Value::string() const {
     if (auto p = std::get_if<Text>(&v_)) return std::string(p->view());
@@ -287,11 +474,13 @@ const base::Data* Value::data() const {
 
 std::shared_ptr<base::Array> Value::arrayRef() const {
     if (auto p = std::get_if<std::shared_ptr<base::Array>>(&v_)) return *p;
+    if (parsed() && isArray()) return writable().arrayRef();
     return nullptr;
 }
 
 std::shared_ptr<base::Dictionary> Value::dictionaryRef() const {
     if (auto p = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return *p;
+    if (parsed() && isDictionary()) return writable().dictionaryRef();
     return nullptr;
 }
 
@@ -361,18 +550,34 @@ std::string Value::stringValue() const {
 std::size_t Value::size() const {
     if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) return (*a)->size();
     if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return (*d)->size();
+    if (auto p = parsed()) {
+        if (auto w = written()) return w->size();
+        return p->document()->node(p->index()).children.count;
+    }
     return 0;
 }
 
 bool Value::contains(std::string_view key) const {
-    auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_);
-    return d && (*d)->contains(key);
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return (*d)->contains(key);
+    if (auto p = parsed()) {
+        if (auto w = written()) return w->contains(key);
+        const Document& document = *p->document();
+        const DocumentNode& node = document.node(p->index());
+        return node.kind == DocumentNode::Object && childUnder(document, node, key);
+    }
+    return false;
 }
 
 Value Value::operator[](std::string_view key) const {
     if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) {
         auto it = (*d)->find(key);
         if (it != (*d)->end()) return it->second;
+    } else if (auto p = parsed()) {
+        if (auto w = written()) return (*w)[key];
+        Document* document = p->document();
+        const DocumentNode& node = document->node(p->index());
+        if (node.kind != DocumentNode::Object) return {};
+        if (auto child = childUnder(*document, node, key)) return ValueAccess::fromNode(document, indexOf(*document, child));
     }
     return {};
 }
@@ -380,11 +585,21 @@ Value Value::operator[](std::string_view key) const {
 Value Value::operator[](std::size_t index) const {
     if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) {
         if (index < (*a)->size()) return (**a)[index];
+    } else if (auto p = parsed()) {
+        if (auto w = written()) return (*w)[index];
+        Document* document = p->document();
+        const DocumentNode& node = document->node(p->index());
+        if (node.kind == DocumentNode::Array && index < node.children.count)
+            return ValueAccess::fromNode(document, node.children.first + static_cast<std::uint32_t>(index));
     }
     return {};
 }
 
 void Value::set(std::string_view key, Value v) const {
+    if (auto p = parsed()) {
+        if (!p->isArray()) writable().set(key, ValueAccess::detachedFrom(p->document(), std::move(v)));
+        return;
+    }
     if (auto d = dictionaryRef()) {
         auto it = d->find(key);
         if (it != d->end())
@@ -395,6 +610,10 @@ void Value::set(std::string_view key, Value v) const {
 }
 
 void Value::remove(std::string_view key) const {
+    if (parsed()) {
+        if (contains(key)) writable().remove(key);
+        return;
+    }
     if (auto d = dictionaryRef()) {
         auto it = d->find(key);
         if (it != d->end()) d->erase(it);
@@ -402,35 +621,78 @@ void Value::remove(std::string_view key) const {
 }
 
 void Value::append(Value v) const {
+    if (auto p = parsed()) {
+        if (p->isArray()) writable().append(ValueAccess::detachedFrom(p->document(), std::move(v)));
+        return;
+    }
     if (auto a = arrayRef()) a->push_back(std::move(v));
+}
+
+void Value::forEachElement(const std::function<void(const Value&)>& visit) const {
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) {
+        for (auto& e : **a) visit(e);
+    } else if (auto p = parsed()) {
+        if (auto w = written()) return w->forEachElement(visit);
+        Document* document = p->document();
+        const DocumentNode& node = document->node(p->index());
+        if (node.kind != DocumentNode::Array) return;
+        for (std::uint32_t i = node.children.first; i < node.children.first + node.children.count; ++i)
+            visit(ValueAccess::fromNode(document, i));
+    }
+}
+
+void Value::forEachEntry(const std::function<void(std::string_view key, const Value& value)>& visit) const {
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) {
+        for (auto& [k, e] : **d) visit(k, e);
+    } else if (auto p = parsed()) {
+        if (auto w = written()) return w->forEachEntry(visit);
+        Document* document = p->document();
+        const DocumentNode& node = document->node(p->index());
+        if (node.kind != DocumentNode::Object) return;
+        for (std::uint32_t i = node.children.first; i < node.children.first + node.children.count; ++i)
+            visit(document->keyOf(document->node(i)), ValueAccess::fromNode(document, i));
+    }
 }
 
 std::vector<std::string> Value::keys() const {
     std::vector<std::string> out;
-    if (auto d = dictionaryRef()) {
-        out.reserve(d->size());
-        for (auto& [k, v] : *d) out.push_back(k);
-    }
+    out.reserve(isDictionary() ? size() : 0);
+    forEachEntry([&](std::string_view key, const Value&) { out.emplace_back(key); });
     return out;
 }
 
 Value Value::copy() const {
-    if (auto a = arrayRef()) return Value(base::Array(*a));
-    if (auto d = dictionaryRef()) return Value(base::Dictionary(*d));
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) return Value(base::Array(**a));
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return Value(base::Dictionary(**d));
+    if (parsed()) {
+        if (auto w = written()) return w->copy();
+        if (isArray()) {
+            base::Array out;
+            out.reserve(size());
+            forEachElement([&](const Value& e) { out.push_back(e); });
+            return Value(std::move(out));
+        }
+        // The entries come in key order, each key once.
+        std::vector<Dictionary::value_type> entries;
+        entries.reserve(size());
+        forEachEntry([&](std::string_view key, const Value& e) { entries.emplace_back(std::string(key), e); });
+        return Value(Dictionary::fromEntries(std::move(entries)));
+    }
     return *this;
 }
 
 Value Value::deepCopy() const {
-    if (auto a = arrayRef()) {
+    if (isArray()) {
         base::Array out;
-        out.reserve(a->size());
-        for (auto& e : *a) out.push_back(e.deepCopy());
+        out.reserve(size());
+        forEachElement([&](const Value& e) { out.push_back(e.deepCopy()); });
         return Value(std::move(out));
     }
-    if (auto d = dictionaryRef()) {
-        base::Dictionary out;
-        for (auto& [k, e] : *d) out.emplace(k, e.deepCopy());
-        return Value(std::move(out));
+    if (isDictionary()) {
+        std::vector<Dictionary::value_type> entries;
+        entries.reserve(size());
+        forEachEntry([&](std::string_view key, const Value& e) { entries.emplace_back(std::string(key), e.deepCopy()); });
+        return Value(Dictionary::fromEntries(std::move(entries)));
     }
     return *this;
 }
@@ -453,27 +715,53 @@ bool Value::operator==(const Value& other) const {
     case Type::Data: return *data() == *other.data();
     case Type::Date: return std::get<Date>(v_) == std::get<Date>(other.v_);
     case Type::Array: {
-        auto x = arrayRef(), y = other.arrayRef();
-        return x == y || *x == *y;
+        if (identity() == other.identity()) return true;
+        auto x = std::get_if<std::shared_ptr<base::Array>>(&v_);
+        auto y = std::get_if<std::shared_ptr<base::Array>>(&other.v_);
+        if (x && y) return **x == **y;
+        const std::size_t count = size();
+        if (count != other.size()) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if ((*this)[i] != other[i]) return false;
+        return true;
     }
     case Type::Dictionary: {
-        auto x = dictionaryRef(), y = other.dictionaryRef();
-        return x == y || *x == *y;
+        if (identity() == other.identity()) return true;
+        auto x = std::get_if<std::shared_ptr<base::Dictionary>>(&v_);
+        auto y = std::get_if<std::shared_ptr<base::Dictionary>>(&other.v_);
+        if (x && y) return **x == **y;
+        if (size() != other.size()) return false;
+        // Each key is there once on both sides, so the same keys with equal
+        // values are equal dictionaries.
+        bool equal = true;
+        forEachEntry([&](std::string_view key, const Value& e) {
+            if (equal && (!other.contains(key) || other[key] != e)) equal = false;
+        });
+        return equal;
     }
     case Type::Object: return object() == other.object();
     default: return false;
     }
 }
 
+const void* Value::identity() const {
+    if (auto a = std::get_if<std::shared_ptr<base::Array>>(&v_)) return a->get();
+    if (auto d = std::get_if<std::shared_ptr<base::Dictionary>>(&v_)) return d->get();
+    if (auto p = parsed()) {
+        if (auto w = written()) return w->identity();
+        return &p->document()->node(p->index());
+    }
+    if (auto o = std::get_if<std::shared_ptr<Object>>(&v_)) return o->get();
+    return nullptr;
+}
+
 bool Value::isSameInstance(const Value& other) const {
-    if (auto a = arrayRef()) return a == other.arrayRef();
-    if (auto d = dictionaryRef()) return d == other.dictionaryRef();
-    if (auto o = object()) return o == other.object();
+    if (const void* id = identity()) return id == other.identity();
     return *this == other;
 }
 
 namespace {
-void appendEscaped(std::string& out, const std::string& s) {
+void appendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
@@ -519,24 +807,24 @@ void describe(const Value& v, std::string& out) {
     case Value::Type::Array: {
         out += '[';
         bool first = true;
-        for (auto& e : *v.arrayRef()) {
+        v.forEachElement([&](const Value& e) {
             if (!first) out += ", ";
             first = false;
             describe(e, out);
-        }
+        });
         out += ']';
         break;
     }
     case Value::Type::Dictionary: {
         out += '{';
         bool first = true;
-        for (auto& [k, e] : *v.dictionaryRef()) {
+        v.forEachEntry([&](std::string_view k, const Value& e) {
             if (!first) out += ", ";
             first = false;
             appendEscaped(out, k);
             out += ": ";
             describe(e, out);
-        }
+        });
         out += '}';
         break;
     }
@@ -558,27 +846,29 @@ bool writeJSON(const Value& v, std::string& out) {
     case Value::Type::String: appendEscaped(out, *v.string()); return true;
     case Value::Type::Array: {
         out += '[';
-        bool first = true;
-        for (auto& e : *v.arrayRef()) {
+        bool first = true, ok = true;
+        v.forEachElement([&](const Value& e) {
+            if (!ok) return;
             if (!first) out += ',';
             first = false;
-            if (!writeJSON(e, out)) return false;
-        }
+            ok = writeJSON(e, out);
+        });
         out += ']';
-        return true;
+        return ok;
     }
     case Value::Type::Dictionary: {
         out += '{';
-        bool first = true;
-        for (auto& [k, e] : *v.dictionaryRef()) {
+        bool first = true, ok = true;
+        v.forEachEntry([&](std::string_view k, const Value& e) {
+            if (!ok) return;
             if (!first) out += ',';
             first = false;
             appendEscaped(out, k);
             out += ':';
-            if (!writeJSON(e, out)) return false;
-        }
+            ok = writeJSON(e, out);
+        });
         out += '}';
-        return true;
+        return ok;
     }
     default: return false;
     }

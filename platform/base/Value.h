@@ -3,6 +3,7 @@
 #include "base/Date.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -16,6 +17,11 @@ namespace base {
 
 class Error;
 class Value;
+
+namespace detail {
+struct TextBlock;
+struct Document;
+}  // namespace detail
 
 // Anything that can travel inside a Value by reference: records, players,
 // archived objects. Identity is the pointer.
@@ -42,6 +48,12 @@ class Dictionary;
 // notification payloads. Arrays and dictionaries are held by shared reference,
 // as the platform's mutable containers are: whoever rewrites a dictionary
 // rewrites it for every holder. copy() makes a shallow copy.
+//
+// The containers of a parsed JSON text are read in place from one block
+// that the reading made, until something writes to one of them: that
+// container then becomes an ordinary one (the containers inside it stay
+// parsed until they are written to), and every holder sees the change as
+// before.
 class Value {
 public:
     enum class Type { Absent, Null, Bool, Integer, Double, String, Data, Date, Array, Dictionary, Object };
@@ -73,7 +85,10 @@ public:
     static Value array() { return Value(base::Array{}); }
     static Value dictionary();
 
-    Type type() const;
+    Type type() const {
+        const auto index = v_.index();
+        return index == kParsedIndex ? parsedType() : static_cast<Type>(index);
+    }
     // Absent: no value at all (nil). Null: the null marker.
     bool isAbsent() const { return type() == Type::Absent; }
     bool isNull() const { return type() == Type::Null; }
@@ -96,6 +111,8 @@ public:
     std::optional<std::int64_t> integer() const;  // Integer, or a whole Double
     std::optional<Date> date() const;
     const base::Data* data() const;
+    // The shared container itself. A parsed container becomes an ordinary
+    // one for this; readers that only look use the accessors below.
     std::shared_ptr<base::Array> arrayRef() const;
     std::shared_ptr<base::Dictionary> dictionaryRef() const;
     std::shared_ptr<Object> object() const;
@@ -122,6 +139,13 @@ public:
     void remove(std::string_view key) const;
     void append(Value v) const;
     std::vector<std::string> keys() const;  // sorted
+    // An array's elements in order, or a dictionary's entries in key order,
+    // visited without copying anything.
+    void forEachElement(const std::function<void(const Value&)>& visit) const;
+    void forEachEntry(const std::function<void(std::string_view key, const Value& value)>& visit) const;
+    // An array or dictionary of a parsed JSON text that no write has turned
+    // into an ordinary container: it never changes.
+    bool isParsedInPlace() const;
 
     // A shallow copy: a new container holding the same elements.
     Value copy() const;
@@ -152,19 +176,18 @@ public:
     std::optional<std::string> toPropertyList() const;
 
 private:
-    friend class TextPool;
+    friend struct ValueAccess;
 
     // An immutable text shared by every copy of the value: copying a value
     // counts a reference instead of copying the characters. The characters
-    // lie in a block of their own, or among many others in a block that a
-    // reader filled (TextPool); either way the block is counted as a whole.
+    // lie in a block of their own, or among many others in a parsed
+    // document; either way the block is counted as a whole.
     class Text {
     public:
-        struct Block;
         explicit Text(std::string_view s);
         // Characters at `offset` in a counted block, with one reference taken
         // over from the caller.
-        Text(Block* block, std::uint32_t offset, std::uint32_t size) noexcept
+        Text(detail::TextBlock* block, std::uint32_t offset, std::uint32_t size) noexcept
             : block_(block), offset_(offset), size_(size) {}
         Text(const Text& other) noexcept : block_(other.block_), offset_(other.offset_), size_(other.size_) { retain(); }
         Text(Text&& other) noexcept : block_(other.block_), offset_(other.offset_), size_(other.size_) {
@@ -181,6 +204,7 @@ private:
         }
         ~Text() { release(); }
         std::string_view view() const;
+        const detail::TextBlock* block() const { return block_; }
 
     private:
         void swap(Text& other) noexcept {
@@ -190,15 +214,75 @@ private:
         }
         void retain() const noexcept;
         void release() noexcept;
-        Block* block_ = nullptr;  // none for the empty text
+        detail::TextBlock* block_ = nullptr;  // none for the empty text
         std::uint32_t offset_ = 0;
         std::uint32_t size_ = 0;  // kLongText: the block's own size counts
     };
 
+    // An array or a dictionary inside a parsed JSON text, read in place.
+    // An inner one is an element of a container that the document itself
+    // keeps (see writable()); it counts no reference, so that the document
+    // does not keep itself alive. Every copy of it is an ordinary one; a
+    // move keeps it inner, as the container's own elements move when it
+    // grows or shifts them.
+    class Parsed {
+    public:
+        // Takes over one reference to the document from the caller (none
+        // for an inner one).
+        Parsed(detail::Document* document, std::uint32_t index, bool array, bool inner = false) noexcept
+            : document_(document), index_(index), array_(array), inner_(inner) {}
+        Parsed(const Parsed& other) noexcept
+            : document_(other.document_), index_(other.index_), array_(other.array_) {
+            retain();
+        }
+        Parsed(Parsed&& other) noexcept
+            : document_(other.document_), index_(other.index_), array_(other.array_), inner_(other.inner_) {
+            other.document_ = nullptr;
+        }
+        Parsed& operator=(const Parsed& other) noexcept {
+            Parsed copy(other);
+            swap(copy);
+            return *this;
+        }
+        Parsed& operator=(Parsed&& other) noexcept {
+            swap(other);
+            return *this;
+        }
+        ~Parsed() { release(); }
+        detail::Document* document() const { return document_; }
+        std::uint32_t index() const { return index_; }
+        bool isInner() const { return inner_; }
+        bool isArray() const { return array_; }
+
+    private:
+        void swap(Parsed& other) noexcept {
+            std::swap(document_, other.document_);
+            std::swap(index_, other.index_);
+            std::swap(array_, other.array_);
+            std::swap(inner_, other.inner_);
+        }
+        void retain() const noexcept;
+        void release() noexcept;
+        detail::Document* document_ = nullptr;
+        std::uint32_t index_ = 0;
+        bool array_ = false;  // else a dictionary
+        bool inner_ = false;
+    };
+
+    static constexpr std::size_t kParsedIndex = 11;  // Parsed's place in Storage
+    Type parsedType() const;
     std::string_view textView() const;
+    // What makes two containers (or objects) the same instance; none for scalars.
+    const void* identity() const;
+    const Parsed* parsed() const { return std::get_if<Parsed>(&v_); }
+    // The ordinary container a parsed one was turned into by a write, if it was.
+    const Value* written() const;
+    // Turns a parsed container (and its subtree) into ordinary containers
+    // that every holder of it sees, and answers it; this value otherwise.
+    Value writable() const;
     using Storage = std::variant<std::monostate, Null, bool, std::int64_t, double, Text, std::shared_ptr<const base::Data>,
                                  Date, std::shared_ptr<base::Array>, std::shared_ptr<base::Dictionary>,
-                                 std::shared_ptr<Object>>;
+                                 std::shared_ptr<Object>, Parsed>;
     Storage v_;
 };
 
@@ -246,27 +330,6 @@ public:
 private:
     iterator lowerBound(std::string_view key);
     std::vector<value_type> entries_;
-};
-
-// Makes the texts of one reading: their characters go into shared blocks
-// of about `blockSize` bytes instead of one allocation each. A block lives
-// while any text in it does. One pool serves one thread.
-class TextPool {
-public:
-    explicit TextPool(std::size_t blockSize = 64 * 1024);
-    ~TextPool();
-    TextPool(const TextPool&) = delete;
-    TextPool& operator=(const TextPool&) = delete;
-
-    Value make(std::string_view s);
-
-private:
-    static constexpr std::size_t kBias = std::size_t{1} << 62;
-    void close();
-    std::size_t blockSize_;
-    Value::Text::Block* block_ = nullptr;
-    std::size_t used_ = 0;
-    std::size_t handedOut_ = 0;
 };
 
 struct Value::ParseResult {

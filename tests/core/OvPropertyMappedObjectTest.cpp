@@ -364,5 +364,32 @@ TEST_F(OvPropertyMappedObjectTest, CreatesFromFiles) {
     EXPECT_TRUE(OvPropertyMappedObject::createFromJSONFormatedFile(TestProgramDO::recordClass(), "/nonexistent").isAbsent());
 }
 
+// A record made from a parsed answer reads its plain fields from the answer;
+// one made from the same dictionary built by hand holds copies. Both read
+// and write back alike, and a field written later wins over the answer's.
+TEST_F(OvPropertyMappedObjectTest, ParsedAndBuiltAnswersMakeTheSameRecord) {
+    const char* text = R"({"id":"P9","title":null,"description":"D","images":[{"url":"a"}],
+                           "mainImage":{"url":"m"},"hitType":"series","extra":[1,2]})";
+    auto parsed = TestHitDO::createFromDictionary(json(text));
+    auto built = TestHitDO::createFromDictionary(json(text).deepCopy());
+    for (auto* record : {parsed.get(), built.get()}) {
+        SCOPED_TRACE(record == parsed.get() ? "parsed" : "built");
+        EXPECT_EQ(record->programId(), "P9");
+        EXPECT_TRUE(record->titleValue().isAbsent());  // the null marker leaves the field empty
+        EXPECT_EQ(record->hitType(), "series");
+        EXPECT_EQ(record->valueForProperty("extra"), base::Value(base::Array{1, 2}));
+        EXPECT_EQ(record->mainImage()->url(), "m");
+        EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(record->images()).at(0)->url(), "a");
+    }
+    EXPECT_EQ(parsed->toDictionary(), built->toDictionary());
+    EXPECT_EQ(parsed->baseDictionary(), built->baseDictionary());
+
+    parsed->setEnvironmentPropertyWithName("title", base::Value("Written"), "NSString");
+    parsed->setEnvironmentPropertyWithName("images", base::Value(base::Array{}), "NSArray");
+    EXPECT_EQ(parsed->title(), "Written");
+    EXPECT_EQ(parsed->images().size(), 0u);
+    EXPECT_EQ(parsed->toDictionary()["title"], base::Value("Written"));
+}
+
 }  // namespace
 }  // namespace radio

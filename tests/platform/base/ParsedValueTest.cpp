@@ -1,0 +1,157 @@
+// Values of a parsed JSON text, read in place from the reading's block: they
+// read as the same values built by hand would, writes through any holder are
+// seen by every holder, and nothing keeps a text's block alive once no value
+// of it is held.
+#include "base/Value.h"
+
+#include "support/TableRows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using base::Value;
+
+namespace {
+
+Value parse(const std::string& text) {
+    auto parsed = Value::parseJSON(text);
+    EXPECT_TRUE(parsed.ok()) << text;
+    return parsed.value;
+}
+
+// Sets a flag when it goes, to tell whether whatever held it went too.
+class Witness : public base::Object {
+public:
+    explicit Witness(bool& gone) : gone_(gone) {}
+    ~Witness() override { gone_ = true; }
+    std::string className() const override { return "Witness"; }
+
+private:
+    bool& gone_;
+};
+
+}  // namespace
+
+TEST(ParsedValue, ReadsAsTheSameValueBuiltByHand) {
+    struct Case {
+        const char* text;
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"b":1,"a":2})", Value(base::Dictionary{{"a", 2}, {"b", 1}})},
+        // Of a key given twice the last stays, wherever the two lie.
+        {R"({"k":1,"a":0,"k":2})", Value(base::Dictionary{{"a", 0}, {"k", 2}})},
+        {R"([[],{},"",[[1]]])",
+         Value(base::Array{Value::array(), Value::dictionary(), Value(""), Value(base::Array{Value(base::Array{1})})})},
+        {R"({"é":"ø","":null,"n":-1.5,"t":true})",
+         Value(base::Dictionary{{"", Value::null()}, {"n", -1.5}, {"t", true}, {"é", "ø"}})},
+        {R"("only a text")", Value("only a text")},
+    };
+    radio::test::forEachRow(cases, [](const Case& c) {
+        SCOPED_TRACE(c.text);
+        Value v = parse(c.text);
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(c.expected, v);
+        EXPECT_EQ(v.description(), c.expected.description());
+        EXPECT_EQ(v.toJSON(), c.expected.toJSON());
+        EXPECT_EQ(v.deepCopy(), c.expected);
+        EXPECT_EQ(v.copy(), c.expected);
+        EXPECT_EQ(v.keys(), c.expected.keys());
+    });
+}
+
+TEST(ParsedValue, AnObjectWithManyKeysOutOfOrderIsSortedAndFound) {
+    std::string text = "{";
+    for (int i = 99; i >= 0; --i) text += "\"key" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "");
+    text += ",\"key7\":\"again\"}";
+    Value v = parse(text);
+    ASSERT_EQ(v.size(), 100u);
+    EXPECT_EQ(v["key0"], Value(0));
+    EXPECT_EQ(v["key99"], Value(99));
+    EXPECT_EQ(v["key7"], Value("again"));
+    EXPECT_FALSE(v.contains("key100"));
+    auto keys = v.keys();
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+TEST(ParsedValue, AWriteThroughAnyHolderIsSeenByEveryHolder) {
+    Value root = parse(R"({"list":[1,{"x":"a"}],"other":{"y":2}})");
+    Value list = root["list"];  // taken before any write
+    Value inner = root["list"][1];
+    EXPECT_TRUE(list.isSameInstance(root["list"]));
+
+    root["list"].append(3);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(root["list"][2], Value(3));
+    inner.set("x", "b");
+    EXPECT_EQ(root["list"][1]["x"], Value("b"));
+    EXPECT_EQ(list[1]["x"], Value("b"));
+    EXPECT_TRUE(list.isSameInstance(root["list"]));
+    EXPECT_TRUE(root["list"].arrayRef() == list.arrayRef());
+
+    // The rest of the text is untouched and still read in place.
+    EXPECT_TRUE(root["other"].isParsedInPlace());
+    EXPECT_FALSE(list.isParsedInPlace());
+    root.remove("other");
+    EXPECT_FALSE(root.contains("other"));
+    EXPECT_EQ(root.toJSON(), R"({"list":[1,{"x":"b"},3]})");
+}
+
+TEST(ParsedValue, ValuesOfTheTextWrittenBackIntoItKeepNothingAlive) {
+    bool gone = false;
+    {
+        Value root = parse(R"({"a":{"t":"text"},"b":[{"c":1}],"d":{}})");
+        Value b = root["b"];
+        // A text, a container and an ordinary container holding both, all
+        // from the same reading, written into it.
+        root["d"].set("t", root["a"]["t"]);
+        root["d"].set("b", b);
+        Value wrapper = Value::dictionary();
+        wrapper.set("t", root["a"]["t"]);
+        wrapper.set("c", root["b"][0]);
+        root["a"].set("wrapper", wrapper);
+        root["a"].set("witness", Value(std::make_shared<Witness>(gone)));
+        EXPECT_EQ(root["d"]["t"], Value("text"));
+        EXPECT_TRUE(root["d"]["b"].isSameInstance(b));
+        EXPECT_EQ(root["a"]["wrapper"]["c"]["c"], Value(1));
+    }
+    EXPECT_TRUE(gone);
+}
+
+TEST(ParsedValue, AWrittenContainerHeldOnItsOwnOutlivesTheText) {
+    std::shared_ptr<base::Dictionary> kept;
+    {
+        Value root = parse(R"({"a":{"nested":{"x":[1,2]},"t":"kept text"}})");
+        kept = root["a"].dictionaryRef();
+        root["a"]["nested"].set("y", 5);  // written inside, and held by nothing but the text
+    }
+    ASSERT_NE(kept, nullptr);
+    Value a(kept);
+    EXPECT_EQ(a["t"], Value("kept text"));
+    EXPECT_EQ(a["nested"]["x"][1], Value(2));
+    EXPECT_EQ(a["nested"]["y"], Value(5));
+    a["nested"]["x"].append(3);
+    EXPECT_EQ(a["nested"]["x"].size(), 3u);
+}
+
+TEST(ParsedValue, ThreadsReadOneTextAtOnce) {
+    std::string text = "[";
+    for (int i = 0; i < 200; ++i) text += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + R"(","n":[1,2,3]})";
+    text += "]";
+    Value v = parse(text);
+    std::vector<std::thread> readers;
+    std::vector<int> sums(4, 0);
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                Value element = v[i];
+                sums[t] += static_cast<int>(element["n"][2].integerValue()) + (element["id"].string() ? 1 : 0);
+            }
+        });
+    for (auto& r : readers) r.join();
+    for (int sum : sums) EXPECT_EQ(sum, 800);
+}
