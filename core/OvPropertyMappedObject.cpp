@@ -448,8 +448,10 @@ bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) 
         out = fields_[derived];
         return true;
     }
-    // The answer's own value; its null marker leaves the field empty.
-    out = source_[plan_->slotKeys[it->second]];
+    // The answer's own value as it was read (the record keeps what it was
+    // made from, as a record holding copies would); its null marker leaves
+    // the field empty.
+    out = source_.valueAsRead(plan_->slotKeys[it->second]);
     if (out.isNull()) out = base::Value();
     return true;
 }

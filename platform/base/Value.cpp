@@ -348,6 +348,16 @@ Value Value::writable() const {
 
 bool Value::isParsedInPlace() const { return parsed() && !written(); }
 
+Value Value::valueAsRead(std::string_view key) const {
+    const Parsed* p = parsed();
+    if (!p) return (*this)[key];
+    Document* document = p->document();
+    const DocumentNode& node = document->node(p->index());
+    if (node.kind != DocumentNode::Object) return {};
+    if (auto child = childUnder(*document, node, key)) return ValueAccess::fromNode(document, indexOf(*document, child));
+    return {};
+}
+
 Value ValueAccess::detachedFrom(const Document* document, Value value, int depth) {
     if (auto t = std::get_if<Value::Text>(&value.v_)) {
         if (t->block() == document) return Value(t->view());

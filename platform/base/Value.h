@@ -146,6 +146,10 @@ public:
     // An array or dictionary of a parsed JSON text that no write has turned
     // into an ordinary container: it never changes.
     bool isParsedInPlace() const;
+    // The value under the key as the text was read, whatever was written to
+    // this dictionary since (for a dictionary of a parsed text; else the
+    // same as the key's value).
+    Value valueAsRead(std::string_view key) const;
 
     // A shallow copy: a new container holding the same elements.
     Value copy() const;

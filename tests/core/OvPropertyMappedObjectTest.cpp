@@ -384,6 +384,14 @@ TEST_F(OvPropertyMappedObjectTest, ParsedAndBuiltAnswersMakeTheSameRecord) {
     EXPECT_EQ(parsed->toDictionary(), built->toDictionary());
     EXPECT_EQ(parsed->baseDictionary(), built->baseDictionary());
 
+    // A later write to the answer leaves the record as it was made.
+    auto answer = json(text);
+    auto made = TestHitDO::createFromDictionary(answer);
+    answer.set("hitType", "episode");
+    answer.remove("id");
+    EXPECT_EQ(made->hitType(), "series");
+    EXPECT_EQ(made->programId(), "P9");
+
     parsed->setEnvironmentPropertyWithName("title", base::Value("Written"), "NSString");
     parsed->setEnvironmentPropertyWithName("images", base::Value(base::Array{}), "NSArray");
     EXPECT_EQ(parsed->title(), "Written");
