@@ -150,6 +150,7 @@ struct Extent {
     std::size_t nodes = 0;
     std::size_t characters = 0;
     const char* textsEnd = nullptr;  // past the last text (or key) in the parser's text buffer
+    std::size_t tapeWords = 0;       // the tape of a text that was read, else none
 };
 
 // One walk along the parser's tape, telling values from keys.
@@ -158,7 +159,8 @@ Extent measure(const simdjson::dom::document& parsed) {
     Extent extent;
     const std::uint64_t* words = parsed.tape.get();
     const std::uint8_t* texts = parsed.string_buf.get();
-    const std::size_t end = (words[0] & tape::JSON_VALUE_MASK) - 1;  // the last word closes the root
+    extent.tapeWords = words[0] & tape::JSON_VALUE_MASK;
+    const std::size_t end = extent.tapeWords - 1;  // the last word closes the root
     // Per open container: whether it is an object whose next word is a key.
     bool object[kMaxDepth + 2] = {false};
     bool keyNext[kMaxDepth + 2] = {false};
@@ -534,8 +536,11 @@ void settle(ThreadParser& thread, std::size_t textSize, const Extent& extent) {
     }
     thread.big = true;
     handBack(thread.input.get(), textSize);
+    // The parser's own buffers only after a text it read: what a failed
+    // parse left in them says nothing about their extent.
+    if (!extent.tapeWords) return;
     const auto& doc = parser.doc;
-    if (doc.tape) handBack(doc.tape.get(), ((doc.tape[0] & simdjson::internal::JSON_VALUE_MASK) + 1) * sizeof(std::uint64_t));
+    handBack(doc.tape.get(), extent.tapeWords * sizeof(std::uint64_t));
     const char* texts = reinterpret_cast<const char*>(doc.string_buf.get());
     if (texts && extent.textsEnd > texts) handBack(texts, static_cast<std::size_t>(extent.textsEnd - texts));
     if (const auto& stage1 = parser.implementation; stage1 && stage1->structural_indexes)

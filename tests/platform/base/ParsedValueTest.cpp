@@ -155,3 +155,23 @@ TEST(ParsedValue, ThreadsReadOneTextAtOnce) {
     for (auto& r : readers) r.join();
     for (int sum : sums) EXPECT_EQ(sum, 800);
 }
+
+// A thread's parser keeps its buffers after a big text and hands their
+// pages back; big and small texts, and failures among them, read alike.
+TEST(ParsedValue, BigAndSmallTextsAndFailuresAmongThemReadAlike) {
+    std::string big = "[";
+    for (int i = 0; i < 60000; ++i) big += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + R"(","n":)" + std::to_string(i) + "}";
+    big += "]";
+    ASSERT_GT(big.size(), 1u << 20);
+    const std::string broken = big.substr(0, big.size() - 1);  // the array never closes
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Value first = parse(big);
+        ASSERT_EQ(first.size(), 60000u);
+        EXPECT_FALSE(Value::parseJSON(broken).ok());
+        Value again = parse(big);
+        EXPECT_EQ(again[59999]["id"], Value("59999"));
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(parse(R"({"small":[1]})")["small"][0], Value(1));
+    }
+}
