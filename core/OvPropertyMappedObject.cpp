@@ -108,6 +108,8 @@ struct RecordClass::MappingPlan {
         // The type names a record class that was not registered yet when the
         // plan was made; it is looked up again at each mapping.
         bool lookUpType = false;
+        // A nested record or an array: made by the mapping, not read as it is.
+        bool isDerived() const { return isArray || instanceClass || lookUpType; }
     };
     std::vector<Step> steps;
     std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
@@ -171,7 +173,7 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
         }
         for (std::size_t slot = 0; slot < plan->slots.size(); ++slot) {
             const auto& step = plan->steps[plan->lastStepOfSlot[slot]];
-            if (step.isArray || step.instanceClass || step.lookUpType)
+            if (step.isDerived())
                 plan->derivedSlots[slot] = static_cast<int>(plan->derivedCount++);
         }
         std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
@@ -294,6 +296,17 @@ bool keyLess(std::string_view a, std::string_view b) {
 }  // namespace
 
 namespace {
+// The checks every mapping makes of a step: a prohibited name raises, and a
+// stored property is validated. Answers whether the step is stored.
+bool isMappedStep(const OvPropertyMappedObject& record, const RecordClass::MappingPlan::Step& step) {
+    if (step.prohibited)
+        throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
+                                                        " is prohibited (in class " + record.className() + ")");
+    if (!step.entry.declaration->stored) return false;
+    record.validateProperty(step.entry);
+    return true;
+}
+
 // What the mapping stores for a step from the source's value under its key.
 base::Value mappedValue(const OvPropertyMappedObject& record, const RecordClass::MappingPlan::Step& step,
                         const base::Value& data) {
@@ -346,11 +359,7 @@ void OvPropertyMappedObject::populateProperties() {
     fields_ = std::make_unique<base::Value[]>(plan.slots.size());
     for (std::size_t index = 0; index < plan.steps.size(); ++index) {
         const auto& step = plan.steps[index];
-        if (step.prohibited)
-            throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
-                                                            " is prohibited (in class " + className() + ")");
-        if (!step.entry.declaration->stored) continue;
-        validateProperty(step.entry);
+        if (!isMappedStep(*this, step)) continue;
         base::Value looked;
         const base::Value* data = &looked;
         if (entries) {
@@ -372,12 +381,8 @@ void OvPropertyMappedObject::mapFromParsedSource(const RecordClass::MappingPlan&
     fields_ = plan.derivedCount ? std::make_unique<base::Value[]>(plan.derivedCount) : nullptr;
     for (std::size_t index = 0; index < plan.steps.size(); ++index) {
         const auto& step = plan.steps[index];
-        if (step.prohibited)
-            throw OvException("Illegal property alias", "For stability concernes the property name " + step.key +
-                                                            " is prohibited (in class " + className() + ")");
-        if (!step.entry.declaration->stored) continue;
-        validateProperty(step.entry);
-        if (!step.isArray && !step.instanceClass && !step.lookUpType) continue;
+        if (!isMappedStep(*this, step)) continue;
+        if (!step.isDerived()) continue;
         base::Value stored = mappedValue(*this, step, source_[step.key]);
         if (plan.lastStepOfSlot[step.slot] == index) {
             if (int derived = plan.derivedSlots[step.slot]; derived >= 0) fields_[derived] = std::move(stored);

@@ -51,10 +51,13 @@ public:
 
     // The first key of an object under the key `parent` (0 for none).
     std::uint32_t internFirst(std::uint32_t parent, std::string_view key) {
-        std::uint32_t& hint = parent ? field(parent, kFirstChild) : rootFirst_;
+        const std::uint32_t hint = parent ? field(parent, kFirstChild) : rootFirst_;
         if (hint && view(hint) == key) return hint;
         const std::uint32_t at = intern(key);
-        (parent ? field(parent, kFirstChild) : rootFirst_) = at;
+        if (parent)
+            setField(parent, kFirstChild, at);
+        else
+            rootFirst_ = at;
         return at;
     }
     // A key after `previous` in the same object; clears `ascending` unless
@@ -68,7 +71,7 @@ public:
         }
         const std::uint32_t at = intern(key);
         const bool after = at != previous && view(previous) < key;
-        field(previous, kNext) = at | (after ? kSortsAfter : 0);
+        setField(previous, kNext, at | (after ? kSortsAfter : 0));
         if (!after) ascending = false;
         return at;
     }
@@ -101,8 +104,13 @@ private:
     static constexpr std::uint32_t kFirstChild = 12, kNext = 8;
     static constexpr std::uint32_t kSortsAfter = 1u << 31;
 
-    std::uint32_t& field(std::uint32_t at, std::uint32_t back) {
-        return *reinterpret_cast<std::uint32_t*>(area_.data() + at - back);
+    std::uint32_t field(std::uint32_t at, std::uint32_t back) const {
+        std::uint32_t value;
+        std::memcpy(&value, area_.data() + at - back, sizeof value);
+        return value;
+    }
+    void setField(std::uint32_t at, std::uint32_t back, std::uint32_t value) {
+        std::memcpy(area_.data() + at - back, &value, sizeof value);
     }
 
     static std::size_t hash(std::string_view key) {
@@ -117,8 +125,6 @@ private:
     std::uint32_t append(std::string_view key) {
         // Offsets keep their top bit free for kSortsAfter.
         if (area_.size() + key.size() + 16 >= kSortsAfter) throw std::bad_alloc();
-        // Keep the fields before each key aligned.
-        area_.resize((area_.size() + 3) & ~std::size_t{3}, '\0');
         const std::uint32_t none[2] = {0, 0};
         area_.append(reinterpret_cast<const char*>(none), sizeof none);
         const auto size = static_cast<std::uint32_t>(key.size());
