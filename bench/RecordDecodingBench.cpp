@@ -31,7 +31,7 @@ const radio::RecordClass& BenchImageDO::recordClass() {
     static const radio::RecordClass cls(
         "BenchImageDO", &radio::OvPropertyMappedObject::recordClass(),
         {radio::ovProperty("url", "NSString"), radio::ovProperty("width", "NSNumber")},
-        [] { return std::make_shared<BenchImageDO>(); });
+        radio::makeRecord<BenchImageDO>);
     return cls;
 }
 
@@ -43,7 +43,7 @@ const radio::RecordClass& BenchProgramDO::recordClass() {
          radio::ovProperty("duration", "NSString"), radio::ovProperty("seasonId", "NSString"),
          radio::ovProperty("isAvailable", "NSNumber"), radio::ovProperty("images", "NSArray"),
          radio::ovProperty("contributors", "NSArray")},
-        [] { return std::make_shared<BenchProgramDO>(); });
+        radio::makeRecord<BenchProgramDO>);
     return cls;
 }
 

@@ -6,7 +6,7 @@ const RecordClass& AudioDownloadableAssetDO::recordClass() {
     static const RecordClass cls("AudioDownloadableAssetDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("url", "NSString"), ovProperty("format", "NSString"),
                                   ovProperty("mimeType", "NSString"), ovProperty("bitrate", "NSNumber")},
-                                 [] { return std::make_shared<AudioDownloadableAssetDO>(); });
+                                 makeRecord<AudioDownloadableAssetDO>);
     return cls;
 }
 

@@ -7,7 +7,7 @@ namespace radio {
 const RecordClass& AudioDownloadableDO::recordClass() {
     static const RecordClass cls("AudioDownloadableDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("asset", AudioDownloadableAssetDO::recordClass())},
-                                 [] { return std::make_shared<AudioDownloadableDO>(); });
+                                 makeRecord<AudioDownloadableDO>);
     return cls;
 }
 

@@ -15,7 +15,7 @@ const RecordClass& AutocompleteResponseDO::recordClass() {
                                      ovProperty("errorMessage", "NSString"),
                                      ovProperty("exception", ExceptionDO::recordClass()),
                                  },
-                                 [] { return std::make_shared<AutocompleteResponseDO>(); });
+                                 makeRecord<AutocompleteResponseDO>);
     return cls;
 }
 

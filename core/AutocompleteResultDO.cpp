@@ -20,7 +20,7 @@ const RecordClass& AutocompleteResultDO::recordClass() {
                                      ovProperty("explanation", ""),
                                      ovProperty("sort", ""),
                                  },
-                                 [] { return std::make_shared<AutocompleteResultDO>(); });
+                                 makeRecord<AutocompleteResultDO>);
     return cls;
 }
 

@@ -5,7 +5,7 @@ namespace radio {
 const RecordClass& BitrateInfoDO::recordClass() {
     static const RecordClass cls("BitrateInfoDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("startIndex", "NSNumber"), ovProperty("maxIndex", "NSNumber")},
-                                 [] { return std::make_shared<BitrateInfoDO>(); });
+                                 makeRecord<BitrateInfoDO>);
     return cls;
 }
 

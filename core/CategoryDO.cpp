@@ -7,7 +7,7 @@ const RecordClass& CategoryDO::recordClass() {
                                  {ovProperty("isTvCategory", "NSNumber"), ovProperty("isRadioCategory", "NSNumber"),
                                   ovProperty("categoryId", "NSString"), ovProperty("displayValue", "NSString"),
                                   ovProperty("isChannelCategory", "NSNumber")},
-                                 [] { return std::make_shared<CategoryDO>(); });
+                                 makeRecord<CategoryDO>);
     return cls;
 }
 

@@ -20,7 +20,7 @@ const RecordClass& ChannelDO::recordClass() {
                                      ovProperty("isOndemandChannel", "NSNumber"),
                                      ovProperty("mediaAssetsLive", MediaAssetsLiveDO::recordClass()),
                                  },
-                                 [] { return std::make_shared<ChannelDO>(); });
+                                 makeRecord<ChannelDO>);
     return cls;
 }
 

@@ -6,7 +6,7 @@ const RecordClass& ContributorDO::recordClass() {
     static const RecordClass cls("ContributorDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("name", "NSString"), ovProperty("role", "NSString"),
                                   ovProperty("givenName", "NSString"), ovProperty("familyName", "NSString")},
-                                 [] { return std::make_shared<ContributorDO>(); });
+                                 makeRecord<ContributorDO>);
     return cls;
 }
 

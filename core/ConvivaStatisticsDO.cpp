@@ -17,7 +17,7 @@ const RecordClass& ConvivaStatisticsDO::recordClass() {
                                      ovProperty("seriesName", "NSString"),
                                      ovProperty("contentLength", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<ConvivaStatisticsDO>(); });
+                                 makeRecord<ConvivaStatisticsDO>);
     return cls;
 }
 

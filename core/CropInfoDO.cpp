@@ -6,7 +6,7 @@ const RecordClass& CropInfoDO::recordClass() {
     static const RecordClass cls("CropInfoDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("x", "NSNumber"), ovProperty("y", "NSNumber"),
                                   ovProperty("width", "NSNumber"), ovProperty("height", "NSNumber")},
-                                 [] { return std::make_shared<CropInfoDO>(); });
+                                 makeRecord<CropInfoDO>);
     return cls;
 }
 

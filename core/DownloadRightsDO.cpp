@@ -8,7 +8,7 @@ const RecordClass& DownloadRightsDO::recordClass() {
     static const RecordClass cls("DownloadRightsDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("availableFrom", "NSString"), ovProperty("availableTo", "NSString"),
                                   ovProperty("hasRightsNow", "NSNumber")},
-                                 [] { return std::make_shared<DownloadRightsDO>(); });
+                                 makeRecord<DownloadRightsDO>);
     return cls;
 }
 

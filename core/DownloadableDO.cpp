@@ -7,7 +7,7 @@ namespace radio {
 const RecordClass& DownloadableDO::recordClass() {
     static const RecordClass cls("DownloadableDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("audioDownloadable", AudioDownloadableDO::recordClass())},
-                                 [] { return std::make_shared<DownloadableDO>(); });
+                                 makeRecord<DownloadableDO>);
     return cls;
 }
 

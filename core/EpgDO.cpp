@@ -12,7 +12,7 @@ const RecordClass& EpgDO::recordClass() {
                                   ovProperty("channel", ChannelDO::recordClass()), ovProperty("date", "NSString"),
                                   ovProperty("title", "NSString"), ovProperty("itemDescription", "NSString"),
                                   ovProperty("entries", "NSArray"), ovProperty("maxTransmissionWindow", "NSString")},
-                                 [] { return std::make_shared<EpgDO>(); });
+                                 makeRecord<EpgDO>);
     return cls;
 }
 

@@ -53,7 +53,7 @@ const RecordClass& EpgEntryDO::recordClass() {
             ovProperty("onDemandUsageRights", UsageRightsDO::recordClass()),
             ovProperty("programLink", LinksDO::recordClass()),
         },
-        [] { return std::make_shared<EpgEntryDO>(); },
+        makeRecord<EpgEntryDO>,
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseGuideEntry(input);
             return OvPropertyMappedObject::baseCreate(receiver, input);

@@ -18,7 +18,7 @@ const RecordClass& ExceptionDO::recordClass() {
                                      ovProperty("source", "NSString"),
                                      ovProperty("watsonBuckets", "NSString"),
                                  },
-                                 [] { return std::make_shared<ExceptionDO>(); });
+                                 makeRecord<ExceptionDO>);
     return cls;
 }
 

@@ -25,7 +25,7 @@ const RecordClass& IllustrationDO::recordClass() {
                                      ovProperty("webImages", "NSArray"),
                                      ovProperty("isDefaultImage", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<IllustrationDO>(); });
+                                 makeRecord<IllustrationDO>);
     return cls;
 }
 

@@ -7,7 +7,7 @@ namespace radio {
 const RecordClass& ImageInfoDO::recordClass() {
     static const RecordClass cls("ImageInfoDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("imageId", "NSString"), ovProperty("cropInfo", CropInfoDO::recordClass())},
-                                 [] { return std::make_shared<ImageInfoDO>(); });
+                                 makeRecord<ImageInfoDO>);
     return cls;
 }
 

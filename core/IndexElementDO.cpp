@@ -17,7 +17,7 @@ const RecordClass& IndexElementDO::recordClass() {
                                      ovProperty("elementDescription", "NSString"),
                                      ovProperty("isGeoBlocked", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<IndexElementDO>(); });
+                                 makeRecord<IndexElementDO>);
     return cls;
 }
 

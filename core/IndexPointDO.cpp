@@ -18,7 +18,7 @@ const RecordClass& IndexPointDO::recordClass() {
                                      ovProperty("startPoint", "NSString"),
                                      ovProperty("index", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<IndexPointDO>(); });
+                                 makeRecord<IndexPointDO>);
     return cls;
 }
 
@@ -48,11 +48,14 @@ std::optional<std::string> IndexPointDO::startPoint() const { return stringPrope
 std::optional<double> IndexPointDO::index() const { return numberProperty("index"); }
 
 void IndexPointDO::insertFromStartPointIfLate(const base::Value& points) {
-    auto list = points.arrayRef();
-    if (!list || list->empty()) return;
-    auto firstStart = list->front()["startPoint"].string();
+    // Read first: taking the list for writing turns a parsed answer's list
+    // into an ordinary one, which only an insertion needs.
+    if (!points.isArray() || points.size() == 0) return;
+    auto firstStart = points[std::size_t{0}]["startPoint"].string();
     if (!firstStart || firstStart->find('#') != std::string::npos) return;
     if (ISO8601DurationHelper::parseISO8601Duration(*firstStart) <= 1.0f) return;
+    auto list = points.arrayRef();
+    if (!list) return;
     auto leading = base::Value::dictionary();
     leading.set("startPoint", kFromStartPoint);
     leading.set("title", kFromStartTitle);

@@ -6,7 +6,7 @@ const RecordClass& LegalAgeDO::recordClass() {
     static const RecordClass cls("LegalAgeDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("legalAgeId", "NSString"), ovProperty("displayValue", "NSString"),
                                   ovProperty("displayValueSuper", "NSString"), ovProperty("displayAge", "NSString")},
-                                 [] { return std::make_shared<LegalAgeDO>(); });
+                                 makeRecord<LegalAgeDO>);
     return cls;
 }
 

@@ -12,7 +12,7 @@ const RecordClass& LetterElementDO::recordClass() {
                                      ovProperty("unavailable", "NSNumber"),
                                      ovProperty("hasOnDemandRightPrograms", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<LetterElementDO>(); });
+                                 makeRecord<LetterElementDO>);
     return cls;
 }
 

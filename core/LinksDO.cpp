@@ -4,7 +4,7 @@ namespace radio {
 
 const RecordClass& LinksDO::recordClass() {
     static const RecordClass cls("LinksDO", &OvPropertyMappedObject::recordClass(), {ovProperty("program", "NSString")},
-                                 [] { return std::make_shared<LinksDO>(); });
+                                 makeRecord<LinksDO>);
     return cls;
 }
 

@@ -22,7 +22,7 @@ const RecordClass& LiveElementDO::recordClass() {
             ovProperty("contributors", "NSString"),
             ovProperty("creators", "NSArray"),
         },
-        [] { return std::make_shared<LiveElementDO>(); },
+        makeRecord<LiveElementDO>,
         [](const RecordClass& receiver, const base::Value& input) {
             // Creators are never nil: a null list becomes an empty one.
             if (input.isDictionary() && input["creators"].isNull()) input.set("creators", base::Value::array());

@@ -14,7 +14,7 @@ const RecordClass& MediaAnalyticsDO::recordClass() {
                                      ovProperty("playerId", "NSString"),
                                      ovProperty("deliveryType", "NSString"),
                                  },
-                                 [] { return std::make_shared<MediaAnalyticsDO>(); });
+                                 makeRecord<MediaAnalyticsDO>);
     return cls;
 }
 

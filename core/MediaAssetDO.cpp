@@ -4,7 +4,7 @@ namespace radio {
 
 const RecordClass& MediaAssetDO::recordClass() {
     static const RecordClass cls("MediaAssetDO", &OvPropertyMappedObject::recordClass(),
-                                 {ovProperty("url", "NSString")}, [] { return std::make_shared<MediaAssetDO>(); });
+                                 {ovProperty("url", "NSString")}, makeRecord<MediaAssetDO>);
     return cls;
 }
 

@@ -6,7 +6,7 @@ const RecordClass& MediaAssetsLiveDO::recordClass() {
     static const RecordClass cls("MediaAssetsLiveDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("flashUrl", "NSString"), ovProperty("hlsUrl", "NSString"),
                                   ovProperty("hlsMobileUrl", "NSString"), ovProperty("mp3Url", "NSString")},
-                                 [] { return std::make_shared<MediaAssetsLiveDO>(); });
+                                 makeRecord<MediaAssetsLiveDO>);
     return cls;
 }
 

@@ -8,7 +8,7 @@ const RecordClass& MediaAssetsOnDemandDO::recordClass() {
                                   ovProperty("duration", "NSString"), ovProperty("bitrates", "NSArray"),
                                   ovProperty("webVttSubtitles", ""), ovProperty("timedTextSubtitlesUrl", "NSString"),
                                   ovProperty("hdsUrl", "NSString"), ovProperty("hlsUrl", "NSString")},
-                                 [] { return std::make_shared<MediaAssetsOnDemandDO>(); });
+                                 makeRecord<MediaAssetsOnDemandDO>);
     return cls;
 }
 

@@ -65,7 +65,7 @@ const RecordClass& MediaElementDO::recordClass() {
             ovProperty("episodeNumberOrDate", "NSString"),
             ovProperty("externalEmbeddingAllowed", "NSNumber"),
         },
-        [] { return std::make_shared<MediaElementDO>(); },
+        makeRecord<MediaElementDO>,
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseMediaElementDictionary(input);
             return OvPropertyMappedObject::baseCreate(receiver, input);

@@ -9,7 +9,7 @@ const RecordClass& OvMutablePropertyMappedObject::recordClass() {
                                  {ovReadWriteProperty("sourceFile", "NSString"),
                                   ovReadWriteProperty("workFile", "NSString"), ovScalarProperty("isDirty"),
                                   ovScalarProperty("allowMutation")},
-                                 [] { return std::make_shared<OvMutablePropertyMappedObject>(); });
+                                 makeRecord<OvMutablePropertyMappedObject>);
     return cls;
 }
 

@@ -7,6 +7,10 @@
 #include "base/SystemConsole.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <cstdint>
+#include <atomic>
 #include <mutex>
 
 namespace radio {
@@ -53,6 +57,78 @@ PropertyDeclaration ovComputedProperty(std::string name, std::string type,
     return d;
 }
 
+// ---- The arena of a mapping
+
+namespace detail {
+
+namespace {
+thread_local RecordArena* currentArena = nullptr;
+// A new chunk is a sixteenth of what the arena holds so far, within these
+// bounds: what the last chunk leaves unused stays small beside the records.
+constexpr std::size_t kSmallestChunk = 4 * 1024;
+constexpr std::size_t kLargestChunk = 256 * 1024;
+}  // namespace
+
+RecordArena* RecordArena::current() noexcept { return currentArena; }
+
+void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
+    auto aligned = [&](char* at) {
+        const auto address = reinterpret_cast<std::uintptr_t>(at);
+        return at + ((alignment - address % alignment) % alignment);
+    };
+    char* at = cursor_ ? aligned(cursor_) : nullptr;
+    if (!at || size > static_cast<std::size_t>(end_ - at)) {
+        const std::size_t header = (sizeof(Chunk) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                   alignof(std::max_align_t);
+        const std::size_t chunkSize =
+            std::max(std::clamp(held_ / 16, kSmallestChunk, kLargestChunk), header + size + alignment);
+        held_ += chunkSize;
+        auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
+        chunk->next = chunks_;
+        chunks_ = chunk;
+        cursor_ = reinterpret_cast<char*>(chunk) + header;
+        end_ = reinterpret_cast<char*>(chunk) + chunkSize;
+        at = aligned(cursor_);
+    }
+    cursor_ = at + size;
+    return at;
+}
+
+void RecordArena::release() noexcept {
+    if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+RecordArena::~RecordArena() {
+    while (chunks_) {
+        Chunk* next = chunks_->next;
+        ::operator delete(chunks_);
+        chunks_ = next;
+    }
+}
+
+// Opens an arena for the mapping of a parsed answer on this thread, unless
+// one is open already; ordinary dictionaries map without one.
+class RecordArenaScope {
+public:
+    explicit RecordArenaScope(const base::Value& input) {
+        if (currentArena || !input.isParsedInPlace()) return;
+        arena_ = new RecordArena();
+        currentArena = arena_;
+    }
+    ~RecordArenaScope() {
+        if (!arena_) return;
+        currentArena = nullptr;
+        arena_->release();
+    }
+    RecordArenaScope(const RecordArenaScope&) = delete;
+    RecordArenaScope& operator=(const RecordArenaScope&) = delete;
+
+private:
+    RecordArena* arena_ = nullptr;
+};
+
+}  // namespace detail
+
 // ---- Class objects
 
 namespace {
@@ -82,6 +158,7 @@ bool RecordClass::isSubclassOf(const RecordClass& other) const {
 }
 
 std::shared_ptr<OvPropertyMappedObject> RecordClass::create(const base::Value& input) const {
+    detail::RecordArenaScope arena(input);
     for (auto c = this; c; c = c->superclass_)
         if (c->creationRule_) return c->creationRule_(*this, input);
     return OvPropertyMappedObject::baseCreate(*this, input);
@@ -123,6 +200,11 @@ struct RecordClass::MappingPlan {
     std::vector<int> derivedSlots;
     std::vector<std::size_t> lastStepOfSlot;
     std::size_t derivedCount = 0;
+    // The stored steps that make a nested record or an array, in step order.
+    std::vector<std::size_t> derivedSteps;
+    // Set once a mapping has checked every step without raising: the checks
+    // depend only on the class, so later mappings need not repeat them.
+    mutable std::atomic<bool> stepsChecked{false};
     bool hasMappedKey(std::string_view key) const {
         return std::binary_search(mappedKeys.begin(), mappedKeys.end(), key, std::less<>());
     }
@@ -171,6 +253,8 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
             plan->slotKeys[step.slot] = step.key;
             plan->lastStepOfSlot[step.slot] = i;
         }
+        for (std::size_t i = 0; i < plan->steps.size(); ++i)
+            if (plan->steps[i].entry.declaration->stored && plan->steps[i].isDerived()) plan->derivedSteps.push_back(i);
         for (std::size_t slot = 0; slot < plan->slots.size(); ++slot) {
             const auto& step = plan->steps[plan->lastStepOfSlot[slot]];
             if (step.isDerived())
@@ -185,7 +269,7 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
 
 const RecordClass& OvPropertyMappedObject::recordClass() {
     static const RecordClass cls("OvPropertyMappedObject", nullptr, {},
-                                 [] { return std::make_shared<OvPropertyMappedObject>(); });
+                                 makeRecord<OvPropertyMappedObject>);
     return cls;
 }
 
@@ -208,6 +292,7 @@ std::shared_ptr<OvPropertyMappedObject> OvPropertyMappedObject::createFromDictio
 base::Value OvPropertyMappedObject::createObjectsFromArray(const RecordClass& cls, const base::Value& input) {
     base::Array out;
     if (input.isArray()) {
+        detail::RecordArenaScope arena(input);
         const std::size_t count = input.size();
         out.reserve(count);
         for (std::size_t i = 0; i < count; ++i) out.emplace_back(createFromDictionary(cls, input[i]));
@@ -246,7 +331,7 @@ base::Value OvPropertyMappedObject::createFromJSONFormatedFile(const RecordClass
 
 void OvPropertyMappedObject::init() {
     source_ = base::Value::dictionary();
-    baseDictionary_ = base::Value();
+    if (extras_) extras_->baseDictionary = base::Value();
     populateProperties();
 }
 
@@ -260,30 +345,69 @@ void OvPropertyMappedObject::initWithDictionary(const base::Value& input) {
         return;
     }
     source_ = input;
-    baseDictionary_ = base::Value();
+    if (extras_) extras_->baseDictionary = base::Value();
     populateProperties();
 }
 
+OvPropertyMappedObject::~OvPropertyMappedObject() { dropFields(); }
+
+void OvPropertyMappedObject::makeFields(std::size_t count) {
+    dropFields();
+    if (!count) return;
+    if (auto* arena = detail::RecordArena::current()) {
+        auto* at = static_cast<base::Value*>(arena->allocate(count * sizeof(base::Value), alignof(base::Value)));
+        std::uninitialized_default_construct_n(at, count);
+        arena->retain();
+        fieldsArena_ = arena;
+        fields_ = at;
+    } else {
+        fields_ = new base::Value[count];
+    }
+    fieldCount_ = static_cast<std::uint32_t>(count);
+}
+
+void OvPropertyMappedObject::dropFields() noexcept {
+    if (!fields_) return;
+    if (fieldsArena_) {
+        std::destroy_n(fields_, fieldCount_);
+        std::exchange(fieldsArena_, nullptr)->release();
+    } else {
+        delete[] fields_;
+    }
+    fields_ = nullptr;
+    fieldCount_ = 0;
+}
+
+OvPropertyMappedObject::Extras& OvPropertyMappedObject::extras() const {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const base::Value& OvPropertyMappedObject::madeBaseDictionary() const {
+    static const base::Value none;
+    return extras_ ? extras_->baseDictionary : none;
+}
+
 const base::Value& OvPropertyMappedObject::baseDictionary() const {
-    if (baseDictionary_.isAbsent() && source_.isDictionary()) {
+    if (madeBaseDictionary().isAbsent() && source_.isDictionary()) {
         // The shallow copy of the source, with the null marker under every
         // mapped key it lacks.
         base::Value copy = source_.copy();
         if (plan_)
             for (auto& key : plan_->mappedKeys)
                 if (!copy.contains(key)) copy.set(key, base::Value::null());
-        baseDictionary_ = std::move(copy);
+        extras().baseDictionary = std::move(copy);
     }
-    return baseDictionary_;
+    return madeBaseDictionary();
 }
 
 void OvPropertyMappedObject::setBaseDictionary(base::Value d) {
     source_ = base::Value();
-    baseDictionary_ = std::move(d);
+    if (extras_ || !d.isAbsent()) extras().baseDictionary = std::move(d);
 }
 
 bool OvPropertyMappedObject::hasKey(const std::string& key) const {
-    if (!baseDictionary_.isAbsent()) return baseDictionary_.contains(key);
+    if (const auto& made = madeBaseDictionary(); !made.isAbsent()) return made.contains(key);
     return source_.contains(key) || (plan_ && source_.isDictionary() && plan_->hasMappedKey(key));
 }
 
@@ -322,9 +446,9 @@ base::Value mappedValue(const OvPropertyMappedObject& record, const RecordClass:
 void OvPropertyMappedObject::populateProperties() {
     const auto& plan = isa().mappingPlan(*this);
     plan_ = &plan;
-    if (otherFields_)
-        for (auto& [name, slot] : plan.slots) otherFields_->erase(name);
-    readsSource_ = baseDictionary_.isAbsent() && source_.isParsedInPlace();
+    if (extras_)
+        for (auto& [name, slot] : plan.slots) extras_->otherFields.erase(name);
+    readsSource_ = madeBaseDictionary().isAbsent() && source_.isParsedInPlace();
     if (readsSource_) {
         mapFromParsedSource(plan);
         return;
@@ -333,8 +457,8 @@ void OvPropertyMappedObject::populateProperties() {
     // it lacks are implied by the plan until baseDictionary() is asked for
     // (writing them into the source would rewrite the caller's dictionary);
     // a base dictionary already made or given gets them at once.
-    const bool inPlace = !baseDictionary_.isAbsent();
-    const base::Value& from = inPlace ? baseDictionary_ : source_;
+    const bool inPlace = !madeBaseDictionary().isAbsent();
+    const base::Value& from = inPlace ? extras_->baseDictionary : source_;
     // Reading the source in place, its entries are found in one walk beside
     // the plan's keys (both are in key order) rather than one search each.
     std::shared_ptr<base::Dictionary> entries = inPlace ? nullptr : from.dictionaryRef();
@@ -356,7 +480,7 @@ void OvPropertyMappedObject::populateProperties() {
             if (it != end && it->first == key) found[index] = &it->second;
         }
     }
-    fields_ = std::make_unique<base::Value[]>(plan.slots.size());
+    makeFields(plan.slots.size());
     for (std::size_t index = 0; index < plan.steps.size(); ++index) {
         const auto& step = plan.steps[index];
         if (!isMappedStep(*this, step)) continue;
@@ -369,7 +493,7 @@ void OvPropertyMappedObject::populateProperties() {
         }
         // A missing key gets the null marker (and an array property still
         // its empty array); the null marker leaves the field empty.
-        if (inPlace && data->isAbsent()) baseDictionary_.set(step.key, base::Value::null());
+        if (inPlace && data->isAbsent()) extras_->baseDictionary.set(step.key, base::Value::null());
         fields_[step.slot] = mappedValue(*this, step, *data);
     }
 }
@@ -378,11 +502,13 @@ void OvPropertyMappedObject::mapFromParsedSource(const RecordClass::MappingPlan&
     // A parsed answer never changes, so the fields that are the answer's own
     // values are read from it when asked; only nested records and arrays
     // are made now.
-    fields_ = plan.derivedCount ? std::make_unique<base::Value[]>(plan.derivedCount) : nullptr;
-    for (std::size_t index = 0; index < plan.steps.size(); ++index) {
+    if (!plan.stepsChecked.load(std::memory_order_acquire)) {
+        for (const auto& step : plan.steps) isMappedStep(*this, step);
+        plan.stepsChecked.store(true, std::memory_order_release);
+    }
+    makeFields(plan.derivedCount);
+    for (std::size_t index : plan.derivedSteps) {
         const auto& step = plan.steps[index];
-        if (!isMappedStep(*this, step)) continue;
-        if (!step.isDerived()) continue;
         base::Value stored = mappedValue(*this, step, source_[step.key]);
         if (plan.lastStepOfSlot[step.slot] == index) {
             if (int derived = plan.derivedSlots[step.slot]; derived >= 0) fields_[derived] = std::move(stored);
@@ -434,9 +560,9 @@ base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, con
 }
 
 bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) const {
-    if (otherFields_) {
-        auto it = otherFields_->find(name);
-        if (it != otherFields_->end()) {
+    if (extras_) {
+        auto it = extras_->otherFields.find(name);
+        if (it != extras_->otherFields.end()) {
             out = it->second;
             return true;
         }
@@ -473,12 +599,11 @@ void OvPropertyMappedObject::writeField(const std::string& name, base::Value val
         it = plan.slots.end();
     }
     if (it == plan.slots.end()) {
-        if (!otherFields_) otherFields_ = std::make_unique<std::map<std::string, base::Value, std::less<>>>();
-        (*otherFields_)[name] = std::move(value);
+        extras().otherFields[name] = std::move(value);
         return;
     }
     plan_ = &plan;
-    if (!fields_) fields_ = std::make_unique<base::Value[]>(plan.slots.size());
+    if (!fields_) makeFields(plan.slots.size());
     fields_[it->second] = std::move(value);
 }
 

@@ -2,6 +2,9 @@
 
 #include "base/Value.h"
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +51,68 @@ struct PropertyDeclaration {
 };
 
 class RecordClass;
+
+namespace detail {
+// Where the records made from one parsed answer are allocated: a few large
+// chunks instead of one allocation per record, let go at once when the last
+// of those records goes. A mapping of a parsed answer opens one for the
+// records it makes (and the records they make); records made otherwise are
+// allocated on their own.
+class RecordArena {
+public:
+    // The arena of the mapping running on this thread, if any.
+    static RecordArena* current() noexcept;
+    void* allocate(std::size_t size, std::size_t alignment);
+    void retain() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
+    void release() noexcept;
+
+private:
+    friend class RecordArenaScope;
+    RecordArena() = default;
+    ~RecordArena();
+    struct Chunk {
+        Chunk* next;
+    };
+    std::atomic<std::size_t> references_{1};
+    Chunk* chunks_ = nullptr;
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t held_ = 0;  // the chunks' bytes
+};
+
+// The allocator of records in an arena: each copy (a record's control block
+// keeps one) holds the arena alive.
+template <class T>
+class RecordArenaAllocator {
+public:
+    using value_type = T;
+    explicit RecordArenaAllocator(RecordArena* arena) noexcept : arena_(arena) { arena_->retain(); }
+    RecordArenaAllocator(const RecordArenaAllocator& other) noexcept : RecordArenaAllocator(other.arena_) {}
+    template <class U>
+    RecordArenaAllocator(const RecordArenaAllocator<U>& other) noexcept : RecordArenaAllocator(other.arena()) {}
+    RecordArenaAllocator& operator=(const RecordArenaAllocator&) = delete;
+    ~RecordArenaAllocator() { arena_->release(); }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T*, std::size_t) noexcept {}
+    RecordArena* arena() const noexcept { return arena_; }
+    template <class U>
+    bool operator==(const RecordArenaAllocator<U>& other) const noexcept {
+        return arena_ == other.arena();
+    }
+
+private:
+    RecordArena* arena_;
+};
+}  // namespace detail
+
+// A new record of the class, in the arena of the mapping running on this
+// thread when there is one; what record classes give as their Alloc.
+template <class T>
+std::shared_ptr<OvPropertyMappedObject> makeRecord() {
+    if (auto* arena = detail::RecordArena::current())
+        return std::allocate_shared<T>(detail::RecordArenaAllocator<T>(arena));
+    return std::make_shared<T>();
+}
 
 // Shorthands for record declarations.
 PropertyDeclaration ovProperty(std::string name, std::string type);
@@ -136,7 +201,9 @@ private:
 class OvPropertyMappedObject : public base::Object {
 public:
     OvPropertyMappedObject() = default;
-    ~OvPropertyMappedObject() override = default;
+    ~OvPropertyMappedObject() override;
+    OvPropertyMappedObject(const OvPropertyMappedObject&) = delete;
+    OvPropertyMappedObject& operator=(const OvPropertyMappedObject&) = delete;
 
     static const RecordClass& recordClass();
     virtual const RecordClass& isa() const { return recordClass(); }
@@ -186,7 +253,7 @@ public:
 
     // The stored value of a property, as the mapping left it.
     base::Value valueForProperty(const std::string& name) const;
-    bool isFilled() const { return source_.isDictionary() || baseDictionary_.isDictionary(); }
+    bool isFilled() const { return source_.isDictionary() || madeBaseDictionary().isDictionary(); }
 
     template <class T>
     static std::vector<std::shared_ptr<T>> recordsOf(const base::Value& array) {
@@ -228,17 +295,30 @@ private:
     // reads the parsed tree in place). The copy with the null markers that
     // baseDictionary() answers is made when it is first asked for.
     base::Value source_;
-    mutable base::Value baseDictionary_;
     // The class walk that mapped source_ (null until a mapping ran).
     const RecordClass::MappingPlan* plan_ = nullptr;
     // One field per stored property of the plan, in plan order (none until
-    // a mapping or a write); fields written under any other name go to the
-    // map, made when the first such field is written. A record made from a
-    // parsed answer (readsSource_) keeps only its derived fields here, reads
-    // the others from source_, and keeps writes to those in the map.
-    std::unique_ptr<base::Value[]> fields_;
+    // a mapping or a write), in the arena of the mapping when it had one. A
+    // record made from a parsed answer (readsSource_) keeps only its derived
+    // fields here and reads the others from source_.
+    base::Value* fields_ = nullptr;
+    detail::RecordArena* fieldsArena_ = nullptr;
+    std::uint32_t fieldCount_ = 0;
     bool readsSource_ = false;
-    std::unique_ptr<std::map<std::string, base::Value, std::less<>>> otherFields_;
+    void makeFields(std::size_t count);
+    void dropFields() noexcept;
+    // What few records need, made when first needed: the base dictionary
+    // once made or given, and the fields written under names the plan has
+    // no field for (or, for a record that reads its source, over the
+    // source's own values).
+    struct Extras {
+        base::Value baseDictionary;
+        std::map<std::string, base::Value, std::less<>> otherFields;
+    };
+    mutable std::unique_ptr<Extras> extras_;
+    Extras& extras() const;
+    // The base dictionary made or given so far; absent when none.
+    const base::Value& madeBaseDictionary() const;
 };
 
 template <class T>

@@ -16,7 +16,7 @@ const RecordClass& PlayQueueDO::recordClass() {
                                      ovProperty("liveElement", LiveElementDO::recordClass()),
                                      ovProperty("secondsLeftOfLiveElement", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<PlayQueueDO>(); });
+                                 makeRecord<PlayQueueDO>);
     return cls;
 }
 

@@ -25,7 +25,7 @@ const RecordClass& PlugDO::recordClass() {
                                      ovProperty("startPoint", "NSString"),
                                      ovProperty("usageRights", UsageRightsDO::recordClass()),
                                  },
-                                 [] { return std::make_shared<PlugDO>(); });
+                                 makeRecord<PlugDO>);
     return cls;
 }
 

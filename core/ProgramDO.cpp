@@ -75,7 +75,7 @@ const RecordClass& ProgramDO::recordClass() {
             ovProperty("isInSuperUniverse", "NSNumber"),
             ovProperty("programDescription", "NSString"),
         },
-        [] { return std::make_shared<ProgramDO>(); },
+        makeRecord<ProgramDO>,
         [](const RecordClass& receiver, const base::Value& input) {
             normaliseProgramDictionary(input);
             return OvPropertyMappedObject::baseCreate(receiver, input);

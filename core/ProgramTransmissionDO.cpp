@@ -12,7 +12,7 @@ const RecordClass& ProgramTransmissionDO::recordClass() {
                                      ovProperty("actualTransmissionDate", "NSString"),
                                      ovProperty("channelId", "NSString"),
                                  },
-                                 [] { return std::make_shared<ProgramTransmissionDO>(); });
+                                 makeRecord<ProgramTransmissionDO>);
     return cls;
 }
 

@@ -23,7 +23,7 @@ const RecordClass& ResponseHitDO::recordClass() {
             ovProperty("airDate", "NSString"),
             ovProperty("hosts", "NSString"),
         },
-        [] { return std::make_shared<ResponseHitDO>(); },
+        makeRecord<ResponseHitDO>,
         [](const RecordClass& receiver, const base::Value& input) {
             if (input.isDictionary()) {
                 // The search's list keys are never nil. The search category

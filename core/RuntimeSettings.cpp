@@ -178,7 +178,7 @@ const RecordClass& RuntimeSettings::recordClass() {
                             [](const OvPropertyMappedObject&) { return base::Value(hasSelectedDistrict()); }),
          ovComputedProperty("cellularDownloadsEnabled", "",
                             [](const OvPropertyMappedObject&) { return base::Value(cellularDownloadsEnabled()); })},
-        [] { return std::make_shared<RuntimeSettings>(); });
+        makeRecord<RuntimeSettings>);
     return cls;
 }
 

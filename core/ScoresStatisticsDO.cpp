@@ -10,7 +10,7 @@ const RecordClass& ScoresStatisticsDO::recordClass() {
                                      ovProperty("measurementContentType", "NSString"),
                                      ovProperty("measurementProgramId", "NSString"),
                                  },
-                                 [] { return std::make_shared<ScoresStatisticsDO>(); });
+                                 makeRecord<ScoresStatisticsDO>);
     return cls;
 }
 

@@ -11,7 +11,7 @@ const RecordClass& SearchCategoryDO::recordClass() {
                                      ovProperty("title", "NSString"),
                                      ovProperty("url", "NSString"),
                                  },
-                                 [] { return std::make_shared<SearchCategoryDO>(); });
+                                 makeRecord<SearchCategoryDO>);
     return cls;
 }
 

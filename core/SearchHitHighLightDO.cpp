@@ -8,7 +8,7 @@ const RecordClass& SearchHitHighLightDO::recordClass() {
                                      ovProperty("highLightDescriptions", "NSArray"),
                                      ovProperty("indexPointTitles", "NSArray"),
                                  },
-                                 [] { return std::make_shared<SearchHitHighLightDO>(); });
+                                 makeRecord<SearchHitHighLightDO>);
     return cls;
 }
 

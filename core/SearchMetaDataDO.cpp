@@ -5,7 +5,7 @@ namespace radio {
 const RecordClass& SearchMetaDataDO::recordClass() {
     static const RecordClass cls("SearchMetaDataDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("totalHits", "NSNumber"), ovProperty("searchParams", "")},
-                                 [] { return std::make_shared<SearchMetaDataDO>(); });
+                                 makeRecord<SearchMetaDataDO>);
     return cls;
 }
 

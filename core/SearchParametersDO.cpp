@@ -13,7 +13,7 @@ const RecordClass& SearchParametersDO::recordClass() {
                                      ovProperty("superFilter", "NSString"),
                                      ovProperty("categories", "NSString"),
                                  },
-                                 [] { return std::make_shared<SearchParametersDO>(); });
+                                 makeRecord<SearchParametersDO>);
     return cls;
 }
 

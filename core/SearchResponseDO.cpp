@@ -16,7 +16,7 @@ const RecordClass& SearchResponseDO::recordClass() {
                                      ovProperty("errorMessage", "NSString"),
                                      ovProperty("exception", ExceptionDO::recordClass()),
                                  },
-                                 [] { return std::make_shared<SearchResponseDO>(); });
+                                 makeRecord<SearchResponseDO>);
     return cls;
 }
 

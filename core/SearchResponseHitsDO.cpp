@@ -9,7 +9,7 @@ const RecordClass& SearchResponseHitsDO::recordClass() {
     static const RecordClass cls("SearchResponseHitsDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("type", "NSString"), ovProperty("hit", ResponseHitDO::recordClass()),
                                   ovProperty("highlights", SearchHitHighLightDO::recordClass())},
-                                 [] { return std::make_shared<SearchResponseHitsDO>(); });
+                                 makeRecord<SearchResponseHitsDO>);
     return cls;
 }
 

@@ -6,7 +6,7 @@ const RecordClass& SeasonDO::recordClass() {
     static const RecordClass cls("SeasonDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("seasonId", "NSString"), ovProperty("name", "NSString"),
                                   ovProperty("hasOnDemandRightsEpisodes", "NSNumber")},
-                                 [] { return std::make_shared<SeasonDO>(); });
+                                 makeRecord<SeasonDO>);
     return cls;
 }
 

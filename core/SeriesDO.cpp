@@ -28,7 +28,7 @@ const RecordClass& SeriesDO::recordClass() {
                                      ovProperty("isInSuperUniverse", "NSNumber"),
                                      ovProperty("mockedFromProgram", ProgramDO::recordClass()),
                                  },
-                                 [] { return std::make_shared<SeriesDO>(); });
+                                 makeRecord<SeriesDO>);
     return cls;
 }
 

@@ -9,7 +9,7 @@ const RecordClass& ShortIndexPointDO::recordClass() {
                                      ovProperty("startPoint", "NSString"),
                                      ovProperty("partId", "NSNumber"),
                                  },
-                                 [] { return std::make_shared<ShortIndexPointDO>(); });
+                                 makeRecord<ShortIndexPointDO>);
     return cls;
 }
 

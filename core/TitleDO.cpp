@@ -7,7 +7,7 @@ namespace radio {
 const RecordClass& TitleDO::recordClass() {
     static const RecordClass cls("TitleDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("type", TitleTypeDO::recordClass()), ovProperty("value", "NSString")},
-                                 [] { return std::make_shared<TitleDO>(); });
+                                 makeRecord<TitleDO>);
     return cls;
 }
 

@@ -5,7 +5,7 @@ namespace radio {
 const RecordClass& TitleTypeDO::recordClass() {
     static const RecordClass cls("TitleTypeDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("reference", "NSString"), ovProperty("type", "NSString")},
-                                 [] { return std::make_shared<TitleTypeDO>(); });
+                                 makeRecord<TitleTypeDO>);
     return cls;
 }
 

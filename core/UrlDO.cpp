@@ -9,7 +9,7 @@ const RecordClass& UrlDO::recordClass() {
                                      ovProperty("title", "NSString"),
                                      ovProperty("type", "NSString"),
                                  },
-                                 [] { return std::make_shared<UrlDO>(); });
+                                 makeRecord<UrlDO>);
     return cls;
 }
 

@@ -8,7 +8,7 @@ const RecordClass& UsageRightsDO::recordClass() {
     static const RecordClass cls("UsageRightsDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("hasRightsNow", "NSNumber"), ovProperty("isGeoBlocked", "NSNumber"),
                                   ovProperty("availableFrom", "NSString"), ovProperty("availableTo", "NSString")},
-                                 [] { return std::make_shared<UsageRightsDO>(); });
+                                 makeRecord<UsageRightsDO>);
     return cls;
 }
 

@@ -12,7 +12,7 @@ const RecordClass& WebImageDO::recordClass() {
                                                             return url.isNull() ? base::Value() : url;
                                                         }),
                                  },
-                                 [] { return std::make_shared<WebImageDO>(); });
+                                 makeRecord<WebImageDO>);
     return cls;
 }
 

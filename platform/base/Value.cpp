@@ -269,7 +269,11 @@ const DocumentNode* childUnder(const Document& document, const DocumentNode& obj
     std::uint32_t low = object.children.first, high = low + object.children.count;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        const int order = document.keyOf(nodes[middle]).compare(key);
+        // Most keys differ in their first character.
+        const std::string_view at = document.keyOf(nodes[middle]);
+        const int order = !at.empty() && !key.empty() && at[0] != key[0]
+                              ? (static_cast<unsigned char>(at[0]) < static_cast<unsigned char>(key[0]) ? -1 : 1)
+                              : at.compare(key);
         if (order == 0) return nodes + middle;
         if (order < 0)
             low = middle + 1;

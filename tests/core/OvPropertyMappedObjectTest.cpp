@@ -61,7 +61,7 @@ public:
 const RecordClass& TestImageDO::recordClass() {
     static const RecordClass cls("TestImageDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("url", "NSString"), ovProperty("width", "NSNumber")},
-                                 [] { return std::make_shared<TestImageDO>(); });
+                                 makeRecord<TestImageDO>);
     return cls;
 }
 
@@ -397,6 +397,38 @@ TEST_F(OvPropertyMappedObjectTest, ParsedAndBuiltAnswersMakeTheSameRecord) {
     EXPECT_EQ(parsed->title(), "Written");
     EXPECT_EQ(parsed->images().size(), 0u);
     EXPECT_EQ(parsed->toDictionary()["title"], base::Value("Written"));
+}
+
+TEST_F(OvPropertyMappedObjectTest, RecordsMadeTogetherOutliveTheAnswerAndEachOther) {
+    // Enough records for several of the chunks they are made in. The image
+    // records are made where the class's allocation puts them; the others
+    // are allocated on their own and keep their fields where the mapping
+    // put them.
+    std::string text = "[";
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        text += (i ? "," : "") + std::string(R"({"id":"P)") + n + R"(","images":[{"url":"u)" + n +
+                R"("}],"mainImage":{"url":"m)" + n + R"("}})";
+    }
+    text += "]";
+    std::shared_ptr<TestImageDO> image;
+    std::shared_ptr<TestHitDO> last;
+    {
+        auto records = OvPropertyMappedObject::recordsOf<TestHitDO>(
+            OvPropertyMappedObject::createObjectsFromArray(TestHitDO::recordClass(), json(text.c_str())));
+        ASSERT_EQ(records.size(), 300u);
+        image = records[7]->mainImage();
+        last = records.back();
+    }
+    EXPECT_EQ(image->url(), "m7");
+    EXPECT_EQ(last->programId(), "P299");
+    EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(last->images()).at(0)->url(), "u299");
+    // Written after the mapping, away from it.
+    last->setEnvironmentPropertyWithName("mainImage", json(R"({"url":"w"})"), "TestImageDO");
+    EXPECT_EQ(last->mainImage()->url(), "w");
+    last.reset();
+    EXPECT_EQ(image->url(), "m7");
+    EXPECT_EQ(image->toDictionary()["url"], base::Value("m7"));
 }
 
 }  // namespace
