@@ -91,7 +91,14 @@ void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
         at = aligned(cursor_);
     }
     cursor_ = at + size;
+    ++allocations_;
     return at;
+}
+
+void RecordArena::close() noexcept {
+    // The mapping's bias goes, its allocations stay counted.
+    const std::size_t change = allocations_ - kOpen;
+    if (references_.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
 }
 
 void RecordArena::release() noexcept {
@@ -118,7 +125,7 @@ public:
     ~RecordArenaScope() {
         if (!arena_) return;
         currentArena = nullptr;
-        arena_->release();
+        arena_->close();
     }
     RecordArenaScope(const RecordArenaScope&) = delete;
     RecordArenaScope& operator=(const RecordArenaScope&) = delete;
@@ -357,7 +364,6 @@ void OvPropertyMappedObject::makeFields(std::size_t count) {
     if (auto* arena = detail::RecordArena::current()) {
         auto* at = static_cast<base::Value*>(arena->allocate(count * sizeof(base::Value), alignof(base::Value)));
         std::uninitialized_default_construct_n(at, count);
-        arena->retain();
         fieldsArena_ = arena;
         fields_ = at;
     } else {

@@ -62,8 +62,9 @@ class RecordArena {
 public:
     // The arena of the mapping running on this thread, if any.
     static RecordArena* current() noexcept;
+    // Only the mapping's own thread allocates, while the mapping runs. Each
+    // allocation holds the arena alive until it is given back with release().
     void* allocate(std::size_t size, std::size_t alignment);
-    void retain() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
     void release() noexcept;
 
 private:
@@ -73,27 +74,30 @@ private:
     struct Chunk {
         Chunk* next;
     };
-    std::atomic<std::size_t> references_{1};
+    // The allocations not yet given back, and while the mapping runs a bias
+    // that stands for the mapping itself and for its allocations, which it
+    // counts in allocations_ and adds when it ends.
+    static constexpr std::size_t kOpen = std::size_t{1} << 48;
+    std::atomic<std::size_t> references_{kOpen};
+    std::size_t allocations_ = 0;
+    void close() noexcept;
     Chunk* chunks_ = nullptr;
     char* cursor_ = nullptr;
     char* end_ = nullptr;
     std::size_t held_ = 0;  // the chunks' bytes
 };
 
-// The allocator of records in an arena: each copy (a record's control block
-// keeps one) holds the arena alive.
+// The allocator of records in an arena (a record's control block keeps a
+// copy, to give the record's memory back).
 template <class T>
 class RecordArenaAllocator {
 public:
     using value_type = T;
-    explicit RecordArenaAllocator(RecordArena* arena) noexcept : arena_(arena) { arena_->retain(); }
-    RecordArenaAllocator(const RecordArenaAllocator& other) noexcept : RecordArenaAllocator(other.arena_) {}
+    explicit RecordArenaAllocator(RecordArena* arena) noexcept : arena_(arena) {}
     template <class U>
-    RecordArenaAllocator(const RecordArenaAllocator<U>& other) noexcept : RecordArenaAllocator(other.arena()) {}
-    RecordArenaAllocator& operator=(const RecordArenaAllocator&) = delete;
-    ~RecordArenaAllocator() { arena_->release(); }
+    RecordArenaAllocator(const RecordArenaAllocator<U>& other) noexcept : arena_(other.arena()) {}
     T* allocate(std::size_t n) { return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, std::size_t) noexcept {}
+    void deallocate(T*, std::size_t) noexcept { arena_->release(); }
     RecordArena* arena() const noexcept { return arena_; }
     template <class U>
     bool operator==(const RecordArenaAllocator<U>& other) const noexcept {

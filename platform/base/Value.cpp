@@ -201,22 +201,14 @@ Value ValueAccess::fromNode(Document* document, std::uint32_t index) {
     case DocumentNode::True: return Value(true);
     case DocumentNode::Integer: return Value(static_cast<long long>(node.integer));
     case DocumentNode::Double: return Value(node.number);
-    case DocumentNode::String: {
-        Value out;
-        if (node.text.size == 0) {
-            out.v_ = Value::Text(std::string_view());
-        } else {
-            document->retain();
-            out.v_ = Value::Text(document, node.text.offset, node.text.size);
-        }
-        return out;
-    }
+    case DocumentNode::String:
+        if (node.text.size == 0) return Value(Value::Text(std::string_view()));
+        document->retain();
+        return Value(Value::Text(document, node.text.offset, node.text.size));
     case DocumentNode::Array:
     case DocumentNode::Object: {
         document->retain();
-        Value out;
-        out.v_ = Value::Parsed(document, index, node.kind == DocumentNode::Array);
-        return out;
+        return Value(Value::Parsed(document, index, node.kind == DocumentNode::Array));
     }
     }
     return {};
@@ -237,9 +229,7 @@ Value ValueAccess::innerNode(Document* document, std::uint32_t index) {
     case DocumentNode::String: return Value(document->textOf(node));
     case DocumentNode::Array:
     case DocumentNode::Object: {
-        Value out;
-        out.v_ = Value::Parsed(document, index, node.kind == DocumentNode::Array, true);
-        return out;
+        return Value(Value::Parsed(document, index, node.kind == DocumentNode::Array, true));
     }
     default: return fromNode(document, index);
     }
@@ -370,9 +360,7 @@ Value ValueAccess::detachedFrom(const Document* document, Value value, int depth
         // Right in the container: an inner element. Deeper down, in an
         // ordinary container that may be held anywhere: a copy.
         if (depth == kDetachDepth) {
-            Value inner;
-            inner.v_ = Value::Parsed(p->document(), p->index(), p->isArray(), true);
-            return inner;
+            return Value(Value::Parsed(p->document(), p->index(), p->isArray(), true));
         }
         return ownCopy(value);
     } else if (depth > 0) {

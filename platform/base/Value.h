@@ -273,6 +273,10 @@ private:
         bool inner_ = false;
     };
 
+    // Made in place, without a visit of the storage's alternatives.
+    explicit Value(Text text) noexcept : v_(std::in_place_type<Text>, std::move(text)) {}
+    explicit Value(Parsed parsed) noexcept : v_(std::in_place_type<Parsed>, std::move(parsed)) {}
+
     static constexpr std::size_t kParsedIndex = 11;  // Parsed's place in Storage
     Type parsedType() const;
     std::string_view textView() const;
