@@ -192,8 +192,10 @@ struct RecordClass::MappingPlan {
         // The type names a record class that was not registered yet when the
         // plan was made; it is looked up again at each mapping.
         bool lookUpType = false;
-        // A nested record or an array: made by the mapping, not read as it is.
-        bool isDerived() const { return isArray || instanceClass || lookUpType; }
+        // A nested record or an array of records: made by the mapping, not
+        // read as it is. (An array of plain values of a parsed answer is the
+        // answer's own, read when asked.)
+        bool isDerived() const { return (isArray && elementClass) || instanceClass || lookUpType; }
     };
     std::vector<Step> steps;
     std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
@@ -205,6 +207,7 @@ struct RecordClass::MappingPlan {
     // answer when asked.
     std::vector<std::string> slotKeys;
     std::vector<int> derivedSlots;
+    std::vector<char> slotIsArray;  // by field: the step that writes it last maps an array
     std::vector<std::size_t> lastStepOfSlot;
     std::size_t derivedCount = 0;
     // The stored steps that make a nested record or an array, in step order.
@@ -254,6 +257,7 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
         plan->slotKeys.resize(plan->slots.size());
         plan->lastStepOfSlot.resize(plan->slots.size());
         plan->derivedSlots.assign(plan->slots.size(), -1);
+        plan->slotIsArray.assign(plan->slots.size(), 0);
         for (std::size_t i = 0; i < plan->steps.size(); ++i) {
             const auto& step = plan->steps[i];
             if (!step.entry.declaration->stored) continue;
@@ -266,6 +270,7 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
             const auto& step = plan->steps[plan->lastStepOfSlot[slot]];
             if (step.isDerived())
                 plan->derivedSlots[slot] = static_cast<int>(plan->derivedCount++);
+            plan->slotIsArray[slot] = step.isArray;
         }
         std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
         plan->mappedKeys.erase(std::unique(plan->mappedKeys.begin(), plan->mappedKeys.end()), plan->mappedKeys.end());
@@ -556,7 +561,14 @@ base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass
     const std::size_t count = collection.size();
     base::Array out;
     out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) out.push_back(createInstanceOf(cls, collection[i]));
+    if (collection.isParsedInPlace()) {
+        // One walk along the answer's elements (which making the records
+        // never changes).
+        collection.forEachElement([&](const base::Value& e) { out.push_back(createInstanceOf(cls, e)); });
+    } else {
+        // By place: making a record may rewrite the list it comes from.
+        for (std::size_t i = 0; i < count; ++i) out.push_back(createInstanceOf(cls, collection[i]));
+    }
     return base::Value(std::move(out));
 }
 
@@ -587,9 +599,14 @@ bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) 
     }
     // The answer's own value as it was read (the record keeps what it was
     // made from, as a record holding copies would); its null marker leaves
-    // the field empty.
+    // the field empty. An array field is an array whatever the answer holds
+    // (a missing key or another kind gives an empty one), as the mapping
+    // makes it.
     out = source_.valueAsRead(plan_->slotKeys[it->second]);
-    if (out.isNull()) out = base::Value();
+    if (out.isNull())
+        out = base::Value();
+    else if (plan_->slotIsArray[it->second] && !out.isArray())
+        out = base::Value::array();
     return true;
 }
 

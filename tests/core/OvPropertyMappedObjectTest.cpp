@@ -1,3 +1,4 @@
+#include "core/IndexPointDO.h"
 #include "core/OvMutablePropertyMappedObject.h"
 #include "core/OvPropertyMappedObject.h"
 #include "core/OvUtilLib.h"
@@ -429,6 +430,29 @@ TEST_F(OvPropertyMappedObjectTest, RecordsMadeTogetherOutliveTheAnswerAndEachOth
     last.reset();
     EXPECT_EQ(image->url(), "m7");
     EXPECT_EQ(image->toDictionary()["url"], base::Value("m7"));
+}
+
+TEST_F(OvPropertyMappedObjectTest, AnArrayOfPlainValuesReadsAlikeFromParsedAndBuiltAnswers) {
+    // The parsed answer's array is read when asked; a built one is mapped.
+    struct Case {
+        const char* what;
+        const char* text;
+        bool absent;
+        std::size_t size;
+    };
+    for (const Case c : {Case{"missing", R"({})", false, 0}, Case{"null", R"({"mentionedList":null})", true, 0},
+                         Case{"a text", R"({"mentionedList":"x"})", false, 0},
+                         Case{"a dictionary", R"({"mentionedList":{"a":1}})", false, 0},
+                         Case{"a list", R"({"mentionedList":[1,"a",{"b":2}]})", false, 3}}) {
+        SCOPED_TRACE(c.what);
+        auto parsed = IndexPointDO::createFromDictionary(json(c.text));
+        auto built = IndexPointDO::createFromDictionary(json(c.text).deepCopy());
+        EXPECT_EQ(parsed->mentionedList().isAbsent(), c.absent);
+        EXPECT_EQ(parsed->mentionedList().isArray(), !c.absent);
+        EXPECT_EQ(parsed->mentionedList().size(), c.size);
+        EXPECT_EQ(parsed->mentionedList(), built->mentionedList());
+        EXPECT_EQ(parsed->toDictionary(), built->toDictionary());
+    }
 }
 
 }  // namespace
