@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -47,12 +48,14 @@ Value::ParseResult failure(const std::string& why) {
 // comes as remembered costs one comparison, and its object needs no sorting.
 class KeyArea {
 public:
-    KeyArea() : slots_(kFirstSlots, kEmpty) {}
+    // `texts`: the start of the parser's text buffer, which the keys given
+    // lie in.
+    explicit KeyArea(const char* texts) : texts_(texts), slots_(kFirstSlots, kEmpty) {}
 
     // The first key of an object under the key `parent` (0 for none).
     std::uint32_t internFirst(std::uint32_t parent, std::string_view key) {
         const std::uint32_t hint = parent ? field(parent, kFirstChild) : rootFirst_;
-        if (hint && view(hint) == key) return hint;
+        if (hint && holds(hint, key)) return hint;
         const std::uint32_t at = intern(key);
         if (parent)
             setField(parent, kFirstChild, at);
@@ -65,7 +68,7 @@ public:
     std::uint32_t internAfter(std::uint32_t previous, std::string_view key, bool& ascending) {
         const std::uint32_t hint = field(previous, kNext);
         const std::uint32_t predicted = hint & ~kSortsAfter;
-        if (predicted && view(predicted) == key) {
+        if (predicted && holds(predicted, key)) {
             if (!(hint & kSortsAfter)) ascending = false;
             return predicted;
         }
@@ -86,8 +89,37 @@ public:
                 if (++used_ * 2 > slots_.size()) grow();
                 return at;
             }
-            if (view(at) == key) return at;
+            if (holds(at, key)) return at;
         }
+    }
+    // Whether the key at `at` is `key`. A key of the area has twelve bytes
+    // of the area before it, and a key of the parser's buffer its four
+    // length bytes and the texts before it: a short key is compared as the
+    // end of one word read across its start.
+    bool holds(std::uint32_t at, std::string_view key) const {
+        std::uint32_t size;
+        std::memcpy(&size, area_.data() + at - sizeof size, sizeof size);
+        if (size != key.size()) return false;
+        const char* mine = area_.data() + at;
+        const char* theirs = key.data();
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint64_t a, b;
+            if (size == 0) return true;
+            if (size <= 8 && theirs + size >= texts_ + 8) {
+                std::memcpy(&a, mine + size - 8, 8);
+                std::memcpy(&b, theirs + size - 8, 8);
+                return ((a ^ b) >> (8 * (8 - size))) == 0;
+            }
+            if (size > 8 && size <= 16) {
+                std::uint64_t c, d;
+                std::memcpy(&a, mine, 8);
+                std::memcpy(&b, theirs, 8);
+                std::memcpy(&c, mine + size - 8, 8);
+                std::memcpy(&d, theirs + size - 8, 8);
+                return ((a ^ b) | (c ^ d)) == 0;
+            }
+        }
+        return std::memcmp(mine, theirs, size) == 0;
     }
     std::string_view view(std::uint32_t at) const {
         std::uint32_t size;
@@ -145,6 +177,7 @@ private:
         }
     }
 
+    const char* texts_;
     std::string area_;
     std::vector<std::uint32_t> slots_;
     std::size_t used_ = 0;
@@ -223,50 +256,42 @@ public:
     DocumentWriter(const simdjson::dom::document& parsed, detail::Document* document, std::uint32_t textsStart,
                    std::size_t characters)
         : words_(parsed.tape.get()), texts_(parsed.string_buf.get()), document_(document), nodes_(document->nodes()),
-          nextText_(textsStart), textsEnd_(textsStart + characters) {}
+          nextText_(textsStart), textsEnd_(textsStart + characters),
+          keys_(reinterpret_cast<const char*>(parsed.string_buf.get())) {}
 
     // Writes the value at tape word `at` into the node; answers the word
     // after the value. `parent`: the key the value lies under (an array's
     // elements lie under the array's key), 0 for none.
     std::size_t write(std::size_t at, std::uint32_t index, std::uint32_t parent) {
+        if (const std::size_t next = writeScalar(at, nodes_[index])) return next;
+        return writeContainer(at, index, parent);
+    }
+
+    // Hands the key area over to the document.
+    // Hands the key area over to the document.
+    void finish() {
+        const std::string& area = keys_.area();
+        document_->keys = static_cast<char*>(::operator new(std::max<std::size_t>(area.size(), 1)));
+        std::memcpy(document_->keys, area.data(), area.size());
+    }
+
+private:
+    // A value that is not a container; answers the word after it, or 0 for
+    // a container (which the caller writes).
+    [[gnu::always_inline]] std::size_t writeScalar(std::size_t at, detail::DocumentNode& node) {
         namespace tape = simdjson::internal;
         using Node = detail::DocumentNode;
         const std::uint64_t word = words_[at];
-        const std::uint64_t payload = word & tape::JSON_VALUE_MASK;
-        Node& node = nodes_[index];
         node.written = 0;
         switch (static_cast<char>(word >> 56)) {
-        case '[': {
-            const std::size_t end = static_cast<std::uint32_t>(payload);
-            const std::uint32_t count = countOf(at, payload);
-            const std::uint32_t first = reserve(count);
-            node.kind = Node::Array;
-            node.children = {first, count};
-            std::size_t next = at + 1;
-            for (std::uint32_t i = first; i < first + count; ++i) {
-                nodes_[i].key = 0;
-                next = write(next, i, parent);
-            }
-            return end;
-        }
-        case '{': {
-            const std::size_t end = static_cast<std::uint32_t>(payload);
-            const std::uint32_t count = countOf(at, payload);
-            const std::uint32_t first = reserve(count);
-            node.kind = Node::Object;
-            std::size_t next = at + 1;
-            std::uint32_t previous = 0;
-            bool ascending = true;
-            for (std::uint32_t i = first; i < first + count; ++i) {
-                const std::string_view name = textAt(words_[next++] & tape::JSON_VALUE_MASK);
-                const std::uint32_t key =
-                    previous ? keys_.internAfter(previous, name, ascending) : keys_.internFirst(parent, name);
-                nodes_[i].key = key;
-                next = write(next, i, key);
-                previous = key;
-            }
-            nodes_[index].children = {first, ascending ? count : sortByKey(first, count)};
-            return end;
+        case '"': {
+            const std::string_view text = textAt(word & tape::JSON_VALUE_MASK);
+            if (nextText_ + text.size() > textsEnd_) throw std::length_error("JSON text misread");
+            node.kind = Node::String;
+            node.text = {nextText_, static_cast<std::uint32_t>(text.size())};
+            std::memcpy(document_->characters() + nextText_, text.data(), text.size());
+            nextText_ += static_cast<std::uint32_t>(text.size());
+            return at + 1;
         }
         case 'l':
             node.kind = Node::Integer;
@@ -288,30 +313,50 @@ public:
             node.kind = Node::Double;
             std::memcpy(&node.number, &words_[at + 1], sizeof node.number);
             return at + 2;
-        case '"': {
-            const std::string_view text = textAt(payload);
-            if (nextText_ + text.size() > textsEnd_) throw std::length_error("JSON text misread");
-            node.kind = Node::String;
-            node.text = {nextText_, static_cast<std::uint32_t>(text.size())};
-            std::memcpy(document_->characters() + nextText_, text.data(), text.size());
-            nextText_ += static_cast<std::uint32_t>(text.size());
-            return at + 1;
-        }
         case 't': node.kind = Node::True; return at + 1;
         case 'f': node.kind = Node::False; return at + 1;
         case 'n': node.kind = Node::Null; return at + 1;
+        case '[':
+        case '{': return 0;
         default: throw std::length_error("JSON text misread");
         }
     }
 
-    // Hands the key area over to the document.
-    void finish() {
-        const std::string& area = keys_.area();
-        document_->keys = static_cast<char*>(::operator new(std::max<std::size_t>(area.size(), 1)));
-        std::memcpy(document_->keys, area.data(), area.size());
+    std::size_t writeContainer(std::size_t at, std::uint32_t index, std::uint32_t parent) {
+        namespace tape = simdjson::internal;
+        using Node = detail::DocumentNode;
+        const std::uint64_t word = words_[at];
+        const std::uint64_t payload = word & tape::JSON_VALUE_MASK;
+        const std::size_t end = static_cast<std::uint32_t>(payload);
+        const std::uint32_t count = countOf(at, payload);
+        const std::uint32_t first = reserve(count);
+        std::size_t next = at + 1;
+        if (static_cast<char>(word >> 56) == '[') {
+            nodes_[index].kind = Node::Array;
+            nodes_[index].children = {first, count};
+            for (std::uint32_t i = first; i < first + count; ++i) {
+                nodes_[i].key = 0;
+                const std::size_t after = writeScalar(next, nodes_[i]);
+                next = after ? after : writeContainer(next, i, parent);
+            }
+            return end;
+        }
+        nodes_[index].kind = Node::Object;
+        std::uint32_t previous = 0;
+        bool ascending = true;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            const std::string_view name = textAt(words_[next++] & tape::JSON_VALUE_MASK);
+            const std::uint32_t key =
+                previous ? keys_.internAfter(previous, name, ascending) : keys_.internFirst(parent, name);
+            nodes_[i].key = key;
+            const std::size_t after = writeScalar(next, nodes_[i]);
+            next = after ? after : writeContainer(next, i, key);
+            previous = key;
+        }
+        nodes_[index].children = {first, ascending ? count : sortByKey(first, count)};
+        return end;
     }
 
-private:
     std::string_view textAt(std::uint64_t offset) const {
         std::uint32_t size;
         std::memcpy(&size, texts_ + offset, sizeof size);

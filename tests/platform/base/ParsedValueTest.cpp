@@ -78,6 +78,33 @@ TEST(ParsedValue, AnObjectWithManyKeysOutOfOrderIsSortedAndFound) {
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 
+// The reader remembers which key came after which last time; a key of the
+// same length that differs from the remembered one in its first, a middle
+// or its last character is another key, whatever the length.
+TEST(ParsedValue, KeysThatDifferFromTheRememberedOneInOneCharacterAreToldApart) {
+    for (std::size_t size : {1, 2, 3, 7, 8, 9, 15, 16, 17, 24}) {
+        SCOPED_TRACE(size);
+        const std::string key(size, 'k');
+        std::vector<std::string> variants = {key};
+        for (std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+            std::string variant = key;
+            variant[at] = 'q';
+            variants.push_back(variant);
+        }
+        std::string list;
+        for (std::size_t i = 0; i < variants.size(); ++i)
+            list += (i ? "," : "") + std::string(R"({"a":0,")") + variants[i] + "\":" + std::to_string(i) + "}";
+        // One of them first in the text as well.
+        const Value v = parse("{\"" + variants[1] + "\":-1,\"list\":[" + list + "]}");
+        EXPECT_EQ(v[variants[1]], Value(-1));
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            const Value object = v["list"][i];
+            EXPECT_EQ(object.size(), 2u);
+            EXPECT_EQ(object[variants[i]], Value(static_cast<long long>(i))) << variants[i];
+        }
+    }
+}
+
 TEST(ParsedValue, AWriteThroughAnyHolderIsSeenByEveryHolder) {
     Value root = parse(R"({"list":[1,{"x":"a"}],"other":{"y":2}})");
     Value list = root["list"];  // taken before any write
