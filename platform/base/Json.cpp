@@ -184,79 +184,20 @@ private:
     std::uint32_t rootFirst_ = 0;
 };
 
-// What a document for the tape needs: its nodes and the bytes of its texts.
+// Where a reading's tape and texts end in the parser's buffers, for
+// handing their pages back.
 struct Extent {
-    std::size_t nodes = 0;
-    std::size_t characters = 0;
     const char* textsEnd = nullptr;  // past the last text (or key) in the parser's text buffer
     std::size_t tapeWords = 0;       // the tape of a text that was read, else none
 };
 
-// One walk along the parser's tape, telling values from keys.
-Extent measure(const simdjson::dom::document& parsed) {
-    namespace tape = simdjson::internal;
-    Extent extent;
-    const std::uint64_t* words = parsed.tape.get();
-    const std::uint8_t* texts = parsed.string_buf.get();
-    extent.tapeWords = words[0] & tape::JSON_VALUE_MASK;
-    const std::size_t end = extent.tapeWords - 1;  // the last word closes the root
-    // Per open container: whether it is an object whose next word is a key.
-    bool object[kMaxDepth + 2] = {false};
-    bool keyNext[kMaxDepth + 2] = {false};
-    std::size_t depth = 0;
-    std::size_t lastText = 0;
-    bool anyText = false;
-    for (std::size_t i = 1; i < end; ++i) {
-        const std::uint64_t word = words[i];
-        const char type = static_cast<char>(word >> 56);
-        if (type == '}' || type == ']') {
-            --depth;
-            continue;
-        }
-        if (type == '"') {
-            lastText = word & tape::JSON_VALUE_MASK;
-            anyText = true;
-        }
-        if (object[depth] && keyNext[depth]) {
-            keyNext[depth] = false;  // a key
-            continue;
-        }
-        ++extent.nodes;
-        if (object[depth]) keyNext[depth] = true;
-        switch (type) {
-        case '"': {
-            std::uint32_t size;
-            std::memcpy(&size, texts + lastText, sizeof size);
-            extent.characters += size;
-            break;
-        }
-        case 'l':
-        case 'u':
-        case 'd': ++i; break;  // the number lies in the next word
-        case '{':
-        case '[':
-            // The parser refuses deeper texts; this only guards the arrays.
-            if (++depth > kMaxDepth) throw std::length_error("JSON text nested too deeply");
-            object[depth] = type == '{';
-            keyNext[depth] = type == '{';
-            break;
-        default: break;
-        }
-    }
-    if (anyText) {
-        std::uint32_t size;
-        std::memcpy(&size, texts + lastText, sizeof size);
-        extent.textsEnd = reinterpret_cast<const char*>(texts + lastText + sizeof size + size + 1);
-    }
-    return extent;
-}
-
 class DocumentWriter {
 public:
-    DocumentWriter(const simdjson::dom::document& parsed, detail::Document* document, std::uint32_t textsStart,
-                   std::size_t characters)
+    // The document has room for every node and text the tape can hold; the
+    // writer checks each against that room.
+    DocumentWriter(const simdjson::dom::document& parsed, detail::Document* document)
         : words_(parsed.tape.get()), texts_(parsed.string_buf.get()), document_(document), nodes_(document->nodes()),
-          nextText_(textsStart), textsEnd_(textsStart + characters),
+          textsEnd_(document->size),
           keys_(reinterpret_cast<const char*>(parsed.string_buf.get())) {}
 
     // Writes the value at tape word `at` into the node; answers the word
@@ -268,11 +209,20 @@ public:
     }
 
     // Hands the key area over to the document.
-    // Hands the key area over to the document.
-    void finish() {
+    // Hands the key area over to the document, gives back the room it did
+    // not use, and answers where the reading ended in the parser's buffers.
+    Extent finish() {
         const std::string& area = keys_.area();
         document_->keys = static_cast<char*>(::operator new(std::max<std::size_t>(area.size(), 1)));
         std::memcpy(document_->keys, area.data(), area.size());
+        document_->fit(next_, nextText_);
+        Extent extent;
+        extent.tapeWords = words_[0] & simdjson::internal::JSON_VALUE_MASK;
+        if (anyText_) {
+            const std::string_view last = textAt(lastText_);
+            extent.textsEnd = last.data() + last.size() + 1;
+        }
+        return extent;
     }
 
 private:
@@ -357,7 +307,9 @@ private:
         return end;
     }
 
-    std::string_view textAt(std::uint64_t offset) const {
+    std::string_view textAt(std::uint64_t offset) {
+        lastText_ = offset;
+        anyText_ = true;
         std::uint32_t size;
         std::memcpy(&size, texts_ + offset, sizeof size);
         return std::string_view(reinterpret_cast<const char*>(texts_ + offset + sizeof size), size);
@@ -421,19 +373,26 @@ private:
     detail::Document* document_;
     detail::DocumentNode* nodes_;
     std::uint32_t next_ = 1;  // the root is node 0
-    std::uint32_t nextText_;
+    std::uint32_t nextText_ = 0;
     std::size_t textsEnd_;
+    std::uint64_t lastText_ = 0;  // the last text (or key) read, which lies furthest in the parser's buffer
+    bool anyText_ = false;
     KeyArea keys_;
 };
 
-Value readDocument(const simdjson::dom::document& parsed, const Extent& extent) {
-    if (extent.characters > std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
-    detail::Document* document = detail::Document::make(static_cast<std::uint32_t>(extent.nodes), extent.characters);
+Value readDocument(const simdjson::dom::document& parsed, std::size_t textSize, Extent& extent) {
+    // Room for a node for each word of the tape and for as many characters
+    // as the text had (a text's characters are never more than its JSON
+    // form); the writer gives back what it leaves unused.
+    const std::size_t tapeWords = parsed.tape[0] & simdjson::internal::JSON_VALUE_MASK;
+    if (textSize > std::numeric_limits<std::uint32_t>::max() / 2 || tapeWords > std::numeric_limits<std::uint32_t>::max())
+        throw std::bad_alloc();
+    detail::Document* document = detail::Document::make(static_cast<std::uint32_t>(tapeWords), textSize);
     Value out;
     try {
-        DocumentWriter writer(parsed, document, detail::Document::textsStart(), extent.characters);
+        DocumentWriter writer(parsed, document);
         writer.write(1, 0, 0);
-        writer.finish();
+        extent = writer.finish();
         out = ValueAccess::fromNode(document, 0);
     } catch (...) {
         document->release();
@@ -628,8 +587,7 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
         result = failure(simdjson::error_message(error));
     } else {
         try {
-            extent = measure(thread->parser.doc);
-            result = {readDocument(thread->parser.doc, extent), nullptr};
+            result = {readDocument(thread->parser.doc, text.size(), extent), nullptr};
         } catch (const std::bad_alloc&) {
             result = failure("out of memory");
         } catch (const std::length_error& e) {

@@ -15,17 +15,19 @@
 
 namespace base::detail {
 
-// A counted block of characters: one text's, or a whole document's. The
-// characters lie right after the header; a text names them by offset.
+// A counted block of characters: one text's, or a whole document's. A
+// text's characters lie right after the header, a document's in a block of
+// their own; a text names them by offset.
 struct TextBlock {
     TextBlock(std::size_t references, std::size_t size, void (*destroy)(TextBlock*) = nullptr) noexcept
-        : references(references), size(size), destroy(destroy) {}
+        : references(references), size(size), destroy(destroy), chars(reinterpret_cast<char*>(this + 1)) {}
     std::atomic<std::size_t> references;
-    std::size_t size;  // the characters after the header
+    std::size_t size;  // the characters
     // Frees the block when the last reference goes; none for a plain block.
     void (*destroy)(TextBlock*) = nullptr;
-    char* characters() { return reinterpret_cast<char*>(this + 1); }
-    const char* characters() const { return reinterpret_cast<const char*>(this + 1); }
+    char* chars;
+    char* characters() { return chars; }
+    const char* characters() const { return chars; }
 
     void retain() noexcept { references.fetch_add(1, std::memory_order_relaxed); }
     void release() noexcept {
@@ -72,8 +74,8 @@ static_assert(sizeof(DocumentNode) == 16);
 // container, which every holder of it then sees.
 struct Document : TextBlock {
     std::uint32_t nodeCount = 0;
-    std::uint32_t nodesOffset = 0;  // from the block's characters
-    char* keys = nullptr;           // the key area, a block of its own
+    DocumentNode* nodeArray = nullptr;  // a block of its own
+    char* keys = nullptr;               // the key area, a block of its own
     // Containers turned into ordinary ones, by node index; none until the
     // first write. The containers in it are let go with the document.
     struct Written {
@@ -82,10 +84,8 @@ struct Document : TextBlock {
     };
     std::atomic<Written*> written{nullptr};
 
-    const DocumentNode* nodes() const {
-        return reinterpret_cast<const DocumentNode*>(characters() + nodesOffset);
-    }
-    DocumentNode* nodes() { return reinterpret_cast<DocumentNode*>(characters() + nodesOffset); }
+    const DocumentNode* nodes() const { return nodeArray; }
+    DocumentNode* nodes() { return nodeArray; }
     const DocumentNode& node(std::uint32_t index) const { return nodes()[index]; }
     std::string_view keyOf(const DocumentNode& child) const {
         std::uint32_t size;
@@ -96,10 +96,12 @@ struct Document : TextBlock {
         return std::string_view(characters() + n.text.offset, n.text.size);
     }
 
-    // A block with room for `nodes` nodes and `characters` bytes of texts
-    // (texts first, from textsStart()), with one reference.
+    // A document with room for up to `nodes` nodes and `characters` bytes
+    // of texts, with one reference.
     static Document* make(std::uint32_t nodes, std::size_t characters);
-    static constexpr std::uint32_t textsStart() { return sizeof(Document) - sizeof(TextBlock); }
+    // Gives back the room a reading left unused, keeping the first `nodes`
+    // nodes and `characters` bytes of texts.
+    void fit(std::uint32_t nodes, std::size_t characters) noexcept;
 
 private:
     Document(std::size_t characters) noexcept : TextBlock(1, characters, &Document::free) {}

@@ -165,14 +165,31 @@ std::string_view Value::textView() const {
 // ---- Parsed documents
 
 Document* Document::make(std::uint32_t nodes, std::size_t characters) {
-    const std::size_t nodesOffset =
-        (textsStart() + characters + alignof(DocumentNode) - 1) & ~(alignof(DocumentNode) - 1);
-    if (nodesOffset > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-    void* memory = ::operator new(sizeof(TextBlock) + nodesOffset + std::size_t{nodes} * sizeof(DocumentNode));
+    auto* texts = static_cast<char*>(std::malloc(std::max<std::size_t>(characters, 1)));
+    auto* nodeArray = static_cast<DocumentNode*>(std::malloc(std::max<std::size_t>(nodes, 1) * sizeof(DocumentNode)));
+    void* memory = texts && nodeArray ? ::operator new(sizeof(Document), std::nothrow) : nullptr;
+    if (!memory) {
+        std::free(texts);
+        std::free(nodeArray);
+        throw std::bad_alloc();
+    }
     auto* document = new (memory) Document(characters);
+    document->chars = texts;
+    document->nodeArray = nodeArray;
     document->nodeCount = nodes;
-    document->nodesOffset = static_cast<std::uint32_t>(nodesOffset);
     return document;
+}
+
+void Document::fit(std::uint32_t nodes, std::size_t characters) noexcept {
+    // Smaller blocks: the allocator gives back their tails (and should it
+    // move one instead, it moves plain bytes).
+    if (characters < size)
+        if (auto* texts = static_cast<char*>(std::realloc(chars, std::max<std::size_t>(characters, 1)))) chars = texts;
+    if (nodes < nodeCount)
+        if (auto* fitted = static_cast<DocumentNode*>(std::realloc(nodeArray, std::max<std::size_t>(nodes, 1) * sizeof(DocumentNode))))
+            nodeArray = fitted;
+    size = std::min(size, characters);
+    nodeCount = std::min(nodeCount, nodes);
 }
 
 void Document::free(TextBlock* block) {
@@ -189,6 +206,8 @@ void Document::free(TextBlock* block) {
         delete written;
     }
     ::operator delete(document->keys);
+    std::free(document->chars);
+    std::free(document->nodeArray);
     document->~Document();
     ::operator delete(static_cast<void*>(document));
 }
