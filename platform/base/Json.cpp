@@ -20,19 +20,17 @@
 #include <limits>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace base {
 
 namespace {
 
 constexpr std::size_t kMaxDepth = 512;
 // A parser keeps its buffers between parses (about 15 bytes for each byte
-// of capacity, of which a parse touches about half). Past this capacity
-// their pages are handed back to the system after each parse, lazily, so
-// that they cost nothing to reuse while the system has no other use for
-// them; and a small text after a big one lets the big buffers go.
+// of capacity, of which a parse touches about half). Buffers grown past
+// this capacity go when the thread next reads a text within it: answers
+// are read on the main thread, where a big one is soon followed by small
+// ones. (Handing their pages back to the system after each big text cost a
+// big text's reading a quarter again: the next reading touches them anew.)
 constexpr std::size_t kKeptParserCapacity = 1u << 20;
 
 Value::ParseResult failure(const std::string& why) {
@@ -184,13 +182,6 @@ private:
     std::uint32_t rootFirst_ = 0;
 };
 
-// Where a reading's tape and texts end in the parser's buffers, for
-// handing their pages back.
-struct Extent {
-    const char* textsEnd = nullptr;  // past the last text (or key) in the parser's text buffer
-    std::size_t tapeWords = 0;       // the tape of a text that was read, else none
-};
-
 class DocumentWriter {
 public:
     // The document has room for every node and text the tape can hold; the
@@ -209,20 +200,13 @@ public:
     }
 
     // Hands the key area over to the document.
-    // Hands the key area over to the document, gives back the room it did
-    // not use, and answers where the reading ended in the parser's buffers.
-    Extent finish() {
+    // Hands the key area over to the document and gives back the room it
+    // did not use.
+    void finish() {
         const std::string& area = keys_.area();
         document_->keys = static_cast<char*>(::operator new(std::max<std::size_t>(area.size(), 1)));
         std::memcpy(document_->keys, area.data(), area.size());
         document_->fit(next_, nextText_);
-        Extent extent;
-        extent.tapeWords = words_[0] & simdjson::internal::JSON_VALUE_MASK;
-        if (anyText_) {
-            const std::string_view last = textAt(lastText_);
-            extent.textsEnd = last.data() + last.size() + 1;
-        }
-        return extent;
     }
 
 private:
@@ -307,9 +291,7 @@ private:
         return end;
     }
 
-    std::string_view textAt(std::uint64_t offset) {
-        lastText_ = offset;
-        anyText_ = true;
+    std::string_view textAt(std::uint64_t offset) const {
         std::uint32_t size;
         std::memcpy(&size, texts_ + offset, sizeof size);
         return std::string_view(reinterpret_cast<const char*>(texts_ + offset + sizeof size), size);
@@ -375,12 +357,10 @@ private:
     std::uint32_t next_ = 1;  // the root is node 0
     std::uint32_t nextText_ = 0;
     std::size_t textsEnd_;
-    std::uint64_t lastText_ = 0;  // the last text (or key) read, which lies furthest in the parser's buffer
-    bool anyText_ = false;
     KeyArea keys_;
 };
 
-Value readDocument(const simdjson::dom::document& parsed, std::size_t textSize, Extent& extent) {
+Value readDocument(const simdjson::dom::document& parsed, std::size_t textSize) {
     // Room for a node for each word of the tape and for as many characters
     // as the text had (a text's characters are never more than its JSON
     // form); the writer gives back what it leaves unused.
@@ -392,7 +372,7 @@ Value readDocument(const simdjson::dom::document& parsed, std::size_t textSize, 
     try {
         DocumentWriter writer(parsed, document);
         writer.write(1, 0, 0);
-        extent = writer.finish();
+        writer.finish();
         out = ValueAccess::fromNode(document, 0);
     } catch (...) {
         document->release();
@@ -491,7 +471,6 @@ struct ThreadParser {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> input;
     std::size_t inputCapacity = 0;
-    bool big = false;  // the buffers grew past kKeptParserCapacity
 
     bool start() {
         return parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxDepth) == simdjson::SUCCESS;
@@ -519,42 +498,16 @@ ThreadParser& threadParser() {
     return *parser;
 }
 
-// Tells the system that the pages wholly inside the range hold nothing
-// worth keeping: it may take them back when it needs memory, and a later
-// write that finds them still there costs nothing more.
-void handBack(const void* start, std::size_t bytes) {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_FREE);
-}
-
-// After a parse: a parser that grew big hands back the pages the parse
-// used, and lets its big buffers go once a small text comes.
-void settle(ThreadParser& thread, std::size_t textSize, const Extent& extent) {
-    auto& parser = thread.parser;
-    if (parser.capacity() <= kKeptParserCapacity) return;
-    if (textSize <= kKeptParserCapacity && thread.big) {
-        ThreadParser fresh;
-        if (fresh.start()) {
-            thread.parser = std::move(fresh.parser);
-            thread.input.reset();
-            thread.inputCapacity = 0;
-            thread.big = false;
-        }
-        return;
+// After a reading: a small text after a big one lets the big buffers go.
+void settle(ThreadParser& thread, std::size_t textSize) {
+    if (thread.parser.capacity() <= kKeptParserCapacity) return;
+    if (textSize > kKeptParserCapacity) return;
+    ThreadParser fresh;
+    if (fresh.start()) {
+        thread.parser = std::move(fresh.parser);
+        thread.input.reset();
+        thread.inputCapacity = 0;
     }
-    thread.big = true;
-    handBack(thread.input.get(), textSize);
-    // The parser's own buffers only after a text it read: what a failed
-    // parse left in them says nothing about their extent.
-    if (!extent.tapeWords) return;
-    const auto& doc = parser.doc;
-    handBack(doc.tape.get(), extent.tapeWords * sizeof(std::uint64_t));
-    const char* texts = reinterpret_cast<const char*>(doc.string_buf.get());
-    if (texts && extent.textsEnd > texts) handBack(texts, static_cast<std::size_t>(extent.textsEnd - texts));
-    if (const auto& stage1 = parser.implementation; stage1 && stage1->structural_indexes)
-        handBack(stage1->structural_indexes.get(), std::size_t{stage1->n_structural_indexes} * sizeof(std::uint32_t));
 }
 
 }  // namespace
@@ -569,7 +522,6 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
         return failure("out of memory");
     }
     Value::ParseResult result;
-    Extent extent;
     simdjson::dom::element root;
     simdjson::error_code error = simdjson::MEMALLOC;
     try {
@@ -587,14 +539,14 @@ Value::ParseResult Value::parseJSON(std::string_view text) {
         result = failure(simdjson::error_message(error));
     } else {
         try {
-            result = {readDocument(thread->parser.doc, text.size(), extent), nullptr};
+            result = {readDocument(thread->parser.doc, text.size()), nullptr};
         } catch (const std::bad_alloc&) {
             result = failure("out of memory");
         } catch (const std::length_error& e) {
             result = failure(e.what());
         }
     }
-    settle(*thread, text.size(), extent);
+    settle(*thread, text.size());
     return result;
 }
 
