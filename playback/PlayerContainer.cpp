@@ -306,12 +306,22 @@ void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel, flo
         reportProgressForChannel();
     stopMediaAnalytics();
 
+    // Only the answer to the latest channel request plays, and only while
+    // that channel is still the current one: the answer for a channel chosen
+    // before, or before a programme or episode, may come after the answer
+    // for what was chosen since, and must not take its place (nor close its
+    // cover when it fails).
+    const std::uint64_t request = ++channelRequest_;
+    auto weak = weakSelf();
     std::weak_ptr<PlayerInterface> facade = PlayerInterface::shared();
-    MediaElementsManager::fetchMediaElementById(idText(channelId), PlayerInterface::shared(),
-                                                [facade](const base::Notification& notification) {
-                                                    if (auto f = facade.lock())
-                                                        f->playChannelWithMediaElementNotification(notification);
-                                                });
+    MediaElementsManager::fetchMediaElementById(
+        idText(channelId), PlayerInterface::shared(),
+        [weak, facade, request, channelId](const base::Notification& notification) {
+            auto self = weak.lock();
+            if (!self || self->channelRequest_ != request) return;
+            if (!self->currentChannel_ || self->currentChannel_->channelId() != channelId) return;
+            if (auto f = facade.lock()) f->playChannelWithMediaElementNotification(notification);
+        });
 
     auto& tracker = CommonTracker::shared();
     if (offset < 0)

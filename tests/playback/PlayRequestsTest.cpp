@@ -286,6 +286,37 @@ TEST_F(PlayRequestsTest, AnotherItemPausesWhileTheNewOneLoadsButARestartOfTheCha
     ASSERT_TRUE(waitForAnswer("yox2"));
 }
 
+// The answer for a channel asked for earlier comes after the answer for what
+// was asked for since: it plays nothing, and what was asked for last stays.
+TEST_F(PlayRequestsTest, ALateAnswerForAChannelNoLongerWantedPlaysNothing) {
+    startedUp();
+    for (const bool programme : {false, true}) {
+        SCOPED_TRACE(programme ? "a programme asked for since" : "another channel asked for since");
+        layFault(R"({"path": "/mediaelement/yox1", "delay": 0.5, "times": 1})");
+        base::SystemConsole::clear();
+        container->playChannel(channel("yox1"));
+        std::string wanted;
+        if (programme) {
+            container->playProgramById(kProgramme, 0, false);
+            ASSERT_TRUE(waitForAnswer(kProgramme));
+            ASSERT_TRUE(facade->currentMediaElementDO());
+            wanted = *facade->currentMediaElementDO()->mediaUrl();
+        } else {
+            container->playChannel(channel("yox2"));
+            ASSERT_TRUE(waitForAnswer("yox2"));
+            wanted = liveURL("yox2");
+        }
+        ASSERT_EQ(controller()->currentURL()->absoluteString(), wanted);
+        ASSERT_TRUE(waitForAnswer("yox1"));
+        EXPECT_EQ(logLines("Playing " + liveURL("yox1")), 0u);
+        EXPECT_EQ(controller()->currentURL()->absoluteString(), wanted);
+        EXPECT_EQ(container->currentChannel() ? container->currentChannel()->channelId() : std::nullopt,
+                  programme ? std::nullopt : std::optional<std::string>("yox2"));
+        ASSERT_TRUE(waitForItem(wanted));
+        RootViewController::shared()->dismissViewControllerAnimated(false);
+    }
+}
+
 TEST_F(PlayRequestsTest, AChannelAfterAPodcastOrADownloadChoosesTheLivePlayer) {
     startedUp();
     container->playPodcast(episode());
