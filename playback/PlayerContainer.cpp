@@ -750,15 +750,24 @@ void PlayerContainer::playProgramById(const std::string& programId, float offset
 
     base::NotificationCenter::defaultCenter()->post(kBufferingNotification);
 
+    // As with channels, only the answers to the latest programme request
+    // count, and only while that programme is still the current one.
+    const std::uint64_t request = ++programRequest_;
     auto weak = weakSelf();
+    auto answersTheRequest = [weak, request, programId]() -> std::shared_ptr<PlayerContainer> {
+        auto self = weak.lock();
+        if (!self || self->programRequest_ != request || self->currentProgramId_ != programId) return nullptr;
+        return self;
+    };
     auto target = std::static_pointer_cast<PlayerContainer>(sharedFromThis());
-    MediaElementsManager::fetchMediaElementById(programId, target, [weak](const base::Notification& notification) {
-        if (auto self = weak.lock()) self->elementFetched(notification);
-    });
+    MediaElementsManager::fetchMediaElementById(programId, target,
+                                                [answersTheRequest](const base::Notification& notification) {
+                                                    if (auto self = answersTheRequest()) self->elementFetched(notification);
+                                                });
     currentCategoryId_.reset();
     SingleProgramManager::fetchProgramId(idText(currentProgramId_), target,
-                                         [weak](const base::Notification& notification) {
-                                             if (auto self = weak.lock()) self->programDoFetched(notification);
+                                         [answersTheRequest](const base::Notification& notification) {
+                                             if (auto self = answersTheRequest()) self->programDoFetched(notification);
                                          });
     layoutSubviews();
 }

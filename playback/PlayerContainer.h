@@ -417,8 +417,10 @@ private:
     gfx::ImagePtr lastChannelImage_;
     std::optional<std::string> lastRequestedChannelImageURL_ = std::string();
     std::uint64_t channelImageRequest_ = 0;
-    // Counts the channel requests; an answer to an earlier one is dropped.
+    // Count the channel and programme requests; an answer to an earlier one
+    // is dropped.
     std::uint64_t channelRequest_ = 0;
+    std::uint64_t programRequest_ = 0;
     net::HttpTask channelImageTask_;
     std::shared_ptr<base::Timer> mediaAnalyticsSetupTimer_;
     std::shared_ptr<base::Timer> openFullPlayerTimer_;

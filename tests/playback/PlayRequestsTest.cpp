@@ -288,15 +288,28 @@ TEST_F(PlayRequestsTest, AnotherItemPausesWhileTheNewOneLoadsButARestartOfTheCha
 
 // The answer for a channel asked for earlier comes after the answer for what
 // was asked for since: it plays nothing, and what was asked for last stays.
-TEST_F(PlayRequestsTest, ALateAnswerForAChannelNoLongerWantedPlaysNothing) {
+TEST_F(PlayRequestsTest, ALateAnswerForAnItemNoLongerWantedPlaysNothing) {
     startedUp();
-    for (const bool programme : {false, true}) {
-        SCOPED_TRACE(programme ? "a programme asked for since" : "another channel asked for since");
-        layFault(R"({"path": "/mediaelement/yox1", "delay": 0.5, "times": 1})");
+    struct Case {
+        const char* what;
+        bool lateIsProgramme;  // else the channel yox1
+        bool sinceIsProgramme;  // else the channel yox2
+    };
+    // The programme first: once it plays, asking for it again only resumes it.
+    for (const Case c : {Case{"a programme, then a channel", true, false},
+                         Case{"a channel, then another channel", false, false},
+                         Case{"a channel, then a programme", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const std::string late = c.lateIsProgramme ? kProgramme : "yox1";
+        const std::string lateURL = c.lateIsProgramme ? *element(kProgramme)->mediaUrl() : liveURL("yox1");
+        layFault(R"({"path": "/mediaelement/)" + late + R"(", "delay": 0.5, "times": 1})");
         base::SystemConsole::clear();
-        container->playChannel(channel("yox1"));
+        if (c.lateIsProgramme)
+            container->playProgramById(kProgramme, 0, false);
+        else
+            container->playChannel(channel("yox1"));
         std::string wanted;
-        if (programme) {
+        if (c.sinceIsProgramme) {
             container->playProgramById(kProgramme, 0, false);
             ASSERT_TRUE(waitForAnswer(kProgramme));
             ASSERT_TRUE(facade->currentMediaElementDO());
@@ -307,11 +320,11 @@ TEST_F(PlayRequestsTest, ALateAnswerForAChannelNoLongerWantedPlaysNothing) {
             wanted = liveURL("yox2");
         }
         ASSERT_EQ(controller()->currentURL()->absoluteString(), wanted);
-        ASSERT_TRUE(waitForAnswer("yox1"));
-        EXPECT_EQ(logLines("Playing " + liveURL("yox1")), 0u);
+        ASSERT_TRUE(waitForAnswer(late));
+        EXPECT_EQ(logLines("Playing " + lateURL), 0u);
         EXPECT_EQ(controller()->currentURL()->absoluteString(), wanted);
         EXPECT_EQ(container->currentChannel() ? container->currentChannel()->channelId() : std::nullopt,
-                  programme ? std::nullopt : std::optional<std::string>("yox2"));
+                  c.sinceIsProgramme ? std::nullopt : std::optional<std::string>("yox2"));
         ASSERT_TRUE(waitForItem(wanted));
         RootViewController::shared()->dismissViewControllerAnimated(false);
     }
