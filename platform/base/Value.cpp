@@ -183,11 +183,13 @@ Document* Document::make(std::uint32_t nodes, std::size_t characters) {
 void Document::fit(std::uint32_t nodes, std::size_t characters) noexcept {
     // Smaller blocks: the allocator gives back their tails (and should it
     // move one instead, it moves plain bytes).
-    if (characters < size)
+    if (characters < size) {
         if (auto* texts = static_cast<char*>(std::realloc(chars, std::max<std::size_t>(characters, 1)))) chars = texts;
-    if (nodes < nodeCount)
-        if (auto* fitted = static_cast<DocumentNode*>(std::realloc(nodeArray, std::max<std::size_t>(nodes, 1) * sizeof(DocumentNode))))
-            nodeArray = fitted;
+    }
+    if (nodes < nodeCount) {
+        const std::size_t bytes = std::max<std::size_t>(nodes, 1) * sizeof(DocumentNode);
+        if (auto* fitted = static_cast<DocumentNode*>(std::realloc(nodeArray, bytes))) nodeArray = fitted;
+    }
     size = std::min(size, characters);
     nodeCount = std::min(nodeCount, nodes);
 }
