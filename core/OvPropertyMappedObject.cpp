@@ -7,11 +7,11 @@
 #include "base/SystemConsole.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace radio {
 
@@ -201,14 +201,12 @@ struct RecordClass::MappingPlan {
     std::map<std::string, std::size_t, std::less<>> slots;  // stored property name -> field
     std::vector<std::string> mappedKeys;                     // sorted keys of the stored properties
     std::vector<std::size_t> stepsByKey;  // the stored steps, in the order of their keys
-    // By field: the key of the step that writes it last, and the place of
-    // the field among the derived ones (nested records, arrays), or -1 for
+    // By field: the step that writes it last, and the place of the field
+    // among the derived ones (nested records, arrays of records), or -1 for
     // a field that a record made from a parsed answer reads from the
     // answer when asked.
-    std::vector<std::string> slotKeys;
-    std::vector<int> derivedSlots;
-    std::vector<char> slotIsArray;  // by field: the step that writes it last maps an array
     std::vector<std::size_t> lastStepOfSlot;
+    std::vector<int> derivedSlots;
     std::size_t derivedCount = 0;
     // The stored steps that make a nested record or an array, in step order.
     std::vector<std::size_t> derivedSteps;
@@ -254,23 +252,16 @@ const RecordClass::MappingPlan& RecordClass::mappingPlan(const OvPropertyMappedO
             if (plan->steps[i].entry.declaration->stored) plan->stepsByKey.push_back(i);
         std::stable_sort(plan->stepsByKey.begin(), plan->stepsByKey.end(),
                          [&](std::size_t a, std::size_t b) { return plan->steps[a].key < plan->steps[b].key; });
-        plan->slotKeys.resize(plan->slots.size());
         plan->lastStepOfSlot.resize(plan->slots.size());
         plan->derivedSlots.assign(plan->slots.size(), -1);
-        plan->slotIsArray.assign(plan->slots.size(), 0);
-        for (std::size_t i = 0; i < plan->steps.size(); ++i) {
-            const auto& step = plan->steps[i];
-            if (!step.entry.declaration->stored) continue;
-            plan->slotKeys[step.slot] = step.key;
-            plan->lastStepOfSlot[step.slot] = i;
-        }
+        for (std::size_t i = 0; i < plan->steps.size(); ++i)
+            if (plan->steps[i].entry.declaration->stored) plan->lastStepOfSlot[plan->steps[i].slot] = i;
         for (std::size_t i = 0; i < plan->steps.size(); ++i)
             if (plan->steps[i].entry.declaration->stored && plan->steps[i].isDerived()) plan->derivedSteps.push_back(i);
         for (std::size_t slot = 0; slot < plan->slots.size(); ++slot) {
             const auto& step = plan->steps[plan->lastStepOfSlot[slot]];
             if (step.isDerived())
                 plan->derivedSlots[slot] = static_cast<int>(plan->derivedCount++);
-            plan->slotIsArray[slot] = step.isArray;
         }
         std::sort(plan->mappedKeys.begin(), plan->mappedKeys.end());
         plan->mappedKeys.erase(std::unique(plan->mappedKeys.begin(), plan->mappedKeys.end()), plan->mappedKeys.end());
@@ -557,11 +548,12 @@ base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass
     if (!collection.isArray()) return base::Value::array();
     // An array of plain values of a parsed answer is the answer's own: it
     // never changes, and a copy of it would hold the same values.
-    if (!cls && collection.isParsedInPlace()) return collection;
+    const bool parsed = collection.isParsedInPlace();
+    if (!cls && parsed) return collection;
     const std::size_t count = collection.size();
     base::Array out;
     out.reserve(count);
-    if (collection.isParsedInPlace()) {
+    if (parsed) {
         // One walk along the answer's elements (which making the records
         // never changes).
         collection.forEachElement([&](const base::Value& e) { out.push_back(createInstanceOf(cls, e)); });
@@ -602,10 +594,11 @@ bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) 
     // the field empty. An array field is an array whatever the answer holds
     // (a missing key or another kind gives an empty one), as the mapping
     // makes it.
-    out = source_.valueAsRead(plan_->slotKeys[it->second]);
+    const auto& step = plan_->steps[plan_->lastStepOfSlot[it->second]];
+    out = source_.valueAsRead(step.key);
     if (out.isNull())
         out = base::Value();
-    else if (plan_->slotIsArray[it->second] && !out.isArray())
+    else if (step.isArray && !out.isArray())
         out = base::Value::array();
     return true;
 }

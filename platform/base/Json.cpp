@@ -1,6 +1,6 @@
 // JSON reading: simdjson parses the text into its tape, and a document that
-// the values read in place is written from that tape in one block. Nesting is bounded so that hostile input
-// cannot exhaust the stack. Integers beyond 64 bits, which simdjson's tape
+// the values read in place is written from that tape in one walk. Nesting
+// is bounded so that hostile input cannot exhaust the stack. Integers beyond 64 bits, which simdjson's tape
 // cannot hold, go through nlohmann's event parser and become doubles.
 #include "base/Error.h"
 #include "base/ParsedDocument.h"
@@ -194,7 +194,7 @@ public:
     // Writes the value at tape word `at` into the node; answers the word
     // after the value. `parent`: the key the value lies under (an array's
     // elements lie under the array's key), 0 for none.
-    std::size_t write(std::size_t at, std::uint32_t index, std::uint32_t parent) {
+    [[gnu::always_inline]] std::size_t write(std::size_t at, std::uint32_t index, std::uint32_t parent) {
         if (const std::size_t next = writeScalar(at, nodes_[index])) return next;
         return writeContainer(at, index, parent);
     }
@@ -270,8 +270,7 @@ private:
             nodes_[index].children = {first, count};
             for (std::uint32_t i = first; i < first + count; ++i) {
                 nodes_[i].key = 0;
-                const std::size_t after = writeScalar(next, nodes_[i]);
-                next = after ? after : writeContainer(next, i, parent);
+                next = write(next, i, parent);
             }
             return end;
         }
@@ -283,8 +282,7 @@ private:
             const std::uint32_t key =
                 previous ? keys_.internAfter(previous, name, ascending) : keys_.internFirst(parent, name);
             nodes_[i].key = key;
-            const std::size_t after = writeScalar(next, nodes_[i]);
-            next = after ? after : writeContainer(next, i, key);
+            next = write(next, i, key);
             previous = key;
         }
         nodes_[index].children = {first, ascending ? count : sortByKey(first, count)};

@@ -67,9 +67,9 @@ struct DocumentNode {
 };
 static_assert(sizeof(DocumentNode) == 16);
 
-// A parsed JSON text, read in place: one counted block holding the nodes and
-// the characters of every text (which texts taken from it share), and a
-// small area of the keys, each kept once. Nothing in it changes after the
+// A parsed JSON text, read in place: one counted block whose characters are
+// those of every text (which texts taken from it share), beside a block of
+// its nodes and a small area of the keys, each kept once. Nothing in it changes after the
 // reading; a container that is written to is first turned into an ordinary
 // container, which every holder of it then sees.
 struct Document : TextBlock {

@@ -49,7 +49,7 @@ class Dictionary;
 // as the platform's mutable containers are: whoever rewrites a dictionary
 // rewrites it for every holder. copy() makes a shallow copy.
 //
-// The containers of a parsed JSON text are read in place from one block
+// The containers of a parsed JSON text are read in place from the document
 // that the reading made, until something writes to one of them: that
 // container then becomes an ordinary one (the containers inside it stay
 // parsed until they are written to), and every holder sees the change as
