@@ -496,10 +496,12 @@ void ChannelListItemView::updateRadioGuide() {
     radioVC_ = staticRadioVC();
     auto shown = displayedChannel();
     const auto shownId = shown ? shown->channelId() : std::nullopt;
-    if (radioVC_ && shownId && staticRadioGuideChannelId() == shownId) sendRadioGuideUpdate();
-    // A card off its list's window ticks no more; it starts again when it
-    // is shown.
-    if (window()) armGuideTimer();
+    const bool feedsOpenGuide = radioVC_ && shownId && staticRadioGuideChannelId() == shownId;
+    if (feedsOpenGuide) sendRadioGuideUpdate();
+    // A card off its list's window ticks no more (it starts again when it is
+    // shown), unless it feeds the open guide: the guide pushed over the list
+    // takes the list off the window, and still hears the card until it closes.
+    if (window() || feedsOpenGuide) armGuideTimer();
 }
 
 void ChannelListItemView::sendRadioGuideUpdate() {
@@ -524,6 +526,8 @@ void ChannelListItemView::didMoveToWindow() {
     ParalaxingListItemView::didMoveToWindow();
     if (!window()) {
         stopTimers();
+        // The guide feed goes on while this card serves the open guide.
+        updateRadioGuide();
         return;
     }
     // Back on screen: the guide feed and the play state run again.

@@ -206,6 +206,37 @@ TEST_F(ChannelListItemViewTest, AnOpenGuideHearsTheProgrammeOnAirFromItsChannels
     EXPECT_EQ(guide->programId(), "after");
 }
 
+TEST_F(ChannelListItemViewTest, AGuideOpenedFromTheListHearsItsCardWhileTheListIsOffScreen) {
+    // The card on the front page, as the list shows it: pushing the guide
+    // takes the page, and the card with it, off the window.
+    auto made = ChannelListItemView::viewWithEpgItem(test::guide({"yox2", "Yox 2", threeEntries()}), nullptr,
+                                                     [this] { ++updates; }, nullptr);
+    stackRoot()->view()->addSubview(made);
+    made->showRadioGuide();
+    advance(1);
+    const auto& guide = RadioGuideTableViewController::shared();
+    ASSERT_EQ(nav().topViewController(), guide);
+    ASSERT_FALSE(made->window()) << "the list is under the guide";
+    EXPECT_EQ(guide->programId(), "p1");
+
+    advance(3600);  // 13:00: the programme on air has changed
+    EXPECT_EQ(guide->programId(), "p2") << "the guide no longer marks the finished programme";
+    advance(3600);
+    EXPECT_EQ(guide->programId(), "p3");
+
+    // Closed: the card off the window feeds nothing and ticks no more.
+    nav().popViewControllerAnimated(false);
+    made->removeFromSuperview();
+    advance(1);
+    EXPECT_EQ(made->radioGuideUpdateTimer(), nullptr);
+    guide->updateCurrentProgramId(std::string("after"));
+    advance(30);
+    EXPECT_EQ(guide->programId(), "after");
+    std::weak_ptr<ChannelListItemView> weak = made;
+    made.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(ChannelListItemViewTest, ACardOffItsWindowTicksNoMoreAndADestroyedOneLeavesNoTimer) {
     auto shown = card({"yox2", "Yox 2", threeEntries()});
     ASSERT_TRUE(shown->radioGuideUpdateTimer());
