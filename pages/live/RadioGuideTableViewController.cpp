@@ -21,7 +21,6 @@
 #include "playback/TrackerCategories.h"
 #include "services/EpgForChannelDayAPIService.h"
 #include "services/HistoryManager.h"
-#include "services/HistoryManagerHelper.h"
 #include "shell/RadioNavigationController.h"
 #include "shell/RootViewController.h"
 #include "uikit/ArcImageFactory.h"
@@ -987,7 +986,10 @@ void RadioGuideTableViewController::onDemandPlay(const PlayAction& action, Radio
     base::RunLoop::main().after(0.2, weak, [weak, programId, offset] {
         const std::string id = programId.value_or("");
         PlayerContainer::shared()->playProgramById(id, offset, false);
-        HistoryManagerHelper::updateHistoryPlaytimeWithKey(id, offset);
+        // The part's place is the programme's listening position, where the
+        // history list and the next play of the programme read it; the share
+        // heard stays as the player last measured it.
+        HistoryManager::updatePlayedDuration(offset, HistoryManager::percentPlayedForProgramId(id), id);
         PlayerContainer::shared()->play();
         if (auto self = std::static_pointer_cast<RadioGuideTableViewController>(weak.lock())) self->updateDelay_ = 0.5f;
     });

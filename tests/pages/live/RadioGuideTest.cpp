@@ -4,6 +4,7 @@
 #include "core/EpgEntryDO.h"
 #include "core/RuntimeSettings.h"
 #include "playback/RadioPlayerController.h"
+#include "services/HistoryManager.h"
 #include "uikit/YoxLabel.h"
 
 #include "base/Bundle.h"
@@ -376,6 +377,9 @@ TEST_F(RadioGuideTest, OnDemandOffsetsSkipTheEarlierPartsAndTheMorningRepeatNeve
     tapPlay(2);
     EXPECT_NEAR(PlayerContainer::shared()->playerStartOffset(), 300.1f, 0.01);
     EXPECT_EQ(guide()->playingRepeat(), 1);
+    // The position is the programme's listening position, where the history
+    // list and the next play of the programme read it.
+    EXPECT_NEAR(HistoryManager::playedDurationForProgramId(std::string("MORG")), 300.1f, 0.01);
     // While the repeat plays, the row below the one its position falls in is marked.
     advance(1);
     EXPECT_EQ(guide()->playingCellIndex(), 1);
@@ -388,13 +392,17 @@ TEST_F(RadioGuideTest, OnDemandOffsetsSkipTheEarlierPartsAndTheMorningRepeatNeve
     EXPECT_EQ(PlayerContainer::shared()->playerStartOffset(), 0.0f);
     EXPECT_EQ(PlayerContainer::shared()->currentProgramId(), "MORG2");
 
-    // Another title at eight is no repeat.
+    // Another title at eight is no repeat. The share heard stays the
+    // player's to measure.
+    HistoryManager::updatePlayedDuration(100, 40, std::string("SEN"));
     serveDay({{"SEN", "Sen frokost", -5.5 * 3600, 1800, true, false, true},
               {"SEN", "Sen frokost", -4 * 3600.0 + 60, 3600, true, false, true}, {"ON", "Nå", -600, 1800}});
     open(channel(), "ON");
     tapPlay(1);
     EXPECT_NEAR(PlayerContainer::shared()->playerStartOffset(), 1800.1f, 0.01);
     EXPECT_EQ(guide()->playingRepeat(), 0);
+    EXPECT_NEAR(HistoryManager::playedDurationForProgramId(std::string("SEN")), 1800.1f, 0.01);
+    EXPECT_FLOAT_EQ(HistoryManager::percentPlayedForProgramId(std::string("SEN")), 40);
 }
 
 TEST_F(RadioGuideTest, SelectingARowOpensItsSeriesPageWithTheBroadcastsTimes) {
