@@ -1,5 +1,8 @@
 #include "playback/ChromecastPlayer.h"
 
+#include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerOnDemandViewController.h"
+
 #include "playback/CommonTracker.h"
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
@@ -414,6 +417,15 @@ void ChromecastPlayer::didUpdateMediaMetadata(cast::RemoteMediaClient&,
     lastMediaMetaData_ = metadata;
     const auto& images = metadata->images();
     if (!images.empty() && !images.front().url.empty()) castImage_ = images.front().url;
+    // An open full-screen player shows the receiver's picture; with none
+    // known yet it keeps its own.
+    const auto& root = RootViewController::shared();
+    if (castImage_.empty() || !root->isFullscreenPlayerOpen()) return;
+    const auto visible = root->presentedViewController();
+    if (auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(visible))
+        live->setImagesFromCast(castImage_);
+    else if (auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(visible))
+        onDemand->setImagesFromCast(castImage_);
 }
 
 void ChromecastPlayer::seekToDelta(float seconds) {

@@ -373,6 +373,7 @@ void FullscreenPlayerChannelViewController::registerPlayPauseObserver() {
 }
 
 void FullscreenPlayerChannelViewController::commonInit() {
+    castImage_ = ChromecastPlayer::shared()->castImage();
     previousStatusBarStyle_ = ui::Application::shared()->statusBarStyle();
     ui::Application::shared()->setStatusBarStyle(ui::StatusBarStyle::LightContent);
     const auto& root = view();

@@ -129,6 +129,7 @@ public:
     void setLiveImage(const std::optional<std::string>& url);
     // The image the cast receiver reports.
     void setImagesFromCast(const std::string& url);
+    const std::string& castImage() const { return castImage_; }
     void decorateWithChannel();
     void setCCMetadata();
     // What is on air d seconds from now (negative: in the past).

@@ -94,6 +94,7 @@ public:
     void setMediaElement(std::shared_ptr<MediaElementDO> element);
     // The receiver's image of what it plays.
     void setImagesFromCast(const std::string& url);
+    const std::string& castImage() const { return castImage_; }
     void playPauseChanged(const base::Notification& notification);
     // A now-playing post; nothing registers the on-demand player for them
     // today, so only a direct call reaches it.

@@ -1,5 +1,7 @@
 #include "playback/PlaybackFixture.h"
 
+#include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "pages/players/FullscreenPlayerOnDemandViewController.h"
 #include "playback/RadioPlayerTimer.h"
 
 #include "core/IllustrationDO.h"
@@ -12,6 +14,7 @@
 #include "cast/CastStyle.h"
 #include "cast/MediaStatus.h"
 #include "media/MediaSimulation.h"
+#include "ui/ImageView.h"
 
 #include <cmath>
 
@@ -476,6 +479,62 @@ TEST_F(ChromecastPlayerTest, AStallRecoveryNeverStartsTheDeviceUnderAPlayingRece
         return !container->playerItemStallError();
     }));
     EXPECT_EQ(controller()->AVPlayer()->rate(), 0.0f) << "the phone does not play along";
+}
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+TEST_F(ChromecastPlayerTest, TheReceiversPictureReachesTheOpenPlayerOfEitherKind) {
+    // The sample pictures are as wide as their file names say.
+    const auto shows = [&](auto& player, const std::string& url, int width) {
+        return eventually([&] {
+            auto image = player.imageView()->image();
+            return image && image->pixelWidth() == width && player.castImage() == url;
+        });
+    };
+    const auto reportItem = [&](const std::string& id, cast::MediaStreamType type, const std::string& picture) {
+        auto metadata = std::make_shared<cast::MediaMetadata>(1);
+        metadata->setString(cast::MediaMetadata::kTitleKey, "Mottakerens tittel");
+        metadata->addImage({picture, 480, 720});
+        receiver()->load(std::make_shared<const cast::MediaInformation>(id, type, "application/x-mpegurl", metadata, 1770),
+                         true, 885);
+        advance(cast::CastSimulation::loadDelay() + 0.1);
+    };
+
+    // A live player opened while casting starts with the receiver's
+    // picture, and follows it when the receiver changes it.
+    playChannelLocally("yox1");
+    connect();
+    container->playPause();
+    advance(cast::CastSimulation::loadDelay() + 0.1);
+    const std::string first = service->url("/images/mottaker/150.png");
+    const std::string second = service->url("/images/mottaker/300.png");
+    reportItem("yox1", cast::MediaStreamType::Live, first);
+    EXPECT_EQ(cast->castImage(), first);
+    auto live = container->controllerForFullScreenWithChannel(container->currentChannel());
+    container->openFullPlayerNonAnimated(live);
+    advance(1);
+    EXPECT_TRUE(shows(*live, first, 150));
+    reportItem("yox1", cast::MediaStreamType::Live, second);
+    EXPECT_TRUE(shows(*live, second, 300));
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    advance(1);
+    live.reset();
+
+    // An on-demand player.
+    reportItem(kProgramme, cast::MediaStreamType::Buffered, first);
+    ASSERT_TRUE(waitForAnswer(kProgramme));
+    container->openFullPlayer();
+    advance(1);
+    auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(
+        RootViewController::shared()->presentedViewController());
+    ASSERT_TRUE(onDemand);
+    EXPECT_TRUE(shows(*onDemand, first, 150));
+    reportItem(kProgramme, cast::MediaStreamType::Buffered, second);
+    EXPECT_TRUE(shows(*onDemand, second, 300));
 }
 
 }  // namespace
