@@ -214,9 +214,12 @@ std::shared_ptr<FullscreenPlayerChannelViewController> FullscreenPlayerChannelVi
     controller->playerContainer_ = PlayerContainer::shared();
     controller->playerInterface_ = PlayerInterface::shared();
     if (const auto& player = controller->playerContainer_->playerController()) player->updateRangeStart();
+    // wasLiveLastUpdate_ starts true with the player. Loading the view may
+    // already run a tick that sets it from where the player stands; setting
+    // it back afterwards would record the leaving of a player opened behind
+    // live twice.
     controller->clearScrubBar();
     controller->updateDisplayElements();
-    controller->wasLiveLastUpdate_ = true;
     if (auto label = controller->debug()) label->setIsAccessibilityElement(false);
     if (auto button = controller->liveBufferButton()) button->setAccessibilityLabel("10 minutter laiv buffer");
     if (auto help = controller->helptext()) {

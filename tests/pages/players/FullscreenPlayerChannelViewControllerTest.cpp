@@ -185,6 +185,15 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, LeavingAndReachingTheLiveEdgeA
     advance(1.0);
     EXPECT_EQ(eventCount("Live-player/Direct/leave"), 1u);
     EXPECT_EQ(eventCount("Live-player/Direct/enter"), 1u);
+
+    // A player opened behind the live edge records its leaving once.
+    container->setFullscreenPlayerOffset(-300);
+    root().dismissViewControllerAnimated(false);
+    advance(1);
+    auto behind = open(yox1(true));
+    advance(2);
+    EXPECT_EQ(eventCount("Live-player/Direct/leave"), 2u);
+    EXPECT_FALSE(behind->wasLiveLastUpdate());
 }
 
 TEST_F(FullscreenPlayerChannelViewControllerTest, TheWaveformIsRedrawnOnlyWhenSomethingItShowsChanged) {
