@@ -90,6 +90,11 @@ void ChannelListViewController::viewDidLoad() {
             else if (auto* table = dynamic_cast<ui::TableView*>(&scroll))
                 self->updateChildViewsOfClass(ChannelListItemView::viewClass(), *table);
         };
+        // VoiceOver's page scroll reaches the list through its table.
+        table->on_accessibilityScroll = [weak](int direction) {
+            auto self = weak.lock();
+            return self && self->accessibilityScroll(direction);
+        };
     }
     // The manager may answer at once with the list it holds.
     channelListToken_ = ChannelListManager::shared()->listen([weak](const base::Notification& notification) {

@@ -14,7 +14,9 @@
 #include "core/YoxTools.h"
 #include "services/PlayQueueManager.h"
 
+#include "base/DateFormatter.h"
 #include "base/RunLoop.h"
+#include "base/SystemConsole.h"
 #include "gfx/TextLayout.h"
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
@@ -118,6 +120,11 @@ void FullPlayerLiveElementsViewController::createTableView() {
         auto self = weak.lock();
         if (self && scroll.isDragging()) self->lastScrollDate_ = base::Date::now();
     };
+    // VoiceOver's page scroll reaches the panel through its table.
+    tableView_->on_accessibilityScroll = [weak](int direction) {
+        auto self = weak.lock();
+        return self && self->accessibilityScroll(direction);
+    };
 
     updateLiveElements();
     tableView_->reloadData();
@@ -153,6 +160,24 @@ void FullPlayerLiveElementsViewController::updateLiveElements() {
 }
 
 namespace {
+
+// Where a segment tapped while casting sends the receiver: the segment's
+// start, the receiver's window, the segment's offset from the live edge,
+// the receiver's place before the seek and the place sought.
+void logCastSeek(base::Date start, double window, double offset, double playing, double total) {
+    base::DateFormatter stamp = base::DateFormatter::fixedFormat("yyyy-MM-dd HH:mm:ss ZZZ");
+    stamp.setTimeZoneName("UTC");
+    base::SystemConsole::log("index date     : " + stamp.stringFromDate(start));
+    char line[64];
+    std::snprintf(line, sizeof line, "remoteDuration : %.0f", window);
+    base::SystemConsole::log(line);
+    std::snprintf(line, sizeof line, "streamOffset   : %.0f", offset);
+    base::SystemConsole::log(line);
+    std::snprintf(line, sizeof line, "playOffset     : %.0f", playing);
+    base::SystemConsole::log(line);
+    std::snprintf(line, sizeof line, "total          : %.0f", total);
+    base::SystemConsole::log(line);
+}
 
 std::shared_ptr<LiveElementDO> elementOf(const FullPlayerLiveElementsViewController::Row& row) {
     if (auto* element = std::get_if<std::shared_ptr<LiveElementDO>>(&row)) return *element;
@@ -394,9 +419,14 @@ void FullPlayerLiveElementsViewController::didSelectRow(long row) {
             container->setFullscreenPlayerOffset(offset);
             facade->play();
         } else {
+            // The receiver's window ends at the live edge: the segment lies
+            // its offset before the window's end.
             const float duration = static_cast<float>(facade->currentItemDuration());
-            facade->seekToLocation(static_cast<float>(offset) + duration);
+            const double playing = facade->progressFromZeroInSeconds();
+            const float total = static_cast<float>(offset) + duration;
+            facade->seekToLocation(total);
             container->setFullscreenPlayerOffset(offset);
+            logCastSeek(element->startTimeNSDate(), duration, offset, playing, total);
         }
     }
     tableView_->deselectRowAtIndexPath(ip, false);

@@ -343,19 +343,22 @@ TEST_F(ChannelListViewControllerTest, VoiceOverPagesByThreeRowsWithinTheList) {
     auto& table = *page->tableView();
     const long rows = page->numberOfRows();
     ASSERT_GT(rows, 4);
-    EXPECT_FALSE(page->accessibilityScroll(1)) << "left is not paging";
-    EXPECT_TRUE(page->accessibilityScroll(4));
+    // VoiceOver's page scroll reaches the list through its table.
+    ASSERT_TRUE(table.on_accessibilityScroll);
+    const auto pageBy = [&](int direction) { return table.on_accessibilityScroll(direction); };
+    EXPECT_FALSE(pageBy(1)) << "left is not paging";
+    EXPECT_TRUE(pageBy(4));
     EXPECT_EQ(table.indexPathsForVisibleRows().front().row, 3);
-    for (int i = 0; i < 5; ++i) page->accessibilityScroll(4);
+    for (int i = 0; i < 5; ++i) pageBy(4);
     EXPECT_LE(table.indexPathsForVisibleRows().front().row, rows - 1) << "never past the last row";
-    for (int i = 0; i < 6; ++i) page->accessibilityScroll(3);
+    for (int i = 0; i < 6; ++i) pageBy(3);
     EXPECT_EQ(table.indexPathsForVisibleRows().front().row, 0) << "never before the first";
     const auto visible = table.indexPathsForVisibleRows();
     EXPECT_EQ(page->accessibilityScrollStatusForScrollView(table),
               "rader 1 til " + std::to_string(visible.back().row + 1) + " av " + std::to_string(rows));
 
     page->renderChannelList({});
-    EXPECT_TRUE(page->accessibilityScroll(4)) << "an empty list: nothing to do";
+    EXPECT_TRUE(pageBy(4)) << "an empty list: nothing to do";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "pages/players/FullPlayerLiveElementsViewController.h"
+#include "playback/ChromecastPlayer.h"
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
 #include "playback/RadioPlayerController.h"
@@ -9,6 +10,8 @@
 #include "core/YoxTools.h"
 #include "services/PlayQueueManager.h"
 
+#include "base/DateFormatter.h"
+#include "base/SystemConsole.h"
 #include "shell/RootFixture.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -194,16 +197,45 @@ TEST_F(FullPlayerLiveElementsViewControllerTest, OnlyAPastSegmentSeeksAndNeverOu
     EXPECT_NEAR(container->fullscreenPlayerOffset(), -600, 0.01) << "held to the 600 s the bar covers";
 }
 
+TEST_F(FullPlayerLiveElementsViewControllerTest, WhileCastingASegmentSeeksTheReceiversWindowAndSaysHowInTheLog) {
+    auto segment = element("Segment", "A", 600);
+    feed({segment});
+    show();
+    ChromecastPlayer::shared()->setPlaybackMode(2);
+    ChromecastPlayer::shared()->setLastLiveProgress(100);
+    base::SystemConsole::clear();
+    const double window = PlayerInterface::shared()->currentItemDuration();
+    panel->didSelectRow(1);
+    EXPECT_NEAR(container->fullscreenPlayerOffset(), -600, 0.01);
+    EXPECT_TRUE(ChromecastPlayer::shared()->locationUpdateSentRecently()) << "the seek went to the receiver";
+
+    base::DateFormatter stamp = base::DateFormatter::fixedFormat("yyyy-MM-dd HH:mm:ss ZZZ");
+    stamp.setTimeZoneName("UTC");
+    char remote[64], total[64], played[64];
+    std::snprintf(remote, sizeof remote, "remoteDuration : %.0f", window);
+    std::snprintf(played, sizeof played, "playOffset     : %.0f", window);
+    std::snprintf(total, sizeof total, "total          : %.0f", window - 600);
+    const std::vector<std::string> expected{"index date     : " + stamp.stringFromDate(segment->startTimeNSDate()),
+                                            remote, "streamOffset   : -600", played, total};
+    auto lines = base::SystemConsole::tail();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - std::min<long>(5, long(lines.size())), lines.end()), expected);
+    ChromecastPlayer::shared()->setPlaybackMode(0);
+    ChromecastPlayer::shared()->setLocationUpdateSentRecently(false);
+}
+
 TEST_F(FullPlayerLiveElementsViewControllerTest, VoiceOverPagesThreeRowsOnATallScreen) {
     std::vector<std::shared_ptr<LiveElementDO>> many;
     for (int i = 0; i < 20; ++i) many.push_back(element("E" + std::to_string(i), "A", 1000 - 40.0 * i));
     feed(many);
     show();
-    EXPECT_TRUE(panel->accessibilityScroll(3));
-    EXPECT_EQ(panel->tableView()->indexPathsForVisibleRows().front().row, 0);
-    EXPECT_TRUE(panel->accessibilityScroll(4));
-    EXPECT_EQ(panel->tableView()->indexPathsForVisibleRows().front().row, 3);
-    EXPECT_FALSE(panel->accessibilityScroll(1));
+    // VoiceOver's page scroll reaches the panel through its table.
+    auto& table = *panel->tableView();
+    ASSERT_TRUE(table.on_accessibilityScroll);
+    EXPECT_TRUE(table.on_accessibilityScroll(3));
+    EXPECT_EQ(table.indexPathsForVisibleRows().front().row, 0);
+    EXPECT_TRUE(table.on_accessibilityScroll(4));
+    EXPECT_EQ(table.indexPathsForVisibleRows().front().row, 3);
+    EXPECT_FALSE(table.on_accessibilityScroll(1));
     const auto visible = panel->tableView()->indexPathsForVisibleRows();
     EXPECT_EQ(panel->accessibilityScrollStatus(), "rader 4 til " + std::to_string(visible.back().row + 1) + " av 21");
 }
