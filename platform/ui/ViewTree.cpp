@@ -1,6 +1,7 @@
 #include "ui/ViewTree.h"
 
 #include "gfx/Image.h"
+#include "ui/AnimationView.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/DatePicker.h"
@@ -9,6 +10,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/PickerView.h"
+#include "ui/ProgressRingView.h"
 #include "ui/ScrollView.h"
 #include "ui/Switch.h"
 #include "ui/TableViewCell.h"
@@ -300,6 +302,12 @@ std::string line(Scene& scene, View& v) {
         if (!image->source().empty()) out << quoted(image->source()) << " ";
         out << number(s.width) << "x" << number(s.height);
     }
+    if (auto* a = dynamic_cast<AnimationView*>(&v)) {
+        out << " animation " << quoted(a->animationName());
+        if (a->animation()) out << " at " << fraction(a->currentProgress());
+        else out << " missing";
+    }
+    if (auto* r = dynamic_cast<ProgressRingView*>(&v)) out << " ring " << fraction(r->value()) << " of " << number(r->maxValue());
     if (v.alpha() < 1) out << " alpha " << fraction(v.alpha());
     const auto label = v.accessibilityLabel();
     if (label && !label->empty() && *label != text) out << " label " << quoted(*label);
@@ -318,6 +326,7 @@ std::string line(Scene& scene, View& v) {
     if (auto* s = dynamic_cast<Switch*>(&v)) states.push_back(s->isOn() ? "on" : "off");
     if (auto* c = dynamic_cast<TableViewCell*>(&v); c && c->isSelected()) states.push_back("selected");
     if (auto* c = dynamic_cast<CollectionViewCell*>(&v); c && c->isSelected()) states.push_back("selected");
+    if (auto* a = dynamic_cast<AnimationView*>(&v); a && a->isAnimationPlaying()) states.push_back("playing");
     if (v.isFirstResponder()) states.push_back("editing");
     if (!v.isUserInteractionEnabled() && dynamic_cast<Control*>(&v)) states.push_back("no touches");
     if (v.accessibilityElementsHidden()) states.push_back("hidden from VoiceOver");
