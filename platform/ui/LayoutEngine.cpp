@@ -16,6 +16,25 @@ namespace ui {
 
 namespace {
 
+// Where constraints place a view: its frame as it would be without its
+// transform (its centre and bounds), so that a scaled or turned view keeps
+// the size its constraints give it and the transform applies on top.
+gfx::Rect placedFrame(const View& v) {
+    if (v.transform().isIdentity()) return v.frame();
+    const gfx::Size s = v.bounds().size;
+    const gfx::Point c = v.center();
+    return gfx::Rect(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height);
+}
+
+void place(View& v, const gfx::Rect& r) {
+    if (v.transform().isIdentity()) {
+        v.setFrame(r);
+        return;
+    }
+    v.setBounds(gfx::Rect(v.bounds().origin, r.size));
+    v.setCenter({r.midX(), r.midY()});
+}
+
 using Expression = ConstraintSolver::Expression;
 using Relation = ConstraintSolver::Relation;
 
@@ -119,11 +138,11 @@ private:
     gfx::Point currentOrigin(const View* v) const {
         if (v == &root_) return {0, 0};
         if (!v->isDescendantOf(&root_)) {
-            const gfx::Rect r = v->superview() ? v->superview()->convertRect(v->frame(), &root_) : v->frame();
+            const gfx::Rect r = v->superview() ? v->superview()->convertRect(placedFrame(*v), &root_) : placedFrame(*v);
             return r.origin;
         }
         const gfx::Point parent = currentChildOrigin(v->superview());
-        const gfx::Rect f = v->frame();
+        const gfx::Rect f = placedFrame(*v);
         return {parent.x + f.x(), parent.y + f.y()};
     }
 
@@ -136,7 +155,7 @@ private:
             const gfx::Point p = currentOrigin(v);
             return Expression().plus(x ? p.x : p.y);
         }
-        const gfx::Rect f = v->frame();
+        const gfx::Rect f = placedFrame(*v);
         return childOrigin(v->superview(), x).plus(x ? f.x() : f.y());
     }
 
@@ -150,7 +169,7 @@ private:
     Expression size(const View* v, bool x) const {
         if (auto it = index_.find(v); it != index_.end())
             return Expression().add(x ? free_[it->second].w : free_[it->second].h);
-        const gfx::Size s = v == &root_ ? v->bounds().size : v->frame().size;
+        const gfx::Size s = v == &root_ ? v->bounds().size : placedFrame(*v).size;
         return Expression().plus(x ? s.width : s.height);
     }
 
@@ -217,7 +236,7 @@ private:
             keepNear(f.h, intrinsic.height, LayoutAxis::Vertical);
         }
         for (auto& f : free_) {
-            const gfx::Size now = f.view->frame().size;
+            const gfx::Size now = placedFrame(*f.view).size;
             s.addConstraint(Expression().add(f.x).plus(-f.origin.x), Relation::Equal, kStayPriority);
             s.addConstraint(Expression().add(f.y).plus(-f.origin.y), Relation::Equal, kStayPriority);
             s.addConstraint(Expression().add(f.w).plus(-now.width), Relation::Equal, kStayPriority);
@@ -240,7 +259,7 @@ private:
             const double py = evaluate(childOrigin(f.view->superview(), false));
             const gfx::Rect r(snapped(solver_->value(f.x) - px), snapped(solver_->value(f.y) - py),
                               std::max(0.0, snapped(solver_->value(f.w))), std::max(0.0, snapped(solver_->value(f.h))));
-            if (!(f.view->frame() == r)) f.view->setFrame(r);
+            if (!(placedFrame(*f.view) == r)) place(*f.view, r);
         }
     }
 

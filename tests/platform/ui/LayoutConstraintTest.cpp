@@ -90,6 +90,23 @@ TEST_F(LayoutConstraintTest, InequalitiesIntrinsicSizesAndPriorities) {
     EXPECT_FALSE(base::SystemConsole::contains("Unable"));
 }
 
+TEST_F(LayoutConstraintTest, AScaledViewTakesItsSizeAndCentreAndKeepsItsScale) {
+    auto scaled = child();
+    scaled->setTransform(gfx::AffineTransform::makeScale(0.1, 0.1));
+    LayoutConstraint::activate({
+        scaled->widthAnchor().constraintEqualToConstant(40),
+        scaled->heightAnchor().constraintEqualToConstant(40),
+        scaled->centerXAnchor().constraintEqualTo(parent->centerXAnchor()),
+        scaled->centerYAnchor().constraintEqualTo(parent->centerYAnchor()),
+    });
+    parent->layoutIfNeeded();
+    EXPECT_EQ(scaled->bounds().size, (gfx::Size{40, 40}));
+    EXPECT_EQ(scaled->center(), (gfx::Point{160, 240}));
+    EXPECT_EQ(scaled->frame(), gfx::Rect(158, 238, 4, 4)) << "drawn at a tenth";
+    scaled->setTransform(gfx::AffineTransform::identity());
+    EXPECT_EQ(scaled->frame(), gfx::Rect(140, 220, 40, 40));
+}
+
 TEST_F(LayoutConstraintTest, SiblingsThatDependOnEachOtherAreSolvedTogether) {
     // Two columns of equal width between margins, 8 apart.
     auto a = child(), b = child();
