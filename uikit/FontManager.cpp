@@ -27,6 +27,14 @@ void FontManager::loadAllFontsInBundle() {
         if (auto error = gfx::FontRegistry::shared()->registerFontFile(*path))
             base::SystemConsole::log("Failed to load font: " + error->description());
     }
+    // The faces of "fallback-fonts" draw the symbols the faces above lack.
+    const std::string fallback = base::FileSystem::join(bundle->resourcePath(), "fallback-fonts");
+    for (const auto& name : base::FileSystem::contentsOfDirectory(fallback)) {
+        const std::string extension = base::FileSystem::pathExtension(name);
+        if (extension != "ttf" && extension != "otf") continue;
+        if (auto error = gfx::FontRegistry::shared()->registerFallbackFontFile(base::FileSystem::join(fallback, name)))
+            base::SystemConsole::log("Failed to load font: " + error->description());
+    }
 }
 
 void FontManager::loadFontWithData(const base::Data& bytes) {

@@ -8,8 +8,9 @@ namespace radio {
 // before any view is made.
 struct FontManager {
     // Every file of the bundle's top folder whose extension is "ttf" or
-    // "otf" (lower case), in listing order. A file that does not register is
-    // logged and the next one is tried.
+    // "otf" (lower case), in listing order, then those of its folder
+    // "fallback-fonts" as faces for the symbols the others lack. A file that
+    // does not register is logged and the next one is tried.
     static void loadAllFontsInBundle();
     // Registers the font in the bytes for the process; a failure writes
     // "Failed to load font: <description>" to the console log.

@@ -46,6 +46,11 @@ bool Font::isBold() const {
     auto f = face();
     return f && f->weight >= 600;
 }
+int Font::weight() const {
+    auto f = face();
+    return f ? f->weight : 400;
+}
+
 bool Font::isItalic() const {
     auto f = face();
     return f && f->italic;

@@ -28,7 +28,8 @@ public:
     std::string familyName() const;
     double pointSize() const { return size_; }
     Font withSize(double size) const;
-    bool isBold() const;
+    bool isBold() const;  // semibold and heavier
+    int weight() const;   // 100 thin .. 400 regular .. 700 bold .. 900 black
     bool isItalic() const;
 
     // Metrics in points at this size.

@@ -58,6 +58,14 @@ base::ErrorPtr FontRegistry::registerFontFile(const std::string& path) {
     return registerFile(path, path);
 }
 
+base::ErrorPtr FontRegistry::registerFallbackFontFile(const std::string& path) {
+    if (!base::FileSystem::exists(path)) return fontError(ReadFailed, "The font file could not be read: " + path);
+    // In the text engine's configuration its faces come after the named
+    // ones in every match, so they only stand in where those have no glyph.
+    if (backend_->addFile(path).empty()) return fontError(NotAFont, "Not a font: " + path);
+    return nullptr;
+}
+
 base::ErrorPtr FontRegistry::registerFontData(const base::Data& bytes) {
     // The text engine reads faces from files, so the bytes are kept in a
     // private folder for the life of the registry.

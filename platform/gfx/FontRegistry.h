@@ -31,6 +31,10 @@ public:
     // file is no font or a face of that name is already registered.
     base::ErrorPtr registerFontFile(const std::string& path);
     base::ErrorPtr registerFontData(const base::Data& bytes);
+    // A face for the characters the registered faces have no glyph for
+    // (symbols, arrows): text draws them from it, but no name finds it and
+    // it is never the default face. An error when the file is no font.
+    base::ErrorPtr registerFallbackFontFile(const std::string& path);
 
     std::vector<std::string> familyNames() const;  // sorted
     std::vector<std::string> fontNamesForFamily(const std::string& family) const;

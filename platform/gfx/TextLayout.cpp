@@ -229,20 +229,49 @@ std::vector<TextLayout::Line> TextLayout::lines() const {
     return impl_->lines;
 }
 
+std::vector<Rect> TextLayout::lineFramesIn(const Rect& rect) const {
+    build();
+    const Impl& m = *impl_;
+    std::vector<Rect> out;
+    if (m.lines.empty()) return out;
+    const ParagraphStyle ps = m.paragraph();
+    for (const Line& line : m.lines) {
+        double x = rect.x() + line.frame.x();
+        const double free = rect.width() - line.frame.maxX();
+        if (free > 0 && ps.alignment == TextAlignment::Center) x += free / 2;
+        if (free > 0 && ps.alignment == TextAlignment::Right) x += free;
+        out.emplace_back(x, rect.y() + line.frame.y(), line.frame.width(), line.frame.height());
+    }
+    return out;
+}
+
+std::vector<char32_t> TextLayout::charactersWithoutGlyph() const {
+    build();
+    std::vector<char32_t> out;
+    for (PangoLayoutLine* line : impl_->pangoLines)
+        for (GSList* r = line->runs; r; r = r->next) {
+            const auto* run = static_cast<const PangoLayoutRun*>(r->data);
+            const PangoGlyphString* glyphs = run->glyphs;
+            for (int i = 0; glyphs && i < glyphs->num_glyphs; ++i) {
+                const PangoGlyph g = glyphs->glyphs[i].glyph;
+                // A missing glyph carries its character; the empty glyph
+                // of a line break or a control character draws nothing.
+                if (g != PANGO_GLYPH_EMPTY && g != PANGO_GLYPH_INVALID_INPUT && (g & PANGO_GLYPH_UNKNOWN_FLAG))
+                    out.push_back(char32_t(g & ~PANGO_GLYPH_UNKNOWN_FLAG));
+            }
+        }
+    return out;
+}
+
 void TextLayout::draw(ImageContext& context, const Rect& rect) const {
     build();
     Impl& m = *impl_;
     if (m.lines.empty()) return;
-    const ParagraphStyle ps = m.paragraph();
+    const std::vector<Rect> frames = lineFramesIn(rect);
     context.draw([&](cairo_t* cr) {
         cairo_new_path(cr);
         for (std::size_t i = 0; i < m.lines.size(); ++i) {
-            const Line& line = m.lines[i];
-            double x = rect.x() + line.frame.x();
-            const double free = rect.width() - line.frame.maxX();
-            if (free > 0 && ps.alignment == TextAlignment::Center) x += free / 2;
-            if (free > 0 && ps.alignment == TextAlignment::Right) x += free;
-            cairo_move_to(cr, x, rect.y() + line.baseline);
+            cairo_move_to(cr, frames[i].x(), rect.y() + m.lines[i].baseline);
             pango_cairo_show_layout_line(cr, m.pangoLines[i]);
         }
     });

@@ -41,6 +41,11 @@ public:
         double baseline;  // y of the baseline
     };
     std::vector<Line> lines() const;
+    // Where draw() puts each kept line in the rectangle (its alignment applied).
+    std::vector<Rect> lineFramesIn(const Rect& rect) const;
+    // The characters of the kept lines that no face has a glyph for (drawn
+    // as boxes), in text order.
+    std::vector<char32_t> charactersWithoutGlyph() const;
 
     // Draws the lines from the rectangle's top left, aligned in its width.
     void draw(ImageContext& context, const Rect& rect) const;

@@ -6,6 +6,7 @@
 #include "ui/AlertController.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/ScreenAudit.h"
 #include "ui/ScreenDriver.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
@@ -212,6 +213,19 @@ void ConsoleHost::addBuiltInCommands() {
                         return "Cannot write " + a[1];
                     return "Wrote " + a[1] + " (" + std::to_string(image->pixelWidth()) + "x" +
                            std::to_string(image->pixelHeight()) + " pixels)";
+                },
+                hasWindow});
+    addCommand({"audit", "[<what>]", "what a person would find wrong on the screen (nothing when it passes)",
+                [](ConsoleHost&, const Arguments& a) -> std::string {
+                    Window* w = Window::keyWindow();
+                    if (!w) return "No window on the screen";
+                    View* under = w;
+                    if (a.size() > 1) {
+                        auto found = ScreenDriver::find(joined(a, 1));
+                        if (!found) return found.problem;
+                        under = found.view;
+                    }
+                    return ScreenAudit::report(ScreenAudit::run(*w, *under, ScreenAudit::exceptions()));
                 },
                 hasWindow});
     addCommand({"help", "", "the commands that can act now",

@@ -243,7 +243,7 @@ bool ConsoleHost::execute(const std::string& line) {
     }
     const std::string& name = args[0];
     // These say what they have to say; the others show the screen they leave.
-    const bool quiet = name == "help" || name == "screen" || name == "png";
+    const bool quiet = name == "help" || name == "screen" || name == "png" || name == "audit";
     if (!quiet && name != "wait") settle();
     if (!quiet) printScreen();
     out_.flush();

@@ -78,6 +78,12 @@ UI_DEFINE_VIEW_CLASS(Label, View,
         l.setAdjustsFontSizeToFitWidth(*b);
         return nullptr;
     });
+    cls.property<Label>("truncatesOnPurpose", [](Label& l, const base::Value& v) -> base::ErrorPtr {
+        auto b = v.boolean();
+        if (!b) return InterfaceValues::badValue("truncatesOnPurpose", v);
+        l.setTruncatesOnPurpose(*b);
+        return nullptr;
+    });
     cls.property<Label>("minimumScaleFactor", [](Label& l, const base::Value& v) -> base::ErrorPtr {
         auto n = v.number();
         if (!n) return InterfaceValues::badValue("minimumScaleFactor", v);
@@ -85,6 +91,13 @@ UI_DEFINE_VIEW_CLASS(Label, View,
         return nullptr;
     });
 )
+
+namespace {
+int textLeftOut = 0;  // main loop only
+}  // namespace
+
+Label::LeavingTextOut::LeavingTextOut() { ++textLeftOut; }
+Label::LeavingTextOut::~LeavingTextOut() { --textLeftOut; }
 
 Label::Label() : font_(gfx::Font::systemFont(17)) { setUserInteractionEnabled(false); }
 
@@ -229,6 +242,8 @@ Label::Shown Label::shown() const {
     s.text = layout.displayedText();
     s.lineCount = layout.lineCount();
     s.truncated = layout.isTruncated();
+    s.lineFrames = layout.lineFramesIn(textBoxIn(bounds(), layout));
+    s.charactersWithoutGlyph = layout.charactersWithoutGlyph();
     return s;
 }
 
@@ -259,12 +274,16 @@ gfx::Size Label::intrinsicContentSizeForWidth(double width) const {
     return sizeThatFits({preferredWidth_ > 0 ? preferredWidth_ : width, 0});
 }
 
-void Label::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {
-    if (attributed_.empty()) return;
-    const gfx::TextLayout layout = layoutIn(rect.width(), actualScaleFactor());
-    const gfx::Size s = layout.size();
+gfx::Rect Label::textBoxIn(const gfx::Rect& rect, const gfx::TextLayout& layout) {
     // Vertically centred, as the platform's labels are.
-    const gfx::Rect box(rect.x(), rect.y() + std::max(0.0, (rect.height() - s.height) / 2), rect.width(), s.height);
+    const gfx::Size s = layout.size();
+    return gfx::Rect(rect.x(), rect.y() + std::max(0.0, (rect.height() - s.height) / 2), rect.width(), s.height);
+}
+
+void Label::draw(gfx::ImageContext& ctx, const gfx::Rect& rect) {
+    if (attributed_.empty() || textLeftOut > 0) return;
+    const gfx::TextLayout layout = layoutIn(rect.width(), actualScaleFactor());
+    const gfx::Rect box = textBoxIn(rect, layout);
     if (shadowColor_) ctx.setShadow(shadowOffset_, 0, *shadowColor_);
     layout.draw(ctx, box);
     ctx.clearShadow();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gfx {
 class TextLayout;
@@ -57,6 +58,21 @@ public:
     void setMinimumScaleFactor(double s);
     double preferredMaxLayoutWidth() const { return preferredWidth_; }
     void setPreferredMaxLayoutWidth(double w);
+    // Whether the screen means the label to shorten text that does not fit
+    // (a title from the service in a row of fixed size); the screen audit
+    // reports the truncation of any other label.
+    bool truncatesOnPurpose() const { return truncatesOnPurpose_; }
+    void setTruncatesOnPurpose(bool t) { truncatesOnPurpose_ = t; }
+
+    // While one lives, labels draw no text (their backgrounds and the rest
+    // of the screen still draw): a picture of what lies behind the texts.
+    class LeavingTextOut {
+    public:
+        LeavingTextOut();
+        ~LeavingTextOut();
+        LeavingTextOut(const LeavingTextOut&) = delete;
+        LeavingTextOut& operator=(const LeavingTextOut&) = delete;
+    };
 
     // The text with the label's own settings under the runs' attributes,
     // its fonts at the scale given.
@@ -68,12 +84,16 @@ public:
     std::string displayedText() const;
     int displayedLineCount() const;
     bool isTruncated() const;
-    // All four at once, for one layout of the text instead of one each.
+    // All of it at once, for one layout of the text instead of one each,
+    // with where the lines stand in the bounds (they may reach beyond) and
+    // the characters no face can draw.
     struct Shown {
         double scaleFactor = 1;
         std::string text;
         int lineCount = 0;
         bool truncated = false;
+        std::vector<gfx::Rect> lineFrames;
+        std::vector<char32_t> charactersWithoutGlyph;
     };
     Shown shown() const;
     gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -94,6 +114,8 @@ protected:
 
 private:
     gfx::TextLayout layoutIn(double width, double fontScale) const;
+    // Where the laid-out text stands in the rectangle: vertically centred.
+    static gfx::Rect textBoxIn(const gfx::Rect& rect, const gfx::TextLayout& layout);
     gfx::AttributedString attributed_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();
@@ -108,6 +130,7 @@ private:
     bool adjustsFont_ = false;
     double minimumScale_ = 0;
     double preferredWidth_ = 0;
+    bool truncatesOnPurpose_ = false;
 };
 
 std::optional<gfx::TextAlignment> textAlignmentNamed(const std::string& name);

@@ -123,14 +123,6 @@ bool showsSomething(View& v) {
            dynamic_cast<CollectionViewCell*>(&v) || v.isAccessibilityElement();
 }
 
-bool isInteractive(View& v) {
-    if (!v.isUserInteractionEnabled()) return false;
-    if (auto* c = dynamic_cast<Control*>(&v)) return c->isEnabled();
-    for (auto& g : v.gestureRecognizers())
-        if (g->isEnabled() && dynamic_cast<TapGestureRecognizer*>(g.get())) return true;
-    return false;
-}
-
 std::string traitNames(std::uint64_t t) {
     static const std::pair<std::uint64_t, const char*> names[] = {
         {AccessibilityTraits::Button, "button"}, {AccessibilityTraits::Link, "link"},
@@ -344,14 +336,7 @@ std::string line(Scene& scene, View& v) {
         if (!sight->hiddenBy.empty()) states.push_back(sight->hiddenBy);
         else if (!sight->partly.empty()) states.push_back(sight->partly);
     }
-    if (isInteractive(v) && (!label || label->empty())) {
-        bool named = false, hidden = false;
-        for (View* a = &v; a; a = a->superview()) {
-            hidden |= a->accessibilityElementsHidden();
-            if (a != &v && a->isAccessibilityElement() && a->accessibilityLabel() && !a->accessibilityLabel()->empty()) named = true;
-        }
-        if (!named && !hidden) states.push_back("no accessibility label");
-    }
+    if (ViewTree::lacksAccessibilityLabel(v)) states.push_back("no accessibility label");
     for (auto& s : states) out << " [" << s << "]";
     if (auto* c = v.owningController()) out << " (" << c->className() << ")";
     return out.str();
@@ -444,6 +429,40 @@ ViewTree::Sight ViewTree::sightOf(View& root, View& view) {
     Sight none;
     none.hiddenBy = "not shown";
     return none;
+}
+
+std::vector<ViewTree::Sight> ViewTree::sightsOf(View& root, const std::vector<View*>& views) {
+    Scene scene(root);
+    std::vector<Sight> out;
+    out.reserve(views.size());
+    for (View* v : views) {
+        if (const Sight* s = scene.sight(*v)) {
+            out.push_back(*s);
+            continue;
+        }
+        Sight none;
+        none.hiddenBy = "not shown";
+        out.push_back(none);
+    }
+    return out;
+}
+
+bool ViewTree::isTappable(View& v) {
+    if (!v.isUserInteractionEnabled()) return false;
+    if (auto* c = dynamic_cast<Control*>(&v)) return c->isEnabled();
+    for (auto& g : v.gestureRecognizers())
+        if (g->isEnabled() && dynamic_cast<TapGestureRecognizer*>(g.get())) return true;
+    return false;
+}
+
+bool ViewTree::lacksAccessibilityLabel(View& v) {
+    if (!isTappable(v)) return false;
+    if (const auto label = v.accessibilityLabel(); label && !label->empty()) return false;
+    for (View* a = &v; a; a = a->superview()) {
+        if (a->accessibilityElementsHidden()) return false;
+        if (a != &v && a->isAccessibilityElement() && a->accessibilityLabel() && !a->accessibilityLabel()->empty()) return false;
+    }
+    return true;
 }
 
 std::vector<View*> ViewTree::findAll(View& root, const std::string& query) {

@@ -73,6 +73,15 @@ public:
         bool seen() const { return hiddenBy.empty(); }
     };
     static Sight sightOf(View& root, View& view);
+    // The same for several views at once, at the cost of one.
+    static std::vector<Sight> sightsOf(View& root, const std::vector<View*>& views);
+
+    // Whether a finger on the view does something: an enabled control, or a
+    // view with an enabled tap recogniser, that takes touches.
+    static bool isTappable(View& view);
+    // A view one can tap that VoiceOver cannot name: no label of its own nor
+    // of an element around it, and not hidden from VoiceOver.
+    static bool lacksAccessibilityLabel(View& view);
 
     // The texts a person can read on the screen, one a line, in tree order.
     static std::string textOnScreen(View& root);
