@@ -49,6 +49,15 @@ bool SettingsViewController::accesibilityEnabled() {
     return !base::UserDefaults::standard()->objectForKey(kLargerFontsKey).isAbsent();
 }
 
+void SettingsViewController::setAccesibilityEnabled(bool on) {
+    auto& defaults = base::UserDefaults::standard();
+    if (on)
+        defaults->setInteger(1, kLargerFontsKey);
+    else
+        defaults->removeObjectForKey(kLargerFontsKey);
+    defaults->synchronize();
+}
+
 long long SettingsViewController::selectedStreamQuality() {
     return base::UserDefaults::standard()->integerForKey(kStreamQualityKey);
 }
@@ -134,12 +143,7 @@ void SettingsViewController::toggleChanged(ui::Control& sender) {
     const bool on = toggle && toggle->isOn();
     CommonTracker::shared()->trackEventWithCategory(TrackerCategories::SETTINGS(), TrackerActions::LARGE_FONT(),
                                                     std::string(on ? "on" : "off"));
-    auto& defaults = base::UserDefaults::standard();
-    if (on)
-        defaults->setInteger(1, kLargerFontsKey);
-    else
-        defaults->removeObjectForKey(kLargerFontsKey);
-    defaults->synchronize();
+    setAccesibilityEnabled(on);
 
     if (auto label = increasedFontsizeLabel()) label->redraw();
     if (auto label = availabilityLabel()) label->redraw();

@@ -36,6 +36,8 @@ public:
 
     // Larger fonts are on while user defaults hold any value under the key.
     static bool accesibilityEnabled();
+    // Stores the choice as the switch does (screens built afterwards follow it).
+    static void setAccesibilityEnabled(bool on);
     // 0 automatic, 1 lowest, 2 highest; 0 when nothing is stored.
     static long long selectedStreamQuality();
 

@@ -7,6 +7,8 @@
 #include "services/ServiceSeams.h"
 #include "shell/AppDelegatePad.h"
 #include "shell/AppDelegatePhone.h"
+#include "shell/AuditExceptions.h"
+#include "shell/SettingsViewController.h"
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
@@ -20,6 +22,7 @@
 #include "net/URL.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
+#include "ui/ScreenAudit.h"
 #include "web/WebConsoleCommands.h"
 #include "web/WebSite.h"
 
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
     // The settings object is the first shared object; without its property
     // list there is no server to talk to, and it has said why on the console.
     if (!radio::RuntimeSettings::shared()->isLoaded()) return 1;
+    // "--largerFonts=on" starts with the settings screen's larger fonts on
+    // ("off": off), as if the switch had been turned before the run.
+    if (auto larger = base::LaunchSettings::get("largerFonts"); larger == "on" || larger == "off")
+        radio::SettingsViewController::setAccesibilityEnabled(*larger == "on");
+    ui::ScreenAudit::setExceptions(radio::AuditExceptions::all());
     const char* edition = radio::RuntimeSettings::isYox() ? "yox" : (radio::RuntimeSettings::isKalo() ? "kalo" : "?");
     auto bundle = base::Bundle::main();
     auto version = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
@@ -77,6 +85,9 @@ int main(int argc, char** argv) {
                                     cast::CastConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
                                         return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
+                                    });
+                                    host.addLaunchSettingCheck("largerFonts", [](const std::string& value) -> std::string {
+                                        return value == "on" || value == "off" ? "" : "not one of on, off";
                                     });
                                     host.addBusyCheck("network transfers",
                                                       [] { return net::HttpClient::shared()->activeTransferCount() > 0; });

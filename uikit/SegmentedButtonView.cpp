@@ -18,7 +18,11 @@ std::shared_ptr<SegmentedButtonView> SegmentedButtonView::viewWithTtitle(
     segment->selectedBlock = std::move(selectedBlock);
     if (auto indicator = segment->selectedIndicator()) indicator->setHidden(true);
     if (auto label = segment->titleLabel()) label->setText(title);
-    if (auto button = segment->button()) button->setAccessibilityHint(title);
+    if (auto button = segment->button()) {
+        button->setAccessibilityHint(title);
+        // VoiceOver names the segment by its title, as a person reads it.
+        button->setAccessibilityLabel(title);
+    }
     segment->isSelected_ = false;
     return segment;
 }

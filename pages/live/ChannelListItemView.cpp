@@ -206,6 +206,8 @@ void ChannelListItemView::setupWithData(const std::shared_ptr<EpgDO>& record) {
     data_ = record;
     auto channel = data_->channel();
     const auto channelId = channel ? channel->channelId() : std::nullopt;
+    // The console's scripts find a card by the id of its row's channel.
+    setAccessibilityIdentifier(channelId.value_or(""));
     if (auto v = imageView()) v->setBackgroundColor(gfx::Color(0, 0, 0, 0.8));
     if (auto tint = tintView()) {
         tint->setBackgroundColor(YoxColors::colorForChannelId(channelId));
@@ -310,9 +312,8 @@ void ChannelListItemView::setupWithData(const std::shared_ptr<EpgDO>& record) {
         if (subtitleLabel)
             width = std::max(width, float(gfx::TextLayout::singleLineSize(gfx::AttributedString(subtitleLabel->text()),
                                                                           subtitleLabel->font()).width));
-        gfx::Rect frame = titleButton->frame();
-        frame.size.width = width;
-        titleButton->setFrame(frame);
+        titleTextWidth_ = width;
+        fitTitleButton();
         // VoiceOver reaches the start action through the play button only;
         // the title button keeps no label of its own, so one name finds one
         // control.
@@ -381,8 +382,21 @@ void ChannelListItemView::setupImagesAndColors() {
     layoutSubviews();
 }
 
+void ChannelListItemView::fitTitleButton() {
+    auto titleButton = titlePressButton();
+    if (!titleButton) return;
+    // A title longer than its label is shortened there; the button covers
+    // what is shown and stops where the label does, short of the
+    // radio-guide button beside it.
+    gfx::Rect frame = titleButton->frame();
+    frame.size.width = titleTextWidth_;
+    if (auto titleLabel = title()) frame.size.width = std::min(frame.size.width, std::max(0.0, titleLabel->frame().maxX() - frame.x()));
+    titleButton->setFrame(frame);
+}
+
 void ChannelListItemView::layoutSubviews() {
     ParalaxingListItemView::layoutSubviews();
+    fitTitleButton();
     auto logoView = logo();
     if (logoView) {
         gfx::Rect frame = logoView->frame();

@@ -148,6 +148,10 @@ private:
     std::weak_ptr<ui::Button> toggleDistrictButton_;
     std::weak_ptr<ui::ImageView> districtChannelToggle_;
     std::shared_ptr<base::Timer> timer_;
+    // The widest of the title's and the times' texts on one line: the title
+    // button's width, within the title label's.
+    double titleTextWidth_ = 0;
+    void fitTitleButton();
     std::weak_ptr<ui::ImageView> arcView_;
     std::weak_ptr<ui::Button> channelbutton_;
     std::weak_ptr<ui::Button> titlePressButton_;

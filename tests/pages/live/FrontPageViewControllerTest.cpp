@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "net/Reachability.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/ScreenDriver.h"
 #include "ui/ScrollView.h"
 
@@ -34,9 +35,11 @@ protected:
         auto scroll = page.pagingScrollView();
         return scroll->contentOffset().x / scroll->frame().width();
     }
-    // A finger on the segment's title; the segment's button under it takes the tap.
+    // A finger on the segment: its button, which VoiceOver names by the title.
     static void tapSegment(const std::string& title) {
-        EXPECT_NE(ui::ScreenDriver::tap(title).find("went to Button"), std::string::npos) << title;
+        ui::View* segment = ui::ScreenDriver::find(title).view;
+        ASSERT_TRUE(segment && segment->isKindOf(ui::Button::viewClass())) << title;
+        EXPECT_EQ(ui::ScreenDriver::tap(title), "") << title;
     }
     static DiscoverViewController& discover(FrontPageViewController& page) {
         return dynamic_cast<DiscoverViewController&>(*page.pages()[2]);
