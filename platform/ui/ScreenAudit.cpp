@@ -123,6 +123,7 @@ public:
         if (!ViewTree::isShown(root_)) return {};
         gather(root_, root_.alpha(), nullptr, true);
         see();
+        leaveOutWhatIsBehindAModalLayer();
         for (Node& n : nodes_) {
             if (!n.checked || !n.sight.seen()) continue;
             if (auto* label = dynamic_cast<Label*>(n.view)) checkText(n, *label);
@@ -178,6 +179,25 @@ private:
             if (!label || label->text().empty() || !n.sight.seen()) continue;
             n.shown = label->shown();
             for (const Rect& line : n.shown->lineFrames) n.lines.push_back(label->convertRect(line, &root_));
+        }
+    }
+
+    // A view over the whole window that takes the touches there (a dimmed
+    // overlay, a presented screen) leaves what lies behind it out of reach:
+    // only what it holds, and what is drawn after it, is audited.
+    void leaveOutWhatIsBehindAModalLayer() {
+        const Rect window = root_.bounds();
+        for (std::size_t i = nodes_.size(); i-- > 1;) {
+            Node& n = nodes_[i];
+            if (n.partOf || !n.sight.seen() || overreach(window, n.sight.frame) > 1) continue;
+            bool reachable = true;
+            for (View* a = n.view; a; a = a->superview()) reachable = reachable && a->isUserInteractionEnabled();
+            if (!reachable) continue;
+            View* hit = root_.hitTest({window.midX(), window.midY()});
+            if (!hit || !hit->isDescendantOf(n.view)) continue;
+            for (std::size_t j = 0; j < i; ++j)
+                if (!n.view->isDescendantOf(nodes_[j].view)) nodes_[j].sight.hiddenBy = "behind a modal layer";
+            return;
         }
     }
 
@@ -246,6 +266,14 @@ private:
             const double by = overreach(text, a->convertRect(a->bounds(), &root_));
             if (by > 1) return std::make_pair(ViewTree::nameOf(root_, *a), by);
         }
+        // The screen's edge cuts only a screen that stands where it belongs:
+        // one slid aside (under an open side menu) shows part of itself on
+        // purpose.
+        for (View* a = &label; a && a != &root_; a = a->superview())
+            if (a->owningController()) {
+                if (overreach(a->convertRect(a->bounds(), &root_), root_.bounds()) > 1) return std::nullopt;
+                break;
+            }
         const double by = overreach(text, root_.bounds());
         if (by > 1) return std::make_pair(std::string("the screen's edge"), by);
         return std::nullopt;
@@ -383,7 +411,7 @@ private:
     void checkContrast() {
         std::vector<const Node*> texts;
         for (const Node& n : nodes_)
-            if (n.checked && !n.lines.empty() && enabled(n, static_cast<Label&>(*n.view))) texts.push_back(&n);
+            if (n.checked && n.sight.seen() && !n.lines.empty() && enabled(n, static_cast<Label&>(*n.view))) texts.push_back(&n);
         if (texts.empty()) return;
         gfx::ImagePtr behind;
         {

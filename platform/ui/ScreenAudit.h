@@ -16,8 +16,9 @@ class View;
 //                title of a control (the whole face of any other control)
 //   glyphs       text with characters no face can draw (drawn as boxes)
 //   clipped      text beyond its label's bounds, or cut by a clipping view
-//                (other than a scroll view, whose content moves) or the
-//                screen's edge
+//                (other than a scroll view, whose content moves) or by the
+//                screen's edge (unless its whole screen is slid aside, as
+//                under an open side menu)
 //   truncated    a label leaves text out, and was not set to shorten on
 //                purpose (Label::setTruncatesOnPurpose, "truncatesOnPurpose")
 //   proportions  an image stretched out of its proportions by more than 2 %
@@ -34,6 +35,10 @@ class View;
 // nothing there (a clear button laid over a text to make it tappable).
 // Images of 1 or 2 pixels across (lines, strips) and content modes that do
 // not scale the picture keep no proportions to lose.
+//
+// Under a view that spans the window and takes its touches (a dimmed
+// overlay, a presented screen), only what it holds and what is drawn after
+// it are audited: what lies behind is out of reach.
 //
 // Contrast is measured per label: the screen is drawn once with every text
 // left out; the label's glyphs, drawn on their own, give the pixels it

@@ -4,6 +4,7 @@
 #include "ui/Screen.h"
 #include "ui/ScreenAudit.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include "base/FileSystem.h"
@@ -225,6 +226,33 @@ TEST_F(ScreenAuditTest, WhatAPersonCannotSeeOrReachIsLeftAlone) {
     inert->setUserInteractionEnabled(false);
     button(*inert, Rect(20, 10, 20, 20), "D");
     EXPECT_EQ(ScreenAudit::report(audit()), "");
+}
+
+// A screen slid aside (under an open side menu) shows part of itself on
+// purpose; one in its place that reaches past the edge cuts its text.
+TEST_F(ScreenAuditTest, TheScreensEdgeCutsOnlyAScreenInItsPlace) {
+    auto screen = ViewController::make<ViewController>();
+    screen->view()->setFrame(Rect(0, 0, 375, 667));
+    window->addSubview(screen->view());
+    label(*screen->view(), Rect(300, 100, 200, 24), "Nyheter fra distriktet");
+    EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
+    screen->view()->setFrame(Rect(280, 0, 375, 667));
+    label(*screen->view(), Rect(20, 100, 200, 24), "Nyheter fra distriktet");
+    EXPECT_EQ(ScreenAudit::report(audit()), "");
+}
+
+// Under a dimmed overlay that takes the touches, what lies behind is out of
+// reach: neither its small buttons nor its dimmed texts are findings, and
+// the overlay's own button does not overlap them.
+TEST_F(ScreenAuditTest, WhatLiesBehindAModalLayerIsLeftAlone) {
+    button(*window, Rect(20, 100, 30, 30), "X");
+    label(*window, Rect(20, 200, 200, 24), "Direkte");
+    auto overlay = add(*window, Rect(0, 0, 375, 667));
+    overlay->setBackgroundColor(gfx::Color(0, 0, 0, 0.7));
+    button(*overlay, Rect(10, 90, 200, 50), "Skjønner")->setTitleColor(gfx::Color::whiteColor());
+    EXPECT_EQ(ScreenAudit::report(audit()), "");
+    overlay->setUserInteractionEnabled(false);
+    EXPECT_EQ(checks(), (std::vector<std::string>{"hit-region", "contrast", "contrast"}));
 }
 
 TEST_F(ScreenAuditTest, ExceptionsAndOneViewsSubtree) {
