@@ -371,6 +371,22 @@ TEST_F(ConsoleHostTest, OnePartOfTheScreenAndAPicture) {
     EXPECT_EQ(said(host, out, "png " + blocked), "Cannot write " + blocked + "\n");
 }
 
+// The audit says only what it finds, and shows no screen after it: the
+// rows' black text stands on a window that draws nothing behind it.
+TEST_F(ConsoleHostTest, TheAuditOfTheScreenOrOfOneView) {
+    std::ostringstream out;
+    ConsoleHost host(out);
+    host.launch(std::make_shared<RowsDelegate>());
+    out.str("");
+    host.execute("audit 'Show alert'");
+    EXPECT_EQ(out.str(), "> audit 'Show alert'\n");
+    EXPECT_EQ(said(host, out, "audit 'Row 2'"),
+              "contrast: Label \"Row 2\" 0.0.0.0.1.0.0: 1.00:1 (text #000000 on #000000), below 4.5:1 for text of 17 pt\n");
+    const std::string all = said(host, out, "audit");
+    for (const char* row : {"Row 1", "Row 2", "Row 3"}) EXPECT_NE(all.find(std::string("contrast: Label \"") + row), std::string::npos) << all;
+    EXPECT_EQ(said(host, out, "audit Nothing"), "No view \"Nothing\" on the screen\n");
+}
+
 TEST_F(ConsoleHostTest, WrongLaunchSettingsAreNamed) {
     std::ostringstream out;
     ConsoleHost host(out);
