@@ -1,6 +1,10 @@
 #include "ui/TextField.h"
 
 #include "base/NotificationCenter.h"
+#include "gfx/AttributedString.h"
+#include "gfx/TextLayout.h"
+
+#include <algorithm>
 #include "ui/InterfaceValues.h"
 
 namespace ui {
@@ -34,7 +38,31 @@ UI_DEFINE_VIEW_CLASS(TextField, Control,
 
 TextField::TextField() : font_(gfx::Font::systemFont(17)) {}
 
-void TextField::setText(std::string text) { text_ = std::move(text); }
+void TextField::setText(std::string text) {
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::draw(gfx::ImageContext& context, const gfx::Rect& rect) {
+    const bool empty = text_.empty();
+    std::string shown = empty ? placeholder_ : text_;
+    if (!empty && secure_) {
+        shown.clear();
+        for (std::size_t i = 0; i < text_.size(); ++i)
+            if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) shown += "\u2022";
+    }
+    if (shown.empty()) return;
+    // The placeholder's grey, as dark as the platform's own on white.
+    const gfx::Color colour = empty ? gfx::Color(0.24, 0.24, 0.26, 0.6) : textColor_;
+    gfx::TextLayout layout(gfx::AttributedString(shown), font_, colour);
+    layout.setWidth(rect.width());
+    layout.setMaximumNumberOfLines(1);
+    layout.setLineBreakMode(gfx::LineBreakMode::TruncatingTail);
+    layout.setAlignment(alignment_);
+    const gfx::Size size = layout.size();
+    layout.draw(context, {rect.x(), rect.y() + std::max(0.0, (rect.height() - size.height) / 2), rect.width(),
+                          size.height});
+}
 
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
@@ -59,6 +87,7 @@ bool TextField::replace(std::size_t location, std::size_t length, const std::str
     if (!isFirstResponder()) return false;
     if (should_change_characters && !should_change_characters(*this, location, length, replacement)) return false;
     text_.replace(location, length, replacement);
+    setNeedsDisplay();
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     base::NotificationCenter::defaultCenter()->post(kTextDidChangeNotification,
                                                     std::static_pointer_cast<base::Object>(sharedFromThis()));
@@ -84,7 +113,7 @@ void TextField::pressReturn() {
 void TextField::clear() {
     if (should_clear && !should_clear(*this)) return;
     if (isFirstResponder()) replace(0, text_.size(), "");
-    else text_.clear();
+    else setText("");
 }
 
 std::optional<std::string> TextField::defaultAccessibilityLabel() const {

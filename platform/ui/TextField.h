@@ -24,17 +24,17 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text);  // no delegate questions, no events
     const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
+    void setPlaceholder(std::string p) { placeholder_ = std::move(p); setNeedsDisplay(); }
     gfx::Font font() const { return font_; }
-    void setFont(const gfx::Font& f) { font_ = f; }
+    void setFont(const gfx::Font& f) { font_ = f; setNeedsDisplay(); }
     gfx::Color textColor() const { return textColor_; }
-    void setTextColor(const gfx::Color& c) { textColor_ = c; }
+    void setTextColor(const gfx::Color& c) { textColor_ = c; setNeedsDisplay(); }
     gfx::TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(gfx::TextAlignment a) { alignment_ = a; }
+    void setTextAlignment(gfx::TextAlignment a) { alignment_ = a; setNeedsDisplay(); }
     ReturnKeyType returnKeyType() const { return returnKey_; }
     void setReturnKeyType(ReturnKeyType r) { returnKey_ = r; }
     bool isSecureTextEntry() const { return secure_; }
-    void setSecureTextEntry(bool s) { secure_ = s; }
+    void setSecureTextEntry(bool s) { secure_ = s; setNeedsDisplay(); }
     bool isEditing() const { return isFirstResponder(); }
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
@@ -46,6 +46,10 @@ public:
     bool deleteBackward();
     void pressReturn();
     void clear();  // the clear button
+
+    // The text on one line, vertically centred (dots for secure entry), or
+    // the placeholder in grey while there is no text.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
     std::function<bool(TextField&)> should_begin_editing;
     std::function<void(TextField&)> did_begin_editing;
