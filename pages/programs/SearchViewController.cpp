@@ -187,7 +187,10 @@ void SearchViewController::viewDidLoad() {
     playPauseObserver_ = PlayerContainer::shared()->addPlayPauseObserver([weak](const base::Notification& n) {
         if (auto self = weak.lock()) self->playPauseUpdated(n);
     });
-    if (auto field = tf()) field->setPlaceholder(localized("searchcontroller.searchbutton.placeholder"));
+    if (auto field = tf()) {
+        field->setPlaceholder(localized("searchcontroller.searchbutton.placeholder"));
+        field->setReturnKeyType(ui::ReturnKeyType::Search);
+    }
     if (auto button = lukkButton())
         button->setTitle(localized("searchcontroller.closebutton.placeholder"), ui::ControlState::Normal);
     if (noAnswer_) {
