@@ -29,6 +29,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
+#include "ui/TouchDriver.h"
 
 #include "support/TableRows.h"
 
@@ -199,11 +200,15 @@ TEST_F(SearchViewControllerTest, RecentSearchesListTheNewestFirstAndKeepFive) {
     // An entry searches for its query again and ends the editing.
     screen->tf()->becomeFirstResponder();
     advance(1);
+    // A finger on the query lands on the entry's button, which VoiceOver
+    // reads as a recent search of that query.
     for (const auto& view : screen->searchHistory()->subviews())
         if (auto entry = std::dynamic_pointer_cast<SearchHistoryEntryView>(view); entry && entry->title()->text() == "C") {
             EXPECT_EQ(entry->button()->accessibilityLabel(), std::optional<std::string>("Tidligere søk"));
             EXPECT_EQ(entry->button()->accessibilityValue(), std::optional<std::string>("C"));
-            entry->button()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            const auto middle = entry->title()->convertPoint(
+                {entry->title()->bounds().width() / 2, entry->title()->bounds().height() / 2}, nullptr);
+            ASSERT_TRUE(ui::TouchDriver::tapAt(*window, middle));
         }
     ASSERT_TRUE(runUntil([&] { return searches().back().param("q") == std::optional<std::string>("C"); }));
     EXPECT_EQ(screen->tf()->text(), "C");
