@@ -210,7 +210,10 @@ TEST_F(SearchViewControllerTest, RecentSearchesListTheNewestFirstAndKeepFive) {
                 {entry->title()->bounds().width() / 2, entry->title()->bounds().height() / 2}, nullptr);
             ASSERT_TRUE(ui::TouchDriver::tapAt(*window, middle));
         }
-    ASSERT_TRUE(runUntil([&] { return searches().back().param("q") == std::optional<std::string>("C"); }));
+    ASSERT_TRUE(runUntil([&] {
+        const auto sent = searches();
+        return !sent.empty() && sent.back().param("q") == std::optional<std::string>("C");
+    }));
     EXPECT_EQ(screen->tf()->text(), "C");
     EXPECT_FALSE(screen->tf()->isEditing());
     advance(1);
