@@ -3,6 +3,7 @@
 // delegate on a tablet in the first edition, the phone delegate in every
 // other case.
 #include "core/RuntimeSettings.h"
+#include "downloads/DownloadConsoleCommands.h"
 #include "playback/PlaybackSeams.h"
 #include "services/ServiceSeams.h"
 #include "shell/AppDelegatePad.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
                                     };
                                     web::WebConsoleCommands::install(host);
                                     cast::CastConsoleCommands::install(host);
+                                    radio::DownloadConsoleCommands::install(host);
                                     host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
                                         return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
                                     });

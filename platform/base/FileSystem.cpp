@@ -96,6 +96,54 @@ bool FileSystem::writeFileAtomically(const std::string& path, const std::string&
     return true;
 }
 
+bool FileSystem::copyFileAtomically(const std::string& from, const std::string& to, std::string* failure) {
+    auto fail = [&](int fd, const char* tmp) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (tmp) ::unlink(tmp);
+        if (failure) *failure = std::strerror(error);
+        return false;
+    };
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(-1, nullptr);
+    std::string tmp = to + kTemporarySuffix + "XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int out = ::mkstemp(name.data());
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        errno = error;
+        return fail(-1, nullptr);
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(in);
+            return fail(out, name.data());
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) {
+                ::close(in);
+                return fail(out, name.data());
+            }
+            done += w;
+        }
+    }
+    ::close(in);
+    if (::fsync(out) != 0) return fail(out, name.data());
+    if (::close(out) != 0) return fail(-1, name.data());
+    ::chmod(name.data(), 0644);
+    if (::rename(name.data(), to.c_str()) != 0) return fail(-1, name.data());
+    syncFolder(deletingLastPathComponent(to));
+    return true;
+}
+
 void FileSystem::removeStaleTemporaryFiles(const std::string& path) {
     const std::string folder = deletingLastPathComponent(path);
     const std::string prefix = lastPathComponent(path) + kTemporarySuffix;

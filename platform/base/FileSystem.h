@@ -22,6 +22,10 @@ public:
     // renames it over the target, then flushes the folder, so a reader sees
     // the old or the new file, also after a power cut.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // Copies a file the same way: into a temporary file beside the target,
+    // renamed over it once complete. On failure the target is as it was and
+    // the system's reason is given.
+    static bool copyFileAtomically(const std::string& from, const std::string& to, std::string* failure = nullptr);
     // Removes what writes to the path left behind when they were killed
     // before their rename (their temporary files beside it).
     static void removeStaleTemporaryFiles(const std::string& path);

@@ -11,7 +11,9 @@ const std::shared_ptr<HttpClient>& HttpClient::shared() {
     return slot.get();
 }
 
-HttpClient::HttpClient() : engine_(std::make_shared<Engine>()) {}
+HttpClient::HttpClient() : engine_(std::make_shared<Engine>(nullptr)) {}
+
+HttpClient::HttpClient(Delivery delivery) : engine_(std::make_shared<Engine>(std::move(delivery))) {}
 
 HttpClient::~HttpClient() = default;
 

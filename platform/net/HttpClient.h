@@ -10,8 +10,8 @@
 namespace net {
 
 // HTTP and HTTPS transfers on one worker thread. Every transfer starts at
-// once and ends in exactly one completion, posted to the main run loop,
-// unless it is cancelled first. TLS certificates and host names are
+// once and ends in exactly one completion, posted to the main run loop (or
+// to the client's own delivery, see below), unless it is cancelled first. TLS certificates and host names are
 // verified; redirects are followed (http and https only). A status outside
 // 200-299 is a failure whose error carries the status (HttpError). An
 // answer read into memory is held to a size limit and an overall deadline
@@ -23,8 +23,13 @@ public:
 
     using Completion = std::function<void(const HttpResult& result)>;
     // Bytes of body received so far and the expected total (-1 unknown),
-    // posted to the main loop now and then while the body arrives.
+    // posted to the main loop now and then while the body arrives. For a
+    // 206 answer both count from the start of the whole resource (its
+    // "Content-Range"), so a resumed download reports where it stands.
     using Progress = std::function<void(long long received, long long expected)>;
+    // Where completions and progress reports are handed: a function that
+    // runs the task somewhere, in the order handed or not.
+    using Delivery = std::function<void(std::function<void()> task)>;
 
     static const std::shared_ptr<HttpClient>& shared();
 
@@ -37,6 +42,11 @@ public:
     static void releaseTransferLibrary();
 
     HttpClient();
+    // A client whose completions and progress reports go to the delivery
+    // instead of the main loop (a worker queue, for a component that wants
+    // them off the main thread). Its cancel then guarantees only that no
+    // delivery starts after it returns: one already running goes on.
+    explicit HttpClient(Delivery delivery);
     ~HttpClient();  // drops unfinished transfers without a completion
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

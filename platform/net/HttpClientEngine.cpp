@@ -108,6 +108,14 @@ std::uint64_t nextIdentifier() {
 
 CURLM* multiHandle(void* multi) { return static_cast<CURLM*>(multi); }
 
+// "bytes 200-999/1000" -> 200; 0 for anything else.
+long long rangeStartOf(const std::string& value) {
+    if (value.rfind("bytes ", 0) != 0) return 0;
+    char* end = nullptr;
+    long long start = std::strtoll(value.c_str() + 6, &end, 10);
+    return end && *end == '-' && start > 0 ? start : 0;
+}
+
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 std::string trimmed(const std::string& s) {
@@ -160,6 +168,7 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
     std::size_t memoryLimit = HttpRequest::kDefaultMaxBodyBytes;  // a body read into memory
     std::size_t fileLimit = 0;  // a body written to the destination file; 0: none
     std::function<void(std::uint64_t)> requestCancel;  // tells the worker; set before the transfer is shared
+    HttpClient::Delivery progressDelivery;  // where progress reports go; set before the transfer is shared
 
     // Delivery state, read and written under the lock (main loop and cancel).
     mutable std::mutex mu;
@@ -175,6 +184,7 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
     HttpResponse response;
     bool sawStatusLine = false;
     bool inHeader = true;  // between a status line and the blank line after its header
+    long long rangeStart = 0;  // where a 206 answer's body starts in the resource
     std::size_t headerBytes = 0;
     bool headerTooLarge = false;
     std::FILE* file = nullptr;
@@ -265,6 +275,7 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
         if (line.rfind("HTTP/", 0) == 0) {
             // A new answer (after a redirect or an interim status): start over.
             t->response.headers.clear();
+            t->rangeStart = 0;
             t->sawStatusLine = true;
             t->inHeader = true;
             t->headerBytes = n;
@@ -282,8 +293,13 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
             return 0;
         }
         auto colon = line.find(':');
-        if (colon != std::string::npos)
-            t->response.headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+        if (colon != std::string::npos) {
+            std::string name = trimmed(line.substr(0, colon));
+            std::string value = trimmed(line.substr(colon + 1));
+            if (t->response.statusCode == 206 && headerNamesEqual(name, "Content-Range"))
+                t->rangeStart = rangeStartOf(value);
+            t->response.headers.emplace_back(std::move(name), std::move(value));
+        }
         return n;
     }
 
@@ -322,11 +338,10 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
             t->lastProgressPost = now;
             curl_off_t expected = -1;
             curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-            long long received = t->response.receivedBodyBytes;
+            long long received = t->rangeStart + t->response.receivedBodyBytes;
+            long long total = expected >= 0 ? t->rangeStart + static_cast<long long>(expected) : -1;
             auto self = t->shared_from_this();
-            base::RunLoop::main().post([self, received, expected] {
-                self->deliverProgress(received, static_cast<long long>(expected));
-            });
+            t->progressDelivery([self, received, total] { self->deliverProgress(received, total); });
         }
         return n;
     }
@@ -359,7 +374,14 @@ LibraryHold& libraryHold() {
 
 }  // namespace
 
-HttpClient::Engine::Engine() { thread_ = std::thread([this] { run(); }); }
+HttpClient::Engine::Engine(Delivery delivery) : delivery_(std::move(delivery)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+void HttpClient::Engine::deliver(std::function<void()> task) const {
+    if (delivery_) delivery_(std::move(task));
+    else base::RunLoop::main().post(std::move(task));
+}
 
 HttpClient::Engine::~Engine() {
     void* multi = nullptr;
@@ -401,6 +423,10 @@ HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Pr
     std::weak_ptr<Engine> engine = weak_from_this();
     t->requestCancel = [engine](std::uint64_t id) {
         if (auto e = engine.lock()) e->cancel(id);
+    };
+    t->progressDelivery = [delivery = delivery_](std::function<void()> task) {
+        if (delivery) delivery(std::move(task));
+        else base::RunLoop::main().post(std::move(task));
     };
     HttpTask handle(std::weak_ptr<HttpTask::Control>(t), t->id);
     void* multi = nullptr;
@@ -692,7 +718,7 @@ int HttpClient::Engine::waitMilliseconds() const {
 }
 
 void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult result) {
-    base::RunLoop::main().post([undelivered = undelivered_, t, result = std::move(result)] {
+    deliver([undelivered = undelivered_, t, result = std::move(result)] {
         undelivered->remove(1);
         t->deliver(result);
     });

@@ -19,11 +19,12 @@ struct HttpTransfer;  // one transfer and its state (HttpClientEngine.cpp)
 // The transfer engine behind HttpClient: one worker thread drives every
 // transfer through the transfer library's multi interface, holds each to
 // its request's timeout, deadline and size limits, and posts every outcome
-// and progress report to the main loop. Only send, cancel and count are
-// called from outside the worker.
+// and progress report to the main loop (or hands it to the client's
+// delivery). Only send, cancel and count are called from outside the worker.
 class HttpClient::Engine : public std::enable_shared_from_this<HttpClient::Engine> {
 public:
-    Engine();
+    // Without a delivery, results go to the main loop.
+    explicit Engine(Delivery delivery);
     ~Engine();  // stops the worker; unfinished transfers end without a completion
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -50,9 +51,12 @@ private:
     void expireOverdue();
     int waitMilliseconds() const;
     void post(const std::shared_ptr<HttpTransfer>& t, HttpResult result);
+    // Runs a task where results go: the delivery, or the main loop.
+    void deliver(std::function<void()> task) const;
     void ended();
     void handedOver();
 
+    Delivery delivery_;
     void* multi_ = nullptr;  // the transfer library's multi handle, once the worker opened it
     std::string unavailable_;  // why the library could not be opened
     std::condition_variable wake_;

@@ -18,4 +18,11 @@ std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithSeri
     return initWithSeriesId(seriesId, std::nullopt, std::nullopt);
 }
 
+std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithPodcast(PodcastDO podcast) {
+    auto page = ui::ViewController::make<SeriesPageViewController>();
+    page->isPodcast_ = true;
+    page->currentPodcastDO_ = std::move(podcast);
+    return page;
+}
+
 }  // namespace radio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PodcastDO.h"
+
 #include "ui/ViewController.h"
 
 #include <memory>
@@ -19,16 +21,23 @@ public:
                                                                       const std::optional<std::string>& selectSeasonId);
     // The page of a series, with nothing selected.
     static std::shared_ptr<SeriesPageViewController> initWithSeriesId(const std::string& seriesId);
+    // The page of a podcast already at hand (a downloaded episode's), shown
+    // without a request.
+    static std::shared_ptr<SeriesPageViewController> initWithPodcast(PodcastDO podcast);
 
     const std::string& seriesId() const { return seriesId_; }
     void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
     const std::optional<std::string>& selectProgramId() const { return selectProgramId_; }
     const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
+    bool isPodcast() const { return isPodcast_; }
+    const std::optional<PodcastDO>& currentPodcastDO() const { return currentPodcastDO_; }
 
 private:
     std::string seriesId_;
     std::optional<std::string> selectProgramId_;
     std::optional<std::string> selectSeasonId_;
+    bool isPodcast_ = false;
+    std::optional<PodcastDO> currentPodcastDO_;
 };
 
 }  // namespace radio
