@@ -41,8 +41,7 @@ struct Transfer {
     net::HttpTask task;
     std::uint64_t attempt = 0;  // results of an earlier attempt are stale
     std::vector<Piece> pieces;
-    std::optional<std::string> validator;  // the first answer's ETag or Last-Modified, for If-Range
-    long long total = -1;                  // the length of the whole body, once an answer told it
+    long long total = -1;  // the length of the whole body, once an answer told it
     int resumesAfterLoss = 0;
 
     long long bytesOnDisk() const {
@@ -148,10 +147,7 @@ struct Session::Core : std::enable_shared_from_this<Session::Core> {
         t->pieces.push_back(piece);
         net::HttpRequest request(t->url);
         request.destinationPath = piece.path;
-        if (offset > 0) {
-            request.setHeader("Range", "bytes=" + decimal(offset) + "-");
-            if (t->validator) request.setHeader("If-Range", *t->validator);
-        }
+        if (offset > 0) request.setHeader("Range", "bytes=" + decimal(offset) + "-");
         std::weak_ptr<Core> weak = weak_from_this();
         const std::string id = t->identifier;
         t->task = client->send(
@@ -196,6 +192,7 @@ struct Session::Core : std::enable_shared_from_this<Session::Core> {
         std::lock_guard lock(mu);
         auto t = current(id, attempt);
         if (!t) return;
+        if (expected >= 0 && t->total < 0) t->total = expected;
         t->progress->nativeProgress()->setUnitCounts(received, expected >= 0 ? expected : t->total);
     }
 
@@ -213,12 +210,14 @@ struct Session::Core : std::enable_shared_from_this<Session::Core> {
             piece.length = base::FileSystem::fileSize(piece.path).value_or(0);
             status = result.response ? result.response->statusCode : 0;
             const bool body = status >= 200 && status <= 299;
-            // A range answer must start where the pieces end; any other
-            // body is the whole of it, and what came before goes.
+            // A range answer must start where the pieces end, of a body as
+            // long as before (else it is another version); any other body
+            // is the whole of it, and what came before goes.
             bool misplaced = false;
             if (body && status == 206) {
                 auto range = contentRange(result.response->header("Content-Range").value_or(""));
-                misplaced = !range || range->first != offset;
+                misplaced = !range || range->first != offset ||
+                            (range->second >= 0 && t->total >= 0 && range->second != t->total);
                 if (range && range->second >= 0) t->total = range->second;
             } else if (body) {
                 std::vector<Piece> earlier(t->pieces.begin(), t->pieces.end() - 1);
@@ -226,15 +225,12 @@ struct Session::Core : std::enable_shared_from_this<Session::Core> {
                 t->pieces.erase(t->pieces.begin(), t->pieces.end() - 1);
                 t->total = result.response->expectedContentLength();
             }
-            if (body && !t->validator) {
-                t->validator = result.response->header("ETag");
-                if (!t->validator) t->validator = result.response->header("Last-Modified");
-            }
             if (misplaced) {
                 // A server that answers another range than the one asked
                 // for: start over from nothing.
                 removePieces(t->pieces);
                 t->pieces.clear();
+                t->total = -1;
                 if (t->resumesAfterLoss++ < kMaximumResumesAfterLostConnection) {
                     launch(t);
                     return;

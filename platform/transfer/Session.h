@@ -20,9 +20,9 @@ namespace transfer {
 // is accepted.
 //
 // A suspended transfer keeps what it has on disk; resumed, it asks for the
-// rest with a "Range" request (and "If-Range", when the first answer named
-// its version), and starts over when the server sends the whole body
-// instead. A connection lost in the middle of a body is resumed the same
+// rest with a "Range" request, and starts over when the server sends the
+// whole body instead (or a part that does not fit: another place, another
+// length of the whole). A connection lost in the middle of a body is resumed the same
 // way, a few times, as long as each try brings more of it.
 //
 // Transfers live as long as the session: destroying it cancels them and

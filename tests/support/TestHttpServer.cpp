@@ -130,7 +130,15 @@ struct TestHttpServer::State {
         // Left unset for 200, so that the server answers a "Range" request with 206.
         if (a.status != 200) res.status = a.status;
         for (const auto& [k, v] : a.headers) res.set_header(k.c_str(), v);
-        if (a.truncateAfter) {
+        if (a.chunked) {
+            res.status = a.status;
+            auto body = std::make_shared<std::string>(a.body);
+            res.set_chunked_content_provider(a.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < body->size()) sink.write(body->data() + offset, body->size() - offset);
+                else sink.done();
+                return true;
+            });
+        } else if (a.truncateAfter) {
             auto body = std::make_shared<std::string>(a.body);
             std::size_t keep = std::min(*a.truncateAfter, body->size());
             res.set_content_provider(body->size(), a.contentType,

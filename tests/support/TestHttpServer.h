@@ -42,6 +42,9 @@ public:
         bool stall = false;     // accepts the request and never answers
         bool held = false;      // a slow server: answers once the test calls releaseHeldAnswers()
         std::optional<std::size_t> truncateAfter;  // announces the whole body, sends this many bytes, hangs up
+        // The whole body in chunked encoding, without a length, with the
+        // status as given (200 too): what a server that ignores "Range" sends.
+        bool chunked = false;
         std::size_t chunkSize = 0;  // a slow body: sent in pieces of this size ...
         double chunkDelay = 0;      // ... each after this pause
 

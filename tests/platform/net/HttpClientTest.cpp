@@ -11,6 +11,7 @@
 #include "support/TableRows.h"
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -297,6 +298,43 @@ TEST_F(HttpClientTest, ABodyGoesToItsFileAndARangeAnswerIsAppended) {
     auto failed = sendAndWait(gone);
     EXPECT_EQ(net::HttpError::statusCode(failed->result.error), 410);
     EXPECT_EQ(base::FileSystem::readFile(path), "hello world");
+}
+
+TEST_F(HttpClientTest, AClientWithADeliveryOfItsOwnHandsItsResultsThereCountingARangeFromTheStart) {
+    // The delivery here runs each task on a thread of its own.
+    std::mutex mu;
+    std::vector<std::pair<long long, long long>> progress;
+    std::optional<net::HttpResult> result;
+    bool offMain = true;
+    net::HttpClient client([](std::function<void()> task) { std::thread(std::move(task)).join(); });
+    server.answer("/episode.mp3", Answer::text(std::string(200'000, 'e'), "audio/mpeg"));
+    net::HttpRequest rest(server.url("/episode.mp3"));
+    rest.destinationPath = base::FileSystem::join(home(), "rest.mp3");
+    rest.setHeader("Range", "bytes=150000-");
+    client.send(
+        rest,
+        [&](const net::HttpResult& r) {
+            std::lock_guard lock(mu);
+            offMain = offMain && !base::RunLoop::isMainThread();
+            result = r;
+            base::RunLoop::main().wake();
+        },
+        [&](long long received, long long expected) {
+            std::lock_guard lock(mu);
+            offMain = offMain && !base::RunLoop::isMainThread();
+            progress.emplace_back(received, expected);
+        });
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mu);
+        return result.has_value();
+    }));
+    std::lock_guard lock(mu);
+    EXPECT_TRUE(offMain) << "nothing went to the main loop";
+    ASSERT_TRUE(result->ok());
+    EXPECT_EQ(result->response->statusCode, 206);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GE(progress.front().first, 150'000) << "a range counts from where it starts in the resource";
+    for (const auto& [received, expected] : progress) EXPECT_EQ(expected, 200'000);
 }
 
 TEST_F(HttpClientTest, TheRequestOperationEndsInExactlyOneBlock) {
