@@ -1,11 +1,13 @@
 # Sourced by the console scripts' checks that run on a content service of
 # their own: starts the service for the edition, runs console scripts on
 # it and finds the screens the console printed.
-# Needs: app, service, edition, home. Sets: port, out, rc.
+# Needs: app, service, edition, home; service_options when the service
+# takes some (a pinned clock). Sets: port, out, rc.
 rm -rf "$home"
 mkdir -p "$(dirname "$home")"
 . "$(dirname "$0")/../support/content-service.sh"
-start_content_service "$edition"
+# shellcheck disable=SC2086
+start_content_service "$edition" "" ${service_options:-}
 
 # Runs a script, written for the yox edition, with the sed program that
 # turns its names into the edition's own: run <script> <sed program>

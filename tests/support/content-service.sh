@@ -1,22 +1,25 @@
 # Sourced by the console scripts' checks that run on a content service of
 # their own. Needs: service (the content service program).
 #
-#   start_content_service <edition> [log file]
+#   start_content_service <edition> [log file] [service options...]
 #
-# starts the service for the edition on a free loopback port, sets `port`
-# once the service says where it listens, and stops the service when the
-# script ends. The service writes to the log file, kept for a look after
+# starts the service for the edition on a free loopback port, with the
+# options (a pinned clock, "--now=..."; an empty log file name stands for
+# none), sets `port` once the service says where it listens, and stops the
+# service when the script ends. The service writes to the log file, kept for a look after
 # the run, or else to a temporary file removed at the end. The script
 # fails, showing what the service wrote, when the service ends first or
 # has not said where it listens within about ten seconds.
 start_content_service() {
+    service_edition="$1"
     service_log="$2"
+    [ $# -ge 2 ] && shift 2 || shift $#
     service_log_temporary=""
     if [ -z "$service_log" ]; then
         service_log="$(mktemp)"
         service_log_temporary="$service_log"
     fi
-    "$service" --port=0 --edition="$1" >"$service_log" 2>&1 &
+    "$service" --port=0 --edition="$service_edition" "$@" >"$service_log" 2>&1 &
     service_pid=$!
     trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null; [ -z "$service_log_temporary" ] || rm -f "$service_log_temporary"' EXIT
     port=""
