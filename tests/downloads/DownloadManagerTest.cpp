@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace radio {
@@ -456,6 +457,22 @@ TEST_F(DownloadManagerTest, TheRecordAndCoverAreOnDiskBeforeTheFirstByteIsAskedF
     EXPECT_EQ(episodeRecord->podcast(), podcast().originalDict());
     EXPECT_TRUE(ep.isDownloaded());
     EXPECT_EQ(consoleLines("Download: bikuben_3"), 0) << "a podcast start prints no such line";
+}
+
+TEST_F(DownloadManagerTest, TheRecordAndCoverTakeTheirNamesOverInsteadOfWritingThroughThem) {
+    // Links at the item's names, to a file of someone else's.
+    const std::string outside = home() + "/outside.txt";
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(outside, "keep"));
+    base::FileSystem::createDirectories(folder());
+    std::filesystem::create_symlink(outside, file("S1.json"));
+    std::filesystem::create_symlink(outside, file("S1.jpg"));
+    server.answer("/download/S1.mp3", heldAudio());
+    startProgramme(programme("S1"), cover());
+    EXPECT_EQ(base::FileSystem::readFile(outside), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(file("S1.json")));
+    EXPECT_TRUE(SerializableMediaObject::fromJSONData(base::FileSystem::readFile(file("S1.json")).value_or("")).ok());
+    EXPECT_TRUE(gfx::Image::contentsOfFile(file("S1.jpg")).image);
+    EXPECT_TRUE(base::FileSystem::contentsOfDirectory(folder()).size() == 2u) << "no temporary file is left";
 }
 
 TEST_F(DownloadManagerTest, ACompletionOnAWorkerChangesTheListOnlyOnTheMainThread) {
