@@ -14,6 +14,7 @@
 #include "gfx/Image.h"
 #include "support/RadioTest.h"
 #include "cast/CastConsoleCommands.h"
+#include "downloads/DownloadConsoleCommands.h"
 #include "web/WebConsoleCommands.h"
 
 #include <atomic>
@@ -324,8 +325,10 @@ TEST_F(ConsoleHostTest, OnTheRealClockWaitingSleepsUntilSomethingIsDue) {
 TEST_F(ConsoleHostTest, HelpListsWhatCanActNowAndTheReadmeListsEveryCommand) {
     std::ostringstream out;
     ConsoleHost host(out);
+    // The commands the application's entry installs.
     web::WebConsoleCommands::install(host);
     cast::CastConsoleCommands::install(host);
+    radio::DownloadConsoleCommands::install(host);
     host.launch(std::make_shared<RowsDelegate>());
     auto listed = [&](const std::string& command) { return host.help().find("\n  " + command + " ") != std::string::npos; };
     EXPECT_TRUE(listed("tap"));
