@@ -46,6 +46,8 @@ std::vector<std::shared_ptr<Player>> Player::livePlayers() {
 }
 
 void Player::setRate(float rate) {
+    // An item that failed plays no more.
+    if (rate > 0 && item_ && item_->status() == PlayerItem::Status::Failed) rate = 0;
     if (rate == rate_) return;
     rate_ = rate;
     observers_.notify("rate");
@@ -151,6 +153,8 @@ void Player::itemChanged() {
 }
 
 void Player::itemDidPlayToEnd() { setRate(0.0f); }
+
+void Player::itemDidFail() { setRate(0.0f); }
 
 void Player::updateTimeObservers() {
     float speed = item_ ? item_->speed() : 0.0f;

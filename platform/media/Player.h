@@ -27,6 +27,7 @@ public:
     ~Player() override;
 
     float rate() const { return rate_; }
+    // Stays 0 while the current item has failed: it plays no more.
     void setRate(float rate);
     void play() { setRate(1.0f); }
     void pause() { setRate(0.0f); }
@@ -75,6 +76,7 @@ private:
 
     void itemChanged();
     void itemDidPlayToEnd();
+    void itemDidFail();
     void updateTimeObservers();
     void renderOutput(bool jumped);
 

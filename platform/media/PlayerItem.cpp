@@ -485,6 +485,8 @@ void PlayerItem::failToPlay(base::ErrorPtr error) {
     e.set("description", error->localizedDescription());
     info.set(kFailedToPlayToEndTimeErrorKey, e);
     observers_.notify("status");
+    // The player stops before anyone hears of the failure.
+    if (auto p = player_.lock()) p->itemDidFail();
     post(FailedToPlayToEndTimeNotification, info);
     changed();
 }

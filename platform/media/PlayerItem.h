@@ -40,6 +40,8 @@ class StreamPlayback;
 //   running dry there before the item's end, once it played, is a stall.
 // A paused live item keeps its window current only when it may use the
 // network while paused; otherwise the window catches up when play resumes.
+// An item that fails to play to its end stops its player (rate 0) before
+// the failure is posted.
 class PlayerItem : public base::Object {
 public:
     enum class Status { Unknown, ReadyToPlay, Failed };

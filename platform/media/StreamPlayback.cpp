@@ -9,6 +9,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RunLoop.h"
+#include "base/SystemConsole.h"
 #include "base/WorkQueue.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ long long totalFromContentRange(const std::optional<std::string>& header) {
 
 // A refusal that asking again will not change.
 bool isPermanent(const base::ErrorPtr& error) {
+    if (net::HttpError::isTransferError(error, net::HttpError::ResourceTooLarge)) return true;
     auto status = net::HttpError::statusCode(error);
     return status && *status >= 400 && *status < 500 && *status != 408 && *status != 429;
 }
@@ -311,8 +313,18 @@ void StreamPlayback::update() {
 void StreamPlayback::step() {
     if (stopped_) return;
     double pos = position();
+    // The head that reaches a skipped segment goes on after it.
+    if (!pieceAt(pos)) {
+        if (auto past = pastSkipped(pos)) {
+            head_ = pos = *past;
+            if (source_ == Source::OnDemand && pos >= segments_.back().start + segments_.back().duration - kEps) {
+                dropPipeline();
+                ended_ = true;
+            }
+        }
+    }
     bool wants = active_ && rate_ > 0;
-    double ahead = pieceAt(pos) ? loadedEnd() - pos : 0;
+    double ahead = mediaAhead(pos);
 
     if (active_ && !pipeline_ && !ended_ && ahead > 0) rebuild(pos);
 
@@ -403,11 +415,12 @@ void StreamPlayback::restartFetching(double at) {
 void StreamPlayback::fetchMore() {
     if (!active_ || stopped_ || fetching_ || complete_ || retryTimer_ || startAfterReload_) return;
     if (suspendedUntil_ > clock()) return;
-    double ahead = pieceAt(head_) ? loadedEnd() - head_ : 0;
+    double ahead = mediaAhead(head_);
     if (ahead >= kForwardSeconds) return;
     if (source_ == Source::File) return fetchFileChunk();
     // A live window that has moved past the next segment leaves a gap.
     if (source_ == Source::Live && nextSequence_ < segments_.front().sequence) nextSequence_ = segments_.front().sequence;
+    while (isSkipped(nextSequence_)) ++nextSequence_;
     for (const auto& s : segments_) {
         if (s.sequence != nextSequence_) continue;
         return fetchSegment(s);
@@ -422,12 +435,15 @@ void StreamPlayback::fetchSegment(const Segment& segment) {
     if (auto path = localPathOf(segment.uri); !path.empty()) {
         base::WorkQueue::global().async([weak, path, segment, generation] {
             auto size = base::FileSystem::fileSize(path);
-            auto bytes = size && *size <= static_cast<long long>(kLargestBody) ? base::FileSystem::readFile(path)
-                                                                                 : std::nullopt;
-            base::RunLoop::main().post([weak, segment, generation, bytes = std::move(bytes)]() mutable {
+            bool tooLarge = size && *size > static_cast<long long>(kLargestBody);
+            auto bytes = size && !tooLarge ? base::FileSystem::readFile(path) : std::nullopt;
+            base::RunLoop::main().post([weak, segment, generation, tooLarge, bytes = std::move(bytes)]() mutable {
                 auto self = weak.lock();
                 if (!self || generation != self->generation_) return;
                 self->fetching_ = false;
+                if (tooLarge)
+                    return self->segmentUnplayable(
+                        segment, MediaError::make(MediaError::UnreadableFile, "A segment file is too large to be read."));
                 if (!bytes)
                     return self->fetchFailed(
                         MediaError::make(MediaError::UnreadableFile, "A segment file cannot be read."), true);
@@ -444,6 +460,9 @@ void StreamPlayback::fetchSegment(const Segment& segment) {
         if (!self || generation != self->generation_) return;
         self->fetching_ = false;
         if (!r.ok()) {
+            // Asked again it would be as large again.
+            if (net::HttpError::isTransferError(r.error, net::HttpError::ResourceTooLarge))
+                return self->segmentUnplayable(segment, r.error);
             // A live segment may be refused once it has left the window; the
             // next playlist moves past it.
             bool permanent = self->source_ != Source::Live && isPermanent(r.error);
@@ -456,12 +475,11 @@ void StreamPlayback::fetchSegment(const Segment& segment) {
 void StreamPlayback::segmentArrived(const Segment& segment, std::string body) {
     fetchSucceeded();
     auto run = MpegAudioFrames::frames(body, MpegAudioFrames::id3TagSize(body));
-    if (run.empty()) {
-        stop();
-        if (on_failure)
-            on_failure(MediaError::make(MediaError::PlaybackFailed, "A segment holds no MPEG audio to decode."));
-        return;
-    }
+    if (run.empty())
+        return segmentUnplayable(segment,
+                                 MediaError::make(MediaError::PlaybackFailed, "A segment holds no MPEG audio to decode."));
+    unplayableInARow_ = 0;
+    decodedAny_ = true;
     Piece piece{segment.start, run.seconds(), body.substr(run.begin, run.end - run.begin)};
     nextSequence_ = segment.sequence + 1;
     if (trimTo_ > piece.start) piece = trimmed(piece, trimTo_);
@@ -583,6 +601,57 @@ void StreamPlayback::fetchFailed(const base::ErrorPtr& error, bool permanent) {
     update();
 }
 
+void StreamPlayback::segmentUnplayable(const Segment& segment, const base::ErrorPtr& error) {
+    fetchSucceeded();
+    ++unplayableInARow_;
+    if (!decodedAny_ || unplayableInARow_ >= kMostBadSegmentsInARow) {
+        stop();
+        if (on_failure) on_failure(error);
+        return;
+    }
+    base::SystemConsole::log("Media: skipped a segment that cannot be played (" + error->localizedDescription() +
+                             "): " + segment.uri);
+    skipped_.insert(segment.sequence);
+    nextSequence_ = segment.sequence + 1;
+    if (playlistEnded_ && nextSequence_ > segments_.back().sequence) finishFetching();
+    update();
+}
+
+std::optional<double> StreamPlayback::pastSkipped(double at) const {
+    double to = at;
+    bool moved = false;
+    for (const auto& s : segments_) {
+        if (s.start + s.duration <= to + kFrameSlack) continue;
+        if (s.start > to + kFrameSlack || !isSkipped(s.sequence)) break;
+        to = s.start + s.duration;
+        moved = true;
+    }
+    return moved ? std::optional<double>(to) : std::nullopt;
+}
+
+double StreamPlayback::mediaAhead(double at) const {
+    const Piece* first = pieceAt(at);
+    if (!first) return 0;
+    double end = first->end();
+    double gaps = 0;
+    bool after = false;
+    for (const auto& p : pieces_) {
+        if (&p == first) {
+            after = true;
+            continue;
+        }
+        if (!after) continue;
+        if (p.start > end + kFrameSlack) {
+            // Only skipped segments join two pieces.
+            auto past = pastSkipped(end);
+            if (!past || p.start > *past + kFrameSlack) break;
+            gaps += p.start - end;
+        }
+        end = std::max(end, p.end());
+    }
+    return end - at - gaps;
+}
+
 void StreamPlayback::fetchSucceeded() {
     failures_ = 0;
     failingSince_ = -1;
@@ -696,6 +765,7 @@ void StreamPlayback::playlistArrived(const HLSPlaylist& playlist) {
         segments_.pop_front();
         moved = true;
     }
+    skipped_.erase(skipped_.begin(), skipped_.lower_bound(segments_.front().sequence));
     playlistChanged_ = grew;
     if (playlist.hasEndList()) playlistEnded_ = true;
     if (grew || moved) changes_ |= Window;

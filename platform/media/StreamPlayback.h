@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ namespace media {
 // so that the head waits for the media as a stall. Internal to the media
 // layer: PlayerItem drives it and tells its observers.
 //
+// A segment that cannot be played (it holds no MPEG audio, or it is beyond
+// the largest body fetched) is skipped, as players of HLS do: it is never
+// fetched again and the head goes on with the next segment. The item fails
+// instead when nothing of it could be decoded yet, or when
+// kMostBadSegmentsInARow segments in a row could not.
+//
 // Main loop only; nothing here waits.
 class StreamPlayback : public std::enable_shared_from_this<StreamPlayback> {
 public:
@@ -37,6 +45,7 @@ public:
     // A failing fetch is tried again (after 0.5 s, doubling to 4 s) until
     // it has failed for this long; then the item fails.
     static constexpr double kGiveUpSeconds = 30;
+    static constexpr int kMostBadSegmentsInARow = 3;
 
     // For a loaded, playable asset; none when the renderer cannot decode it.
     static std::shared_ptr<StreamPlayback> make(std::shared_ptr<URLAsset> asset, AudioPipeline::Sink sink,
@@ -109,6 +118,13 @@ private:
     void fetchFileChunk();
     void fileChunkArrived(long long offset, std::string body, bool wholeFile, long long total);
     void fetchFailed(const base::ErrorPtr& error, bool permanent);
+    void segmentUnplayable(const Segment& segment, const base::ErrorPtr& error);
+    bool isSkipped(long long sequence) const { return skipped_.count(sequence) > 0; }
+    // Past the skipped segments that hold the item time, if any do.
+    std::optional<double> pastSkipped(double at) const;
+    // Seconds of media from the item time on, up to the first gap that is
+    // not a skipped segment.
+    double mediaAhead(double at) const;
     void fetchSucceeded();
     void addPiece(Piece piece);
     void restartFetching(double at);
@@ -170,6 +186,11 @@ private:
     std::shared_ptr<base::Timer> retryTimer_;
     int failures_ = 0;
     double failingSince_ = -1;
+    // Segments that could not be played: their sequence numbers, and how
+    // many came in a row. Live, those that left the window are forgotten.
+    std::set<long long> skipped_;
+    int unplayableInARow_ = 0;
+    bool decodedAny_ = false;
     double suspendedUntil_ = -1;
 
     // The buffer and the play head.

@@ -195,13 +195,23 @@ TEST_F(PlayerTest, StallsAndFailuresArePostedWhenTheyHappen) {
     advance(1.5);  // a piece 1 s after loading resumed
     EXPECT_EQ(seconds(player->currentTime()), 16);
 
-    // Made to fail: posted with the error, and time stops for good.
+    // Made to fail: posted with the error once the player has stopped, and
+    // time stops for good: a play changes nothing.
     auto failures = std::make_shared<std::vector<base::Value>>();
+    std::vector<float> ratesAtFailure;
     base::NotificationCenter::defaultCenter()->addObserver(
         this, PlayerItem::FailedToPlayToEndTimeNotification,
-        [failures](const base::Notification& n) { failures->push_back(n.userInfo); }, slow.get());
+        [&, failures](const base::Notification& n) {
+            failures->push_back(n.userInfo);
+            ratesAtFailure.push_back(player->rate());
+        },
+        slow.get());
+    ASSERT_EQ(player->rate(), 1);
     media::MediaSimulation::failPlayingItems(base::Error::make("Test", 42, "segment gone"));
     ASSERT_EQ(failures->size(), 1u);
+    EXPECT_EQ(ratesAtFailure, std::vector<float>{0});
+    player->play();
+    EXPECT_EQ(player->rate(), 0);
     auto error = (*failures)[0][PlayerItem::kFailedToPlayToEndTimeErrorKey];
     EXPECT_EQ(error["code"], base::Value(42));
     EXPECT_EQ(error["description"], base::Value("segment gone"));

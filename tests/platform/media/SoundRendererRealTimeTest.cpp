@@ -15,13 +15,16 @@
 #include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/SystemConsole.h"
 
 #include "support/LocalContentService.h"
 #include "support/TableRows.h"
 #include "support/TestHttpServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -29,6 +32,7 @@ using media::Player;
 using media::PlayerItem;
 using media::Time;
 using radio::fixtures::ToneMp3;
+using TestHttpServerAnswer = radio::test::TestHttpServer::Answer;
 
 // These tests run the main loop on the real clock: the renderer is measured
 // against the time that passes.
@@ -317,6 +321,176 @@ TEST_F(SoundRendererRealTimeTest, EpisodeFilesAndOnDemandProgrammesPlayToTheirEn
     });
 }
 
+// ---- Segments that cannot be played
+
+// What a server may send where a segment should be: bytes without a frame
+// in them (no 0xFF, so no frame sync by chance), an error page served with
+// 200, a playlist.
+TestHttpServerAnswer noise(std::size_t bytes = 4000) {
+    std::string out(bytes, '\0');
+    std::uint32_t x = 12345;
+    for (auto& c : out) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>((x >> 16) % 255);
+    }
+    return TestHttpServerAnswer::text(out, "audio/mpeg");
+}
+TestHttpServerAnswer errorPage() {
+    return TestHttpServerAnswer::text("<html><body><h1>Service Unavailable</h1><p>Try again later.</p></body></html>",
+                                      "text/html");
+}
+TestHttpServerAnswer playlistInstead() {
+    return TestHttpServerAnswer::text("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.008,\ns3.mp3\n",
+                                      "application/vnd.apple.mpegurl");
+}
+
+std::size_t consoleLines(const std::string& fragment) {
+    std::size_t n = 0;
+    for (const auto& line : base::SystemConsole::tail()) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+// An on-demand programme of twelve one-second segments "/s<n>.mp3", some of
+// which the case spoils.
+class UnplayableSegmentsTest : public radio::test::RadioTest {
+protected:
+    static constexpr int kFrames = 28;  // 1.008 s
+    static constexpr int kSegments = 12;
+    static constexpr double kSegmentSeconds = kFrames * ToneMp3::kFrameSeconds;
+
+    void SetUp() override {
+        RadioTest::SetUp();
+        base::LaunchSettings::set("audio", "silent");
+        base::RunLoop::main().useRealClock();
+        std::string p = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
+        for (int n = 0; n < kSegments; ++n) p += "#EXTINF:1.008,\ns" + std::to_string(n) + ".mp3\n";
+        server.answer("/vod.m3u8", TestHttpServerAnswer::text(p + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
+    }
+    void TearDown() override {
+        base::NotificationCenter::defaultCenter()->removeObserver(this);
+        player.reset();
+        RadioTest::TearDown();
+    }
+
+    // Every segment good but the spoilt ones, and nothing asked yet.
+    void serve(const std::set<int>& spoilt, const TestHttpServerAnswer& instead) {
+        ToneMp3::Voice voice{9, {}};
+        for (int n = 0; n < kSegments; ++n)
+            server.answer("/s" + std::to_string(n) + ".mp3",
+                          spoilt.count(n) ? instead
+                                          : TestHttpServerAnswer::text(ToneMp3::segment(32, voice, n * kFrames, kFrames),
+                                                                       "audio/mpeg"));
+        server.clearRequests();
+    }
+    std::size_t asked(int segment) const { return server.requestsFor("/s" + std::to_string(segment) + ".mp3").size(); }
+    int lastAsked() const {
+        int last = -1;
+        for (int n = 0; n < kSegments; ++n)
+            if (asked(n) > 0) last = n;
+        return last;
+    }
+
+    // The programme in a player of its own, paused; its failures counted.
+    std::shared_ptr<PlayerItem> load() {
+        auto asset = media::URLAsset::make(server.url("/vod.m3u8"));
+        bool loaded = false;
+        asset->loadValuesAsynchronously({media::URLAsset::kPlayableKey}, [&] { loaded = true; });
+        EXPECT_TRUE(runUntil([&] { return loaded; }, 5));
+        auto item = PlayerItem::make(asset);
+        failures = 0;
+        base::NotificationCenter::defaultCenter()->removeObserver(this);
+        base::NotificationCenter::defaultCenter()->addObserver(
+            this, PlayerItem::FailedToPlayToEndTimeNotification, [this](const base::Notification&) { ++failures; },
+            item.get());
+        player = Player::make(item);
+        return item;
+    }
+    bool watch(const std::function<bool()>& predicate, double seconds) {
+        double until = wallClock() + seconds;
+        while (!predicate()) {
+            double left = until - wallClock();
+            if (left <= 0) return false;
+            runUntil(predicate, std::min(left, 0.02));
+        }
+        return true;
+    }
+
+    radio::test::TestHttpServer server;
+    std::shared_ptr<Player> player;
+    int failures = 0;
+};
+
+TEST_F(UnplayableSegmentsTest, ASegmentThatCannotBePlayedIsSkippedAndPlayingGoesOnWithTheNext) {
+    struct Case {
+        const char* what;
+        std::set<int> spoilt;
+        TestHttpServerAnswer instead;
+    };
+    radio::test::forEachRow(
+        {
+            Case{"random bytes", {3}, noise()},
+            Case{"an error page served with 200", {3}, errorPage()},
+            Case{"a playlist", {3}, playlistInstead()},
+            Case{"two in a row", {3, 4}, noise()},
+        },
+        [&](const Case& c) {
+            serve(c.spoilt, c.instead);
+            base::SystemConsole::clear();
+            auto item = load();
+            player->seekToTime(Time::withSeconds(2 * kSegmentSeconds, 1000), Time::zero(), Time::zero());
+            player->play();
+            const double past = (*c.spoilt.rbegin() + 2) * kSegmentSeconds;
+            ASSERT_TRUE(watch([&] { return player->currentTime().seconds() > past; }, 8))
+                << c.what << ": the head stands at " << player->currentTime().seconds();
+            EXPECT_EQ(failures, 0) << c.what;
+            EXPECT_EQ(item->status(), PlayerItem::Status::ReadyToPlay) << c.what;
+            EXPECT_EQ(player->rate(), 1) << c.what;
+            for (int n : c.spoilt) EXPECT_EQ(asked(n), 1u) << c.what << ": segment " << n << " is not asked again";
+            EXPECT_GE(asked(*c.spoilt.rbegin() + 1), 1u) << c.what;
+            EXPECT_EQ(consoleLines("Media: skipped a segment that cannot be played"), c.spoilt.size()) << c.what;
+
+            // A seek back over them does not fetch them again either.
+            player->seekToTime(Time::withSeconds(2 * kSegmentSeconds, 1000), Time::zero(), Time::zero());
+            ASSERT_TRUE(watch([&] { return player->currentTime().seconds() > past; }, 8)) << c.what;
+            for (int n : c.spoilt) EXPECT_EQ(asked(n), 1u) << c.what;
+            EXPECT_EQ(failures, 0) << c.what;
+        });
+}
+
+TEST_F(UnplayableSegmentsTest, TheFirstSegmentOrThreeInARowThatCannotBePlayedFailTheItem) {
+    struct Case {
+        const char* what;
+        std::set<int> spoilt;
+    };
+    radio::test::forEachRow({Case{"the first", {0}}, Case{"three in a row", {3, 4, 5}}}, [&](const Case& c) {
+        serve(c.spoilt, noise());
+        auto item = load();  // paused, it fetches ahead
+        ASSERT_TRUE(runUntil([&] { return failures > 0; }, 8)) << c.what;
+        EXPECT_EQ(failures, 1) << c.what;
+        EXPECT_EQ(item->status(), PlayerItem::Status::Failed) << c.what;
+        ASSERT_TRUE(item->error()) << c.what;
+        EXPECT_EQ(item->error()->localizedDescription(), "A segment holds no MPEG audio to decode.") << c.what;
+        EXPECT_EQ(lastAsked(), *c.spoilt.rbegin()) << c.what;
+        player->play();
+        EXPECT_EQ(player->rate(), 0) << c.what << ": a failed item plays no more";
+        runUntil([] { return false; }, 1);
+        EXPECT_EQ(lastAsked(), *c.spoilt.rbegin()) << c.what << ": nothing is fetched after the failure";
+    });
+}
+
+TEST_F(UnplayableSegmentsTest, ASegmentTooLargeToFetchIsAskedForOnceAndSkipped) {
+    // 40 MB without a declared length: more than a segment may be.
+    auto huge = noise(40 * 1024 * 1024);
+    huge.chunked = true;
+    serve({3}, huge);
+    auto item = load();
+    ASSERT_TRUE(runUntil([&] { return asked(kSegments - 1) > 0; }, 20)) << "the segments after it are fetched";
+    runUntil([] { return false; }, 1);
+    EXPECT_EQ(asked(3), 1u);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(item->status(), PlayerItem::Status::ReadyToPlay);
+}
+
 // A live stream of one-second segments whose window moves with the wall
 // clock, on a server that records what it is asked for.
 class LivePlaylistFollowingTest : public radio::test::RadioTest {
@@ -390,6 +564,59 @@ TEST_F(LivePlaylistFollowingTest, EachSegmentIsFetchedOnceInOrderAndThePlaylistR
     EXPECT_LE(readings, 2 * seconds + 2);
     EXPECT_EQ(*stalls, 0);
     EXPECT_GT(player->currentTime().seconds(), item->seekableTimeRanges().at(0).end().seconds() - 1.5);
+}
+
+TEST_F(LivePlaylistFollowingTest, ALiveStreamPlaysOnPastASegmentThatCannotBePlayed) {
+    // Two segments after the newest: it comes while the channel plays.
+    const long long spoilt = newest() + 2;
+    server.answer("/s" + std::to_string(spoilt) + ".mp3", errorPage());
+    auto asset = media::URLAsset::make(server.url("/live.m3u8"));
+    bool loaded = false;
+    asset->loadValuesAsynchronously({media::URLAsset::kPlayableKey}, [&] { loaded = true; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }, 5));
+    auto item = PlayerItem::make(asset);
+    auto failures = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter()->addObserver(
+        this, PlayerItem::FailedToPlayToEndTimeNotification, [failures](const base::Notification&) { ++*failures; },
+        item.get());
+    player = Player::make(item);
+    player->play();
+    auto askedFor = [&](long long n) {
+        auto all = segmentsAsked();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), n));
+    };
+    ASSERT_TRUE(runUntil([&] { return askedFor(spoilt + 2) > 0; }, 10));
+    double head = player->currentTime().seconds();
+    runUntil([] { return false; }, 1.5);
+    base::NotificationCenter::defaultCenter()->removeObserver(this);
+    EXPECT_EQ(askedFor(spoilt), 1u);
+    EXPECT_EQ(*failures, 0);
+    EXPECT_EQ(item->status(), PlayerItem::Status::ReadyToPlay);
+    EXPECT_GT(player->currentTime().seconds(), head + 1) << "it plays on";
+}
+
+TEST_F(LivePlaylistFollowingTest, AStreamOfOnlySegmentsThatCannotBePlayedFailsAtTheFirstAndAsksForNothingMore) {
+    server.answerOthers([](const radio::test::TestHttpServer::Request&) { return noise(); });
+    auto asset = media::URLAsset::make(server.url("/live.m3u8"));
+    bool loaded = false;
+    asset->loadValuesAsynchronously({media::URLAsset::kPlayableKey}, [&] { loaded = true; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }, 5));
+    auto item = PlayerItem::make(asset);
+    auto failures = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter()->addObserver(
+        this, PlayerItem::FailedToPlayToEndTimeNotification, [failures](const base::Notification&) { ++*failures; },
+        item.get());
+    player = Player::make(item);
+    player->play();
+    ASSERT_TRUE(runUntil([&] { return *failures > 0; }, 5));
+    EXPECT_EQ(player->rate(), 0);
+    EXPECT_EQ(item->status(), PlayerItem::Status::Failed);
+    const std::size_t requests = server.requestCount();
+    EXPECT_EQ(segmentsAsked().size(), 1u);
+    runUntil([] { return false; }, 3);
+    base::NotificationCenter::defaultCenter()->removeObserver(this);
+    EXPECT_EQ(server.requestCount(), requests) << "no more segments, no more playlists";
+    EXPECT_EQ(*failures, 1);
 }
 
 }  // namespace
