@@ -132,6 +132,7 @@ void RadioPlayerController::prepareCurrentPlayerItemWithAsset(const std::shared_
 
 void RadioPlayerController::playAsset(const std::shared_ptr<media::URLAsset>& asset) {
     if (!playerTimer_) playerTimer_ = std::make_shared<RadioPlayerTimer>();
+    itemFailed_ = false;
     prepareCurrentPlayerItemWithAsset(asset);
     preparePlayer();
     playerTimer_->resetTime();
@@ -150,6 +151,8 @@ void RadioPlayerController::playAsset(const std::shared_ptr<media::URLAsset>& as
     } else {
         player_->pause();
     }
+    // An item the renderer cannot play fails as it is made, before anyone observes it.
+    if (currentPlayerItem_->status() == media::PlayerItem::Status::Failed) itemFailed(currentPlayerItem_->error());
 }
 
 void RadioPlayerController::preparePlayer() {
@@ -242,6 +245,12 @@ void RadioPlayerController::observePlayerItem(const std::shared_ptr<media::Playe
         log(std::string("\n        --------        RadioPlayerController Buffer is Empty 9.3 issue isPlaying = ") +
             (self->isPlaying() ? "Yes" : "No") + "        --------\n");
     });
+    std::weak_ptr<media::PlayerItem> observed = item;
+    itemStatusObservation_ = item->addObserver("status", [weak, observed] {
+        auto self = weak.lock();
+        auto failed = observed.lock();
+        if (self && failed && failed->status() == media::PlayerItem::Status::Failed) self->itemFailed(failed->error());
+    });
     auto& center = base::NotificationCenter::defaultCenter();
     auto on = [&](const char* name, void (RadioPlayerController::*handler)()) {
         itemObservers_.push_back(
@@ -259,6 +268,8 @@ void RadioPlayerController::stopObservingPlayerItem() {
     if (!observedItem_) return;
     if (itemObservation_) observedItem_->removeObserver(*itemObservation_);
     itemObservation_.reset();
+    if (itemStatusObservation_) observedItem_->removeObserver(*itemStatusObservation_);
+    itemStatusObservation_.reset();
     observedItem_.reset();
 }
 
@@ -316,8 +327,17 @@ void RadioPlayerController::playerItemDidReachEnd() {
 }
 
 void RadioPlayerController::playerItemEndTimeError() {
+    itemFailed(currentPlayerItem_ ? currentPlayerItem_->error() : nullptr);
+}
+
+void RadioPlayerController::itemFailed(const base::ErrorPtr& error) {
+    if (itemFailed_) return;
+    itemFailed_ = true;
+    cancelPendingStart();
     if (playerTimer_) playerTimer_->pause();
     PlayerContainer::shared()->setPlayerItemTimeError(true);
+    log("error: " + (error ? error->localizedDescription() : std::string("The item failed to play to its end.")));
+    RootViewController::shared()->prepareForFullExitFullScreen();
 }
 
 void RadioPlayerController::playerItemStallError() {
@@ -328,6 +348,15 @@ void RadioPlayerController::playerItemStallError() {
 // ---- Playback control
 
 void RadioPlayerController::play() {
+    if (currentURL_ && itemFailed_ && currentPlayerItem_) {
+        const bool live = currentPlayerItem_->asset()->kind() == media::URLAsset::Kind::LiveStream;
+        const double at = currentPlayerItem_->currentTime().seconds();
+        const float offset = !live && std::isfinite(at) && at > 0 ? static_cast<float>(at) : 0.0f;
+        if (live) PlayerContainer::shared()->setFullscreenPlayerOffset(0.0);
+        // Its suffix is on the URL already.
+        setURL(*currentURL_, offset, true, updateBlock_, true, {});
+        return;
+    }
     if (currentURL_) {
         if (assetLoading_ && !startPlayer_) {
             startPlayer_ = true;

@@ -65,7 +65,9 @@ public:
     net::URL urlWithSelectedBitrate(const net::URL& url) const;
 
     // Playing without an item asks the player container to reload the last
-    // played one and play it.
+    // played one and play it; playing an item that failed sets its URL up
+    // again (a live stream at its live edge, an on-demand item where it
+    // stood).
     void play();
     void pause();
     void startPlaying();
@@ -121,6 +123,9 @@ private:
     void handleInterruption(const base::Notification& notification);
     void playerItemDidReachEnd();
     void playerItemEndTimeError();
+    // The item plays no more: as a failed load, the line "error: ..." and
+    // the cover closed; the stream error flag stands for the restart policy.
+    void itemFailed(const base::ErrorPtr& error);
     void playerItemStallError();
     void alertPlayerStarted();
     void alertPlayerStopped();
@@ -158,6 +163,8 @@ private:
     std::vector<media::ObservationToken> playerObservations_;
     std::shared_ptr<media::PlayerItem> observedItem_;
     std::optional<media::ObservationToken> itemObservation_;
+    std::optional<media::ObservationToken> itemStatusObservation_;
+    bool itemFailed_ = false;
     std::vector<base::ObserverToken> itemObservers_;
     base::ObserverToken interruptionObserver_;
 };

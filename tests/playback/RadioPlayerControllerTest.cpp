@@ -18,6 +18,7 @@
 #include "media/URLAsset.h"
 
 #include "base/FileSystem.h"
+#include "base/LaunchSettings.h"
 #include "base/NotificationCenter.h"
 #include "base/SystemConsole.h"
 #include "base/UserDefaults.h"
@@ -386,6 +387,67 @@ TEST_F(RadioPlayerControllerTest, AStallOrAFailureIsHandedToTheContainerAndTheTi
     media::MediaSimulation::failPlayingItems(base::Error::make("Test", 1, "segment gone"));
     EXPECT_TRUE(container->playerItemTimeError());
     EXPECT_TRUE(controller->playerTimer()->pauseTime());
+}
+
+TEST_F(RadioPlayerControllerTest, AnItemThatFailsEndsAsAFailedLoadAndAPlaySetsItUpAgain) {
+    struct Case {
+        const char* what;
+        bool live;
+        double playFor;
+        double startsAt;  // seconds from the item's start; live: behind the edge
+    };
+    test::forEachRow({Case{"live", true, 15, 0}, Case{"on demand", false, 20, 19}}, [&](const Case& c) {
+        ASSERT_TRUE(prepare(c.live ? live() : onDemand(), 0, true)) << c.what;
+        advance(c.playFor);
+        ASSERT_TRUE(controller->isPlaying()) << c.what;
+        auto failed = controller->currentPlayerItem();
+        coverTheBar();
+        playPauses.clear();
+        base::SystemConsole::clear();
+        media::MediaSimulation::failPlayingItems(base::Error::make("Test", 1, "segment gone"));
+        EXPECT_FALSE(controller->isPlaying()) << c.what << ": the button says play";
+        EXPECT_EQ(playPauses.size(), 1u) << c.what;
+        EXPECT_EQ(lines("error: segment gone"), 1u) << c.what;
+        EXPECT_TRUE(coverClosed()) << c.what;
+        EXPECT_TRUE(PlayerContainer::shared()->playerItemTimeError()) << c.what << ": for the restart policy";
+        advance(10);
+        EXPECT_FALSE(controller->isPlaying()) << c.what;
+        EXPECT_EQ(lines("error: "), 1u) << c.what << ": once";
+
+        // Play again: the same stream, set up afresh.
+        const double stoodAt = failed->currentTime().seconds();
+        controller->play();
+        ASSERT_TRUE(runUntil([&] { return controller->currentPlayerItem() != failed; })) << c.what;
+        EXPECT_EQ(controller->currentPlayerItem()->asset()->url(), failed->asset()->url()) << c.what;
+        advance(c.live ? 1.5 : 3);
+        EXPECT_TRUE(controller->isPlaying()) << c.what;
+        if (c.live) {
+            EXPECT_NEAR(position(), controller->currentPlayerItem()->seekableTimeRanges().at(0).end().seconds(), 1.6)
+                << "at the live edge";
+        } else {
+            EXPECT_NEAR(stoodAt, c.startsAt, 1.5);
+            EXPECT_NEAR(position(), stoodAt, 2) << "where it stood";
+        }
+        controller->pause();
+    });
+}
+
+TEST_F(RadioPlayerControllerTest, AnItemTheRendererCannotPlayFailsAsItIsMadeAndEndsAsAFailedLoad) {
+    // A wave file is an audio file, but the renderer plays MPEG audio only.
+    std::string wav = std::string("RIFF") + std::string("\x2c\x00\x01\x00", 4) + "WAVEfmt " +
+                      std::string("\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 20) +
+                      "data" + std::string("\x00\x00\x01\x00", 4) + std::string(65536, '\0');
+    std::string path = base::FileSystem::join(home(), "voice.wav");
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(path, wav));
+    base::LaunchSettings::set("audio", "silent");
+    coverTheBar();
+    ASSERT_TRUE(prepare(*net::URL::fileURLWithPath(path), 0, true, true));
+    EXPECT_EQ(controller->currentPlayerItem()->status(), media::PlayerItem::Status::Failed);
+    EXPECT_EQ(lines("error: The renderer plays MPEG audio files only."), 1u);
+    EXPECT_TRUE(coverClosed());
+    advance(2);
+    EXPECT_FALSE(controller->isPlaying()) << "the delayed start does not pretend to play";
+    EXPECT_TRUE(playPauses.empty());
 }
 
 TEST_F(RadioPlayerControllerTest, TheTimeKeeperFollowsTheLiveRangeOnEveryTick) {
