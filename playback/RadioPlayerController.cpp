@@ -338,6 +338,9 @@ void RadioPlayerController::itemFailed(const base::ErrorPtr& error) {
     PlayerContainer::shared()->setPlayerItemTimeError(true);
     log("error: " + (error ? error->localizedDescription() : std::string("The item failed to play to its end.")));
     RootViewController::shared()->prepareForFullExitFullScreen();
+    // One that never played stops all the same, so that what shows the
+    // state (the bar's button, its pulse) learns it.
+    if (!isPlaying()) alertPlayerStopped();
 }
 
 void RadioPlayerController::playerItemStallError() {

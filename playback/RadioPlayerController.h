@@ -124,7 +124,8 @@ private:
     void playerItemDidReachEnd();
     void playerItemEndTimeError();
     // The item plays no more: as a failed load, the line "error: ..." and
-    // the cover closed; the stream error flag stands for the restart policy.
+    // the cover closed; playback is reported stopped, and the stream error
+    // flag stands for the restart policy.
     void itemFailed(const base::ErrorPtr& error);
     void playerItemStallError();
     void alertPlayerStarted();

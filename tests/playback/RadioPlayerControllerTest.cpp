@@ -445,9 +445,10 @@ TEST_F(RadioPlayerControllerTest, AnItemTheRendererCannotPlayFailsAsItIsMadeAndE
     EXPECT_EQ(controller->currentPlayerItem()->status(), media::PlayerItem::Status::Failed);
     EXPECT_EQ(lines("error: The renderer plays MPEG audio files only."), 1u);
     EXPECT_TRUE(coverClosed());
+    EXPECT_EQ(playPauses.size(), 1u) << "it stopped before it played";
     advance(2);
     EXPECT_FALSE(controller->isPlaying()) << "the delayed start does not pretend to play";
-    EXPECT_TRUE(playPauses.empty());
+    EXPECT_EQ(playPauses.size(), 1u);
 }
 
 TEST_F(RadioPlayerControllerTest, TheTimeKeeperFollowsTheLiveRangeOnEveryTick) {
