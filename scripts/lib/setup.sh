@@ -9,6 +9,7 @@ RADIO_PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev librlottie-dev fonts-open-sans fonts-dejavu-core fontconfig
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
+  curl
 )
 # scripts/fuzz only: clang with its libFuzzer and sanitizer runtimes.
 RADIO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -34,3 +34,12 @@ start_content_service() {
         [ -n "$port" ] || sleep 0.1
     done
 }
+
+# Lays a fault on the service started above, as its control endpoint takes
+# it: lay_fault '{"path": "/live/yox2/*.mp3", "corrupt": true}'
+lay_fault() {
+    curl -s -f -X POST -d "$1" "http://127.0.0.1:$port/control/faults" >/dev/null ||
+        { echo "FAILED: the content service did not take the fault $1"; exit 1; }
+}
+# The faults still laid on, as the service lists them (one JSON line).
+laid_faults() { curl -s -f "http://127.0.0.1:$port/control/faults"; }
