@@ -282,7 +282,9 @@ void ChromecastPlayer::switchToLocalPlayback() {
         if (!facade->isPlayingChannel()) facade->seekToLocation(static_cast<float>(position));
         facade->pause();
     }
-    container->restartPlayQueueManager();
+    // The live side follows a channel only: with an on-demand item loaded
+    // there is none to follow, and the bar keeps the item's texts.
+    if (container->isPlayingChannel()) container->restartPlayQueueManager();
     lastContentID_.clear();
     currentChromecastItem_.clear();
     container->setStartPlaying(true);

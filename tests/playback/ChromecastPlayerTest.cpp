@@ -3,6 +3,7 @@
 #include "pages/players/FullscreenPlayerChannelViewController.h"
 #include "pages/players/FullscreenPlayerOnDemandViewController.h"
 #include "playback/RadioPlayerTimer.h"
+#include "uikit/YoxLabel.h"
 
 #include "core/IllustrationDO.h"
 #include "core/ISO8601DurationHelper.h"
@@ -284,6 +285,24 @@ TEST_F(ChromecastPlayerTest, AnOnDemandItemGoesToTheReceiverFromWhereItPlayedAnd
     advance(2);
     EXPECT_TRUE(localPlays());
     EXPECT_NEAR(controller()->AVPlayer()->currentTime().seconds(), receiverAt + 2, 1.0);
+}
+
+TEST_F(ChromecastPlayerTest, AHandBackDuringAnOnDemandItemKeepsTheBarAndStartsNothingOfTheLiveSide) {
+    // Any request for the live elements of no channel is counted here.
+    layFault(R"({"path": "/channels//*", "status": 404, "times": 100})");
+    playProgrammeLocally();
+    const std::string title = facade->currentMediaElementDO()->title().value_or("");
+    ASSERT_FALSE(title.empty());
+    connect();
+    container->playPause();
+    advance(cast::CastSimulation::loadDelay() + 3.1);
+    disconnect();
+    advance(30);
+    EXPECT_EQ(container->currentProgramId(), kProgramme);
+    EXPECT_EQ(container->title()->text(), title) << "the bar keeps the item's title";
+    const auto faults = get("/control/faults").json["faults"];
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0]["times"].integerValue(), 100) << "no live elements asked for without a channel";
 }
 
 TEST_F(ChromecastPlayerTest, WithoutAStatusOfItsItemTheDeviceTakesTheLastAskedPosition) {
