@@ -911,6 +911,9 @@ std::string friendlyNameOf(const cast::SessionManagerListener::SessionPtr& sessi
 
 void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr& session) {
     const auto& sender = ChromecastPlayer::shared();
+    // Asked before the mode turns remote: what the person was listening to
+    // on the device goes on on the receiver.
+    const bool devicePlays = PlayerInterface::shared()->isPlayingOnLocalPlayer();
     sender->setWillResume(false);
     sender->setRemotePlayback(true);
     CommonTracker::shared()->trackEventWithCategory(nameOfVisibleViewcontroller(), TrackerActions::CHROMECAST_CONNECT(),
@@ -930,7 +933,7 @@ void RootViewController::didStartSession(cast::SessionManager&, const SessionPtr
     bar->setChannelStartIndex(-1.0);
     sender->setCastingOffset(-1);
     sender->setRemotePlayback(true);
-    if (receiverPlays && !sender->hasRemotePlayQueue()) {
+    if ((devicePlays || receiverPlays) && !sender->hasRemotePlayQueue()) {
         sender->switchCastToNewTarget();
         sender->setMediaNotLoaded(false);
     }

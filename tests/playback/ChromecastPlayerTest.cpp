@@ -118,17 +118,14 @@ TEST_F(ChromecastPlayerTest, TheLaunchSetsTheSenderUpInLocalModeWithTheEditionsR
 TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
     playChannelLocally("yox1");
     const auto localItem = controller()->currentPlayerItem();
+    // The channel that plays on the device goes on on the receiver.
     connect();
     EXPECT_EQ(cast->deviceName(), "Stue");
     EXPECT_FALSE(localPlays()) << "the device is paused";
-    EXPECT_TRUE(cast->mediaNotLoaded());
+    EXPECT_FALSE(cast->mediaNotLoaded());
     EXPECT_EQ(cast->castingOffset(), -1);
     EXPECT_EQ(container->channelStartIndex(), -1.0);
-    EXPECT_EQ(castEvents(), std::vector<std::string>{"Frontpage/Chromecast-connect/Connected"});
-    EXPECT_TRUE(receiverCommands().empty()) << "the receiver played nothing, so nothing is handed over yet";
-
-    // The bar's play hands the channel over first.
-    container->playPause();
+    EXPECT_EQ(castEvents().front(), "Frontpage/Chromecast-connect/Connected");
     auto r = receiver();
     ASSERT_TRUE(r->media());
     const auto& media = *r->media();
@@ -146,9 +143,9 @@ TEST_F(ChromecastPlayerTest, ALiveChannelGoesToTheReceiverAndComesBack) {
         const cast::MediaImage image{*largest->imageUrl(), 480, 720};
         EXPECT_EQ(media.metadata()->images(), (std::vector<cast::MediaImage>{image, image}));
     }
-    EXPECT_EQ(receiverCommands(), (std::vector<std::string>{"pause", "load yox1 " + std::to_string(static_cast<int>(window)),
-                                                            "play yox1"}))
-        << "at the live edge the whole window, and the play request starts it";
+    const std::string edge = std::to_string(static_cast<int>(window));
+    EXPECT_EQ(receiverCommands(), (std::vector<std::string>{"pause", "load yox1 " + edge, "seek yox1 " + edge, "play yox1"}))
+        << "at the live edge the whole window, and playing";
     EXPECT_EQ(cast->lastRequestedPosition(), static_cast<int>(window));
     EXPECT_EQ(cast->currentChromecastItem(), "yox1");
     EXPECT_EQ(cast->lastChromecastItemRequested(), "yox1");
@@ -321,8 +318,21 @@ TEST_F(ChromecastPlayerTest, WithoutAStatusOfItsItemTheDeviceTakesTheLastAskedPo
     EXPECT_EQ(controller()->currentPlayerLocation(), 300);
 }
 
+TEST_F(ChromecastPlayerTest, ASessionStartWhileTheDeviceIsPausedHandsNothingOverUntilTheBarPlays) {
+    playChannelLocally("yox1");
+    container->pause();
+    connect();
+    EXPECT_TRUE(cast->mediaNotLoaded());
+    EXPECT_TRUE(receiverCommands().empty()) << "nothing played, so nothing is handed over yet";
+    container->playPause();
+    const std::string edge = std::to_string(static_cast<int>(RuntimeSettings::defaultLiveBufferDuration()));
+    EXPECT_EQ(receiverCommands(), (std::vector<std::string>{"pause", "load yox1 " + edge, "play yox1"}))
+        << "the bar's play hands the channel over first, and the play request starts it";
+}
+
 TEST_F(ChromecastPlayerTest, ACastFromAnOffsetLoadsAfreshThenTheSameItemIsSoughtAndPlayed) {
     playProgrammeLocally();
+    container->pause();
     connect();
     cast->setMediaNotLoaded(false);
     cast->switchCastToNewTargetWithOffset(120.7f);
