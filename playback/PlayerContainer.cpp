@@ -686,8 +686,12 @@ void PlayerContainer::updateSystemNowPlaying() {
     }
     const auto element = playerInterface_ ? playerInterface_->currentMediaElementDO() : nullptr;
     std::string nowTitle;
-    if (element && element->episodeNumberOrDate())
-        nowTitle = YoxDateFormatter::dayOrDateIfOlder(*element->episodeNumberOrDate()).value_or("");
+    if (element && element->episodeNumberOrDate()) {
+        // The episode's date is written "03.02.2017"; the day reader takes "03-02-2017".
+        std::string date = *element->episodeNumberOrDate();
+        std::replace(date.begin(), date.end(), '.', '-');
+        nowTitle = YoxDateFormatter::dayOrDateIfOlder(date).value_or("");
+    }
     const auto point = playerInterface_ ? playerInterface_->currentPlayingIndexPoint() : nullptr;
     SystemPlayerManager::updateSystemNowPlayingRate(rate, 0, 0, lastProgramImage_, nowTitle,
                                                     element ? element->title().value_or("") : std::string(),

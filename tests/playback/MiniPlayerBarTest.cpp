@@ -14,6 +14,7 @@
 #include "services/ErrorPayload.h"
 #include "services/PlayQueueManager.h"
 
+#include "support/TableRows.h"
 #include "support/TestHttpServer.h"
 
 #include "cast/MediaMetadata.h"
@@ -370,8 +371,8 @@ TEST_F(MiniPlayerBarTest, TheEntryOfAProgrammeGivesTheDayThePositionAndTheDurati
     auto info = nowPlaying();
     const auto& element = facade->currentMediaElementDO();
     EXPECT_EQ(info[Center::kArtist].stringValue(), element->title().value_or(""));
-    EXPECT_EQ(info[Center::kTitle].stringValue(),
-              YoxDateFormatter::dayOrDateIfOlder(element->episodeNumberOrDate().value_or("")).value_or(""));
+    ASSERT_EQ(element->episodeNumberOrDate(), "01.12.2026");
+    EXPECT_EQ(info[Center::kTitle].stringValue(), "I går") << "the day of the episode, the day before the test's";
     EXPECT_EQ(info[Center::kPlaybackRate].doubleValue(), 1.0);
     EXPECT_EQ(info[Center::kPlaybackDuration].doubleValue(), double(controller()->currentItemDuration()));
     EXPECT_GT(info[Center::kPlaybackDuration].doubleValue(), 0.0);
@@ -383,6 +384,28 @@ TEST_F(MiniPlayerBarTest, TheEntryOfAProgrammeGivesTheDayThePositionAndTheDurati
     ASSERT_TRUE(point && point->title());
     EXPECT_EQ(container->subTitle()->text(), *point->title());
     EXPECT_EQ(nowPlaying()[Center::kAlbumTitle].stringValue(), *point->title());
+}
+
+TEST_F(MiniPlayerBarTest, TheEntryOfADatedItemIsTitledWithItsDayOrDate) {
+    struct Case {
+        const char* episodeNumberOrDate;
+        const char* title;
+    };
+    test::forEachRow(
+        {
+            Case{"02.12.2026", "I dag"},
+            Case{"01.12.2026", "I går"},
+            Case{"03.02.2017", "Fredag 03.02.2017"},
+            Case{"Episode 4", ""},
+        },
+        [&](const Case& c) {
+            facade->setCurrentMediaElementDO(MediaElementDO::createFromDictionary(
+                base::Dictionary{{"id", "NEDL1"}, {"title", "Nedlastet"}, {"episodeNumberOrDate", c.episodeNumberOrDate}}));
+            container->updatePlayProgress();
+            container->updateSystemNowPlaying();
+            EXPECT_EQ(nowPlaying()[Center::kTitle].stringValue(), c.title) << c.episodeNumberOrDate;
+            EXPECT_EQ(nowPlaying()[Center::kArtist].stringValue(), "Nedlastet") << c.episodeNumberOrDate;
+        });
 }
 
 // ---- The channel artwork
