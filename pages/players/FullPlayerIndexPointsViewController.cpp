@@ -256,11 +256,8 @@ void FullPlayerIndexPointsViewController::didSelectRow(ui::TableView& table, ui:
     const float seconds = ISO8601DurationHelper::parseISO8601Duration(point->startPoint());
     const auto& facade = PlayerInterface::shared();
     if (facade->isConnectedToCastDevice()) {
-        // The receiver starts the item again from the chapter.
-        const auto& cast = ChromecastPlayer::shared();
-        cast->setCastingOffset(static_cast<std::int32_t>(seconds));
-        cast->setPlaybackMode(1);
-        cast->switchToRemotePlayback();
+        // The receiver loads the item again at the chapter, also when it holds it already.
+        ChromecastPlayer::shared()->switchCastToNewTargetWithOffset(seconds);
     } else {
         facade->seekToLocation(seconds);
     }

@@ -1,4 +1,5 @@
 #include "pages/players/FullPlayerIndexPointsViewController.h"
+#include "playback/ChromecastPlayer.h"
 #include "playback/PlayerContainer.h"
 #include "playback/PlayerInterface.h"
 #include "playback/RadioPlayerController.h"
@@ -7,6 +8,10 @@
 #include "core/ShortIndexPointDO.h"
 
 #include "base/FileSystem.h"
+#include "cast/CastContext.h"
+#include "cast/CastSimulation.h"
+#include "cast/Receiver.h"
+#include "cast/UIMediaController.h"
 #include "shell/RootFixture.h"
 #include "gfx/Image.h"
 #include "ui/ImageView.h"
@@ -129,6 +134,37 @@ TEST_F(FullPlayerIndexPointsViewControllerTest, ATapCallsThePressBlockFirstAndTh
     EXPECT_EQ(presses[0], "Avslutning at 30") << "the block hears the tap before the seek";
     advance(0.1);
     EXPECT_EQ(PlayerContainer::shared()->playerController()->currentPlayerLocation(), 3723);
+}
+
+TEST_F(FullPlayerIndexPointsViewControllerTest, WhileCastingATapLoadsTheItemOnTheReceiverAtTheChapter) {
+    cast::CastOptions options;
+    options.receiverApplicationID = "5EC1D0A7";
+    cast::CastContext::setSharedInstanceWithOptions(options);
+    const auto& sender = ChromecastPlayer::shared();
+    sender->setCastMediaController(cast::UIMediaController::make());
+    cast::CastSimulation::addDevice("Stue");
+    ASSERT_TRUE(cast::CastSimulation::connect("Stue"));
+    advance(cast::CastSimulation::sessionStartDelay());
+    sender->setRemotePlayback(true);
+    sender->setMediaNotLoaded(false);
+    // The receiver holds the programme already, from its start.
+    PlayerContainer::shared()->setPlayerStartOffset(0);
+    sender->switchCastToNewTarget();
+    advance(cast::CastSimulation::loadDelay() + 0.1);
+    auto receiver = cast::CastSimulation::sessionReceiver();
+    ASSERT_TRUE(receiver && receiver->media());
+    ASSERT_EQ(sender->currentChromecastItem(), "p1");
+
+    make(element);
+    panel->tableView()->did_select_row(*panel->tableView(), ui::IndexPath::forRow(2, 0));
+    const auto& last = receiver->commands().back();
+    EXPECT_EQ(last.name, "load") << "loaded at the chapter, not sought in what it holds";
+    EXPECT_EQ(last.contentID, std::optional<std::string>("p1"));
+    EXPECT_EQ(last.position, std::optional<double>(3723));
+    EXPECT_EQ(PlayerContainer::shared()->channelStartIndex(), 3723.0);
+    EXPECT_EQ(PlayerContainer::shared()->playerStartOffset(), 3723.0f);
+    EXPECT_EQ(sender->castingOffset(), -1);
+    EXPECT_EQ(sender->currentChromecastItem(), "p1");
 }
 
 TEST_F(FullPlayerIndexPointsViewControllerTest, ADragKeepsTheListStillForThirtySeconds) {
