@@ -38,7 +38,7 @@ void AnalyticsManager::trackEventWithCategory(const std::string& category, const
 
 void AnalyticsManager::trackEventWithCategory(const std::string& category, const std::string& action,
                                               const std::optional<std::string>& label,
-                                              std::optional<long long> value) {
+                                              std::optional<double> value) {
     if (auto tracker = getTracker()) tracker->send(analytics::Hit::event(category, action, label, value));
 }
 

@@ -27,7 +27,7 @@ public:
     static void trackEventWithCategory(const std::string& category, const std::string& action,
                                        const std::optional<std::string>& label);
     static void trackEventWithCategory(const std::string& category, const std::string& action,
-                                       const std::optional<std::string>& label, std::optional<long long> value);
+                                       const std::optional<std::string>& label, std::optional<double> value);
     // Dimension index: "prf:" and the text, or the empty text for none. It
     // stays on the tracker until it is set again.
     static void setEventDimension(long long index, const std::optional<std::string>& text);

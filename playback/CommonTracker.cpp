@@ -68,7 +68,7 @@ void CommonTracker::trackEventWithCategory(const std::string& category, const st
 }
 
 void CommonTracker::trackEventWithCategory(const std::string& category, const std::string& action,
-                                           const std::optional<std::string>& label, std::optional<long long> value) {
+                                           const std::optional<std::string>& label, std::optional<double> value) {
     AnalyticsManager::trackEventWithCategory(category, action, label, value);
 }
 

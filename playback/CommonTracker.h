@@ -41,7 +41,7 @@ public:
     void trackEventWithCategory(const std::string& category, const std::string& action,
                                 const std::optional<std::string>& label);
     void trackEventWithCategory(const std::string& category, const std::string& action,
-                                const std::optional<std::string>& label, std::optional<long long> value);
+                                const std::optional<std::string>& label, std::optional<double> value);
     void setEventDimension(long long index, const std::optional<std::string>& text);
 
     void setupStreamingLoggerWithMediaElement(const std::shared_ptr<MediaElementDO>& element,

@@ -69,6 +69,7 @@
 #include "base/WorkQueue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -106,6 +107,16 @@ long long truncated(float value) {
     if (value >= 9.2e18f) return std::numeric_limits<long long>::max();
     if (value <= -9.2e18f) return std::numeric_limits<long long>::min();
     return static_cast<long long>(value);
+}
+
+// Seconds as an event's value, with the fraction the offset was given with:
+// 125.4f is sent as 125.4, not as the double nearest the float.
+double eventValue(float seconds) {
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, seconds);
+    double value = static_cast<double>(seconds);
+    std::from_chars(text, written.ptr, value);
+    return value;
 }
 
 std::int32_t truncatedToInt(float value) {
@@ -326,7 +337,7 @@ void PlayerContainer::playChannel(const std::shared_ptr<ChannelDO>& channel, flo
     auto& tracker = CommonTracker::shared();
     if (offset < 0)
         tracker->trackEventWithCategory(TrackerCategories::LIVE_START_TIME(), TrackerActions::FROM_LIVE_BUFFER(),
-                                        channelId, truncated(offset));
+                                        channelId, eventValue(offset));
     else
         tracker->trackEventWithCategory(TrackerCategories::LIVE_START_TIME(), TrackerActions::FROM_LIVE(), channelId);
 
@@ -730,7 +741,7 @@ void PlayerContainer::playProgramById(const std::string& programId, float offset
                                     programId);
     if (offset > 0)
         tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_START_TIME(), TrackerActions::FROM_TIME(), programId,
-                                        truncated(offset));
+                                        eventValue(offset));
     else
         tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_START_TIME(), TrackerActions::FROM_START(),
                                         programId);
@@ -964,7 +975,8 @@ void PlayerContainer::reportOfflinePlay() {
     const base::Value stored = defaults->objectForKey(key);
     const long long count = stored.isNumber() ? stored.integerValue() + 1 : 1;
     defaults->setInteger(count, key);
-    tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), key, currentProgramId_, count);
+    tracker->trackEventWithCategory(TrackerCategories::ON_DEMAND_PLAYER(), key, currentProgramId_,
+                                    static_cast<double>(count));
 }
 
 // ---- URL hand-overs

@@ -15,7 +15,7 @@ struct Hit {
     std::string category;  // events only
     std::string action;
     std::optional<std::string> label;
-    std::optional<long long> value;
+    std::optional<double> value;  // any number, not only whole ones
 
     // Filled when sent: the tracker's screen name and custom dimensions then.
     std::optional<std::string> screenName;
@@ -23,7 +23,7 @@ struct Hit {
 
     static Hit screenView() { return Hit{}; }
     static Hit event(std::string category, std::string action, std::optional<std::string> label = std::nullopt,
-                     std::optional<long long> value = std::nullopt) {
+                     std::optional<double> value = std::nullopt) {
         Hit h;
         h.type = Type::Event;
         h.category = std::move(category);

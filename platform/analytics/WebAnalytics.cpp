@@ -4,6 +4,8 @@
 
 #include "base/Shared.h"
 
+#include <cmath>
+
 namespace analytics {
 
 namespace {
@@ -58,7 +60,14 @@ void WebTracker::send(Hit hit) {
         details.set("category", hit.category);
         details.set("action", hit.action);
         if (hit.label) details.set("label", *hit.label);
-        if (hit.value) details.set("value", *hit.value);
+        if (hit.value) {
+            // A whole number is written as one.
+            const double v = *hit.value;
+            if (std::trunc(v) == v && std::abs(v) < 9e15)
+                details.set("value", static_cast<long long>(v));
+            else
+                details.set("value", v);
+        }
     }
     if (hit.screenName) details.set("screenName", *hit.screenName);
     if (!hit.customDimensions.empty()) {

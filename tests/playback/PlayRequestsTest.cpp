@@ -362,7 +362,7 @@ TEST_F(PlayRequestsTest, TheProgrammeRequestsEventsOffsetsAndToggle) {
         {"the loaded programme, playing", kProgramme, 0, true, false, {}, -1},
         {"the loaded programme, paused", kProgramme, 0, false, true, {}, -1},
         {"another, resumed at 12.7", other, 12.7f, true, false,
-         {"Play/Resumed/" + other, "ODM-start-time/From-time/" + other + "/12"}, 12},
+         {"Play/Resumed/" + other, "ODM-start-time/From-time/" + other + "/12.7"}, 12},
         {"another from the start, resumed", other + "X", 0, true, false,
          {"Play/Program/" + other + "X", "ODM-start-time/From-start/" + other + "X"}, 0},
         {"another at 5, not resumed", other + "Y", 5, false, false,

@@ -114,7 +114,11 @@ protected:
         for (const auto& h : tracker->sentHits()) {
             if (h.type != analytics::Hit::Type::Event) continue;
             std::string line = h.category + "/" + h.action + "/" + h.label.value_or("-");
-            if (h.value) line += "/" + std::to_string(*h.value);
+            if (h.value) {
+                char value[32];
+                std::snprintf(value, sizeof value, "%.10g", *h.value);
+                line += std::string("/") + value;
+            }
             out.push_back(line);
         }
         return out;

@@ -319,7 +319,7 @@ TEST_F(ProgressAndRestoreTest, ANetworkRestartReturnsToTheSameDistanceBehindTheL
     EXPECT_EQ(logLines("--------          Channel offset 95        --------"), 1u);
     // (An open live player adds its own "Direct" events beside it.)
     const auto restartEvents = eventsSince(before);
-    EXPECT_EQ(std::count(restartEvents.begin(), restartEvents.end(), "Live-start-time/Live-buffer/yox1/-95"), 1);
+    EXPECT_EQ(std::count(restartEvents.begin(), restartEvents.end(), "Live-start-time/Live-buffer/yox1/-95.4"), 1);
     EXPECT_EQ(std::count_if(restartEvents.begin(), restartEvents.end(),
                             [](const std::string& e) { return e.rfind("Live-start-time/", 0) == 0; }),
               1);

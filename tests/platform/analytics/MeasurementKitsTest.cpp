@@ -83,11 +83,19 @@ TEST_F(MeasurementKitsTest, ATrackerStampsEveryHitWithTheFieldsItKeeps) {
     tracker->send(Hit::event("Live", "Play-click", std::string("yox1"), 4));
     tracker->setScreenName("Player");
     tracker->send(Hit::event("Live", "Back"));
+    tracker->send(Hit::event("ODM-start-time", "From-time", std::string("p1"), 125.4));
     client->setOptOut(true);
     tracker->send(Hit::event("Live", "Forward"));  // dropped
 
     const auto& hits = tracker->sentHits();
-    ASSERT_EQ(hits.size(), 3u);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[3].value, 125.4) << "a value keeps its fraction";
+    std::vector<base::Value> logged;
+    for (const auto& e : MeasurementLog::entries("web-analytics"))
+        if (e.event == "event") logged.push_back(e.details);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0]["value"], base::Value(4)) << "a whole number stays whole";
+    EXPECT_EQ(logged[2]["value"].number(), 125.4);
     EXPECT_EQ(hits[0].type, Hit::Type::ScreenView);
     EXPECT_EQ(hits[0].screenName, "Frontpage");
     EXPECT_TRUE(hits[0].customDimensions.empty());
