@@ -413,6 +413,7 @@ TEST_F(ChromecastPlayerTest, AResumedSessionAdoptsWhatTheReceiverPlays) {
 
 TEST_F(ChromecastPlayerTest, TheReceiversOwnItemsAreAdoptedOnceAndOnlyWithAnId) {
     playProgrammeLocally();
+    container->pause();  // nothing of the device's goes to the receiver
     connect();
     auto r = receiver();
     auto load = [&](std::optional<std::string> id, std::optional<std::string> title) {
