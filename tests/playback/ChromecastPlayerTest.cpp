@@ -205,6 +205,7 @@ TEST_P(ChromecastHandBackTest, TheFirstPlayFromTheBarSoundsOnTheDevice) {
     playChannelLocally("yox1");
     const auto localItem = controller()->currentPlayerItem();
     const auto reloaded = [&] { return reloadedSince(localItem); };
+    container->pause();  // the bar's play hands the channel over
     connect();
     if (c.slowPath) layFault(std::string(R"({"delay": 1.5, "times": 1, "path": ")") + c.slowPath + R"("})");
     container->playPause();
