@@ -134,9 +134,12 @@ struct TestHttpServer::State {
             res.status = a.status;
             auto body = std::make_shared<std::string>(a.body);
             res.set_chunked_content_provider(a.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
-                if (offset < body->size()) sink.write(body->data() + offset, body->size() - offset);
-                else sink.done();
-                return true;
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                std::size_t n = std::min<std::size_t>(64 * 1024, body->size() - offset);
+                return sink.write(body->data() + offset, n);
             });
         } else if (a.truncateAfter) {
             auto body = std::make_shared<std::string>(a.body);
@@ -146,16 +149,6 @@ struct TestHttpServer::State {
                                          if (offset < keep) sink.write(body->data() + offset, keep - offset);
                                          return false;  // hang up before the rest
                                      });
-        } else if (a.chunked) {
-            auto body = std::make_shared<std::string>(a.body);
-            res.set_chunked_content_provider(a.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= body->size()) {
-                    sink.done();
-                    return true;
-                }
-                std::size_t n = std::min<std::size_t>(64 * 1024, body->size() - offset);
-                return sink.write(body->data() + offset, n);
-            });
         } else if (a.chunkSize > 0) {
             auto body = std::make_shared<std::string>(a.body);
             std::size_t chunk = a.chunkSize;

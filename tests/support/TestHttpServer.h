@@ -47,7 +47,6 @@ public:
         bool chunked = false;
         std::size_t chunkSize = 0;  // a slow body: sent in pieces of this size ...
         double chunkDelay = 0;      // ... each after this pause
-        bool chunked = false;       // the body without a declared length (chunked transfer coding)
 
         static Answer json(std::string body, int status = 200);
         static Answer text(std::string body, std::string contentType = "text/plain", int status = 200);
