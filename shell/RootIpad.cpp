@@ -227,6 +227,9 @@ void RootIpad::setupWebView() {
         auto shell = self();
         return shell ? shell->decidePolicyForNavigationAction(action) : web::NavigationActionPolicy::Cancel;
     };
+    webView_->did_commit_navigation = [self](web::WebView&) {
+        if (auto shell = self()) ++shell->documents_;
+    };
     webView_->did_finish_navigation = [self](web::WebView&) {
         if (auto shell = self()) shell->didFinishNavigation();
     };
@@ -368,10 +371,9 @@ void RootIpad::injectListenersForEvents() {
 }
 
 void RootIpad::injectSeekCode() {
-    // A page keeps its listeners: a second one would report every seek twice.
-    const auto& page = webView_->page();
-    if (!page || seekListenerPage_.lock() == page) return;
-    seekListenerPage_ = page;
+    // A document keeps its listeners: a second one would report every seek twice.
+    if (seekListenerDocument_ == documents_) return;
+    seekListenerDocument_ = documents_;
     webView_->evaluateJavaScript(seekListenerScript());
 }
 

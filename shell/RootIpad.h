@@ -128,8 +128,10 @@ private:
     std::shared_ptr<ui::View> miniControlsContainer_;
     bool chromecastEnabled_ = false;
     base::ObserverToken castStateObserver_;
-    // The page that has the seek listener: it is injected once per page.
-    std::weak_ptr<const base::Object> seekListenerPage_;
+    // The documents the web view has shown, and the one that has the seek
+    // listener: it is injected once per document.
+    long documents_ = 0;
+    long seekListenerDocument_ = -1;
 };
 
 }  // namespace radio

@@ -1,7 +1,13 @@
 #include "base/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace base {
 
@@ -59,6 +66,12 @@ struct RunLoop::State {
     double virtualNow = 0;
     std::atomic<double> wallShift{0};
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+
+    // Other event loops running inside this one; while there are any, the
+    // loop sleeps in poll(2) on their files and this eventfd, which posting,
+    // wake() and stop() write to.
+    std::vector<std::shared_ptr<RunLoopSource>> sources;
+    std::atomic<int> wakeFd{-1};
 };
 
 // ---- Timer
@@ -190,7 +203,7 @@ void RunLoop::post(std::function<void()> task) {
         std::lock_guard lock(state_->mu);
         state_->posted.push_back(std::move(task));
     }
-    state_->cv.notify_all();
+    notify();
 }
 
 TaskHandle RunLoop::after(double delay, std::function<void()> task) {
@@ -321,6 +334,10 @@ void RunLoop::runPending() {
         double limit = timerNow();
         while (fireNextDue(limit)) drainPosted();
     }
+    if (!state_->sources.empty()) {
+        waitWithSources(0);
+        drainPosted();
+    }
 }
 
 bool RunLoop::isIdle() const {
@@ -346,6 +363,13 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeou
             const auto timerWake = current + sleepFor(state_->timers.begin()->first.first - timerNow());
             if (timerWake < wake) wake = timerWake;
         }
+        if (!state_->sources.empty()) {
+            waitWithSources(std::chrono::duration<double>(wake - current).count());
+            std::lock_guard lock(state_->mu);
+            state_->woken = false;
+            ++state_->wakeUps;
+            continue;
+        }
         std::unique_lock lock(state_->mu);
         state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty() || state_->woken; });
         state_->woken = false;
@@ -364,6 +388,13 @@ void RunLoop::run() {
         std::unique_lock lock(state_->mu);
         if (state_->stopped) break;
         if (!state_->posted.empty()) continue;
+        if (!state_->sources.empty()) {
+            lock.unlock();
+            const bool timers = !state_->timers.empty() && !state_->isVirtual.load();
+            waitWithSources(timers ? std::clamp(state_->timers.begin()->first.first - timerNow(), 0.0, kLongestSleep) : -1);
+            ++state_->wakeUps;
+            continue;
+        }
         auto wakeUp = [this] { return !state_->posted.empty() || state_->stopped; };
         if (!state_->timers.empty() && !state_->isVirtual.load()) {
             state_->cv.wait_for(lock, sleepFor(state_->timers.begin()->first.first - timerNow()), wakeUp);
@@ -380,7 +411,7 @@ void RunLoop::wake() {
         std::lock_guard lock(state_->mu);
         state_->woken = true;
     }
-    state_->cv.notify_all();
+    notify();
 }
 
 void RunLoop::stop() {
@@ -388,7 +419,64 @@ void RunLoop::stop() {
         std::lock_guard lock(state_->mu);
         state_->stopped = true;
     }
+    notify();
+}
+
+void RunLoop::notify() {
     state_->cv.notify_all();
+    const int fd = state_->wakeFd.load();
+    if (fd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
+    }
+}
+
+void RunLoop::addSource(std::shared_ptr<RunLoopSource> source) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (!source) return;
+    if (state_->wakeFd.load() < 0) state_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    state_->sources.push_back(std::move(source));
+}
+
+void RunLoop::removeSource(const std::shared_ptr<RunLoopSource>& source) {
+    BASE_ASSERT_MAIN_THREAD();
+    auto& all = state_->sources;
+    all.erase(std::remove(all.begin(), all.end(), source), all.end());
+}
+
+void RunLoop::waitWithSources(double seconds) {
+    // Every source that is asked to prepare also gets its dispatch, even
+    // when the wait ends at once.
+    const auto sources = state_->sources;
+    std::vector<RunLoopSource::File> files;
+    std::vector<std::size_t> firsts;
+    files.push_back({state_->wakeFd.load(), POLLIN, 0});
+    double limit = seconds;
+    for (const auto& source : sources) {
+        std::vector<RunLoopSource::File> own;
+        double timeout = -1;
+        source->prepare(own, timeout);
+        firsts.push_back(files.size());
+        files.insert(files.end(), own.begin(), own.end());
+        if (timeout >= 0 && (limit < 0 || timeout < limit)) limit = timeout;
+    }
+    {
+        std::lock_guard lock(state_->mu);
+        if (!state_->posted.empty() || state_->woken || state_->stopped) limit = 0;
+    }
+    std::vector<pollfd> polled;
+    for (const auto& f : files) polled.push_back({f.fd, f.events, 0});
+    int timeoutMs = -1;
+    if (limit >= 0) timeoutMs = static_cast<int>(std::min(std::ceil(limit * 1000), 2e9));
+    if (::poll(polled.data(), polled.size(), timeoutMs) > 0 && (polled[0].revents & POLLIN)) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] auto got = ::read(polled[0].fd, &count, sizeof count);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].revents = polled[i].revents;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const std::size_t end = s + 1 < sources.size() ? firsts[s + 1] : files.size();
+        sources[s]->dispatch(std::vector<RunLoopSource::File>(files.begin() + firsts[s], files.begin() + end));
+    }
 }
 
 }  // namespace base

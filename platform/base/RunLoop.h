@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace base {
 
@@ -21,6 +22,27 @@ private:
     friend class RunLoop;
     explicit TaskHandle(std::shared_ptr<Timer> t) : timer_(std::move(t)) {}
     std::weak_ptr<Timer> timer_;
+};
+
+// The work of another event loop that runs inside this one, on the main
+// thread (the web engine's). Before the loop sleeps it asks each source for
+// the files to watch and how long it may sleep at most; after the wait
+// (or at once, when it runs what is due without sleeping) it hands the
+// files back, marked with what happened on them, for the source to do its
+// work.
+class RunLoopSource {
+public:
+    struct File {
+        int fd = -1;
+        short events = 0;   // poll(2) events to watch for
+        short revents = 0;  // what happened, after the wait
+    };
+    virtual ~RunLoopSource() = default;
+    // The files to watch, and the longest the loop may sleep (seconds;
+    // negative: as long as it likes). Every prepare is followed by one
+    // dispatch.
+    virtual void prepare(std::vector<File>& files, double& timeout) = 0;
+    virtual void dispatch(const std::vector<File>& files) = 0;
 };
 
 // The one main loop: posted tasks in order, timers by fire time. Its clock
@@ -82,6 +104,12 @@ public:
     void run();
     void stop();
 
+    // Main thread: the source's work runs in this loop from now on (in
+    // run, runUntil and runPending; advance leaves it alone). The loop
+    // keeps it until it is removed.
+    void addSource(std::shared_ptr<RunLoopSource> source);
+    void removeSource(const std::shared_ptr<RunLoopSource>& source);
+
     std::size_t scheduledTimerCount() const;
     // How often the loop has woken from sleeping in run and runUntil (for
     // any reason: work posted, a timer due, wake(), the end of a wait). For
@@ -104,6 +132,11 @@ private:
     // Fires the earliest timer due at or before the limit; false when none.
     bool fireNextDue(double limit);
     void clearAll();
+    // Sleeps until work is posted, wake() or stop() is called, a source's
+    // file is ready or the seconds pass (negative: no limit), then lets the
+    // sources work.
+    void waitWithSources(double seconds);
+    void notify();
 
     std::unique_ptr<State> state_;
 };

@@ -153,6 +153,9 @@ public:
     void setMultipleTouchEnabled(bool m) { multipleTouch_ = m; }
     // Draws the view's own content (in bounds coordinates).
     virtual void draw(gfx::ImageContext& context, const gfx::Rect& rect) {}
+    // What the view shows beyond a text or an image, as the screen's tree
+    // prints it (a web view: its page's address, title and load state).
+    virtual std::string shownContent() const { return ""; }
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
     void drawLayer(Layer& layer, gfx::ImageContext& context) override;
 

@@ -277,6 +277,7 @@ std::string line(Scene& scene, View& v) {
     out << v.className() << " " << number(f.x()) << "," << number(f.y()) << " " << number(f.width()) << "x" << number(f.height());
     const std::string text = ViewTree::textOf(v);
     if (!text.empty()) out << " " << quoted(text);
+    if (const std::string shown = v.shownContent(); !shown.empty()) out << " " << shown;
     if (auto* t = dynamic_cast<TextField*>(&v); t && t->text().empty() && !t->placeholder().empty())
         out << " placeholder " << quoted(t->placeholder());
     if (auto* p = dynamic_cast<DatePicker*>(&v)) out << " " << quoted(p->dateText());

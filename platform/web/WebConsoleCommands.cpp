@@ -1,5 +1,6 @@
 #include "web/WebConsoleCommands.h"
 
+#include "base/RunLoop.h"
 #include "ui/ConsoleHost.h"
 #include "ui/ViewTree.h"
 #include "ui/Window.h"
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace web {
@@ -28,28 +28,9 @@ WebView* frontWebView() {
     return found;
 }
 
-base::Value valueOf(const std::string& text) {
-    if (auto d = ui::ConsoleHost::parseNumber(text)) return base::Value(*d);
-    if (text == "true" || text == "false") return base::Value(text == "true");
-    return base::Value(text);
-}
-
 std::string usage() {
-    return "Usage: page [scripts | links | go <url> | link <text or url> | play | pause | seek <seconds> | "
-           "answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]";
-}
-
-std::string seconds(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
-    return text;
-}
-
-std::string playerState(WebPage& page) {
-    auto element = page.playerElement();
-    if (!element) return "no player";
-    MediaElement* player = page.media(*element);
-    return std::string("player ") + (player->paused() ? "paused" : "playing") + " at " + seconds(player->currentTime()) + " s";
+    return "Usage: page [links | go <url> | link <text or url> | play | pause | seek <seconds> | "
+           "add <url> [title] | fail <url prefix> <code> | offline on|off]";
 }
 
 std::string rest(const ui::ConsoleHost::Arguments& args, std::size_t from) {
@@ -58,37 +39,95 @@ std::string rest(const ui::ConsoleHost::Arguments& args, std::size_t from) {
     return out;
 }
 
-// The address a tapped link goes to: the link with that text (or the one
-// whose text holds it), else the words as an address on the page.
-std::string linkTarget(WebPage& page, const std::string& words) {
-    const auto links = page.links();
-    for (auto& l : links)
-        if (l.text == words) return l.url;
-    const WebPage::Link* holding = nullptr;
+std::string quotedForScript(const std::string& text) { return base::Value(text).toJSON().value_or("\"\""); }
+
+// The page's answer to a script, waited for; the error's text otherwise.
+struct Answer {
+    base::Value value;
+    std::string problem;
+};
+
+Answer ask(WebView& view, const std::string& script) {
+    struct State {
+        bool done = false;
+        Answer answer;
+    };
+    auto state = std::make_shared<State>();
+    view.evaluateJavaScript(script, [state](base::Value v, base::ErrorPtr e) {
+        state->done = true;
+        state->answer.value = std::move(v);
+        if (e) state->answer.problem = e->description();
+    });
+    if (!base::RunLoop::main().runUntil([state] { return state->done; }, WebView::kScriptTimeout + 1))
+        return {{}, "The page did not answer"};
+    return state->answer;
+}
+
+// The page player and its link list, as the page's own script reads them.
+constexpr const char* kPlayerScript =
+    "(() => { const p = document.querySelector('audio, video');"
+    " return p ? { paused: p.paused, time: p.currentTime } : null; })()";
+constexpr const char* kLinksScript =
+    "Array.from(document.querySelectorAll('a[href]'), a => [a.textContent.trim(), a.href])";
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+std::string playerState(WebView& view) {
+    Answer a = ask(view, kPlayerScript);
+    if (!a.problem.empty()) return "player unknown (" + a.problem + ")";
+    if (!a.value.isDictionary()) return "no player";
+    const bool paused = a.value["paused"].boolValue();
+    const double time = a.value["time"].doubleValue();
+    return std::string("player ") + (paused ? "paused" : "playing") + " at " + seconds(std::isfinite(time) ? time : 0) + " s";
+}
+
+struct Link {
+    std::string text, url;
+};
+
+std::vector<Link> linksOf(WebView& view) {
+    std::vector<Link> out;
+    Answer a = ask(view, kLinksScript);
+    if (!a.value.isArray()) return out;
+    for (std::size_t i = 0; i < a.value.size(); ++i) {
+        const base::Value pair = a.value[i];
+        if (pair.isArray() && pair.size() == 2) out.push_back({pair[0].stringValue(), pair[1].stringValue()});
+    }
+    return out;
+}
+
+// The link a person taps: the one with that text (or the one whose text
+// holds it); none for words that name no link.
+std::optional<std::size_t> linkIndex(const std::vector<Link>& links, const std::string& words) {
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].text == words || links[i].url == words) return i;
+    std::optional<std::size_t> holding;
     int count = 0;
-    for (auto& l : links)
-        if (l.text.find(words) != std::string::npos) holding = &l, ++count;
-    if (count == 1) return holding->url;
-    return page.resolve(words);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].text.find(words) != std::string::npos) holding = i, ++count;
+    if (count == 1) return holding;
+    return std::nullopt;
+}
+
+std::string acted(WebView& view, const std::string& script) {
+    Answer a = ask(view, script);
+    return a.problem.empty() ? "" : a.problem;
 }
 
 }  // namespace
 
 void WebConsoleCommands::install(ui::ConsoleHost& host) {
-    // Answers given here hold for every page loaded later too.
-    auto answers = std::make_shared<std::map<std::string, base::Value>>();
-    auto previous = WebSite::shared()->on_page_load;
-    WebSite::shared()->on_page_load = [answers, previous](WebPage& page) {
-        if (previous) previous(page);
-        for (auto& [script, value] : *answers) page.setAnswer(script, value);
-    };
     host.addBusyCheck("web pages loading", [] {
         WebView* view = frontWebView();
         return view && view->isLoading();
     });
-    host.addCommand({"page", "[scripts | links | go <url> | link <text or url> | play | pause | seek <seconds> | answer <script> <value> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
+    host.addCommand({"page", "[links | go <url> | link <text or url> | play | pause | seek <seconds> | add <url> [title] | fail <url prefix> <code> | offline on|off]",
                      "the web page on the screen and its player, and the pages of the site",
-                     [answers](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
+                     [](ui::ConsoleHost&, const ui::ConsoleHost::Arguments& args) -> std::string {
         const std::string what = args.size() > 1 ? args[1] : "";
         auto site = WebSite::shared();
         if (what == "add" && args.size() >= 3) {
@@ -105,48 +144,48 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             site->setOffline(args[2] == "on");
             return "";
         }
-        if (what == "answer" && args.size() >= 4) {
-            (*answers)[args[2]] = valueOf(args[3]);
-            if (auto* view = frontWebView(); view && view->page()) view->page()->setAnswer(args[2], valueOf(args[3]));
-            return "";
-        }
         WebView* view = frontWebView();
-        if (!view || !view->page()) return "No web page on the screen";
-        auto page = view->page();
+        if (!view || !view->url()) return "No web page on the screen";
+        auto keep = view->sharedFromThis();
+        const std::string player = "document.querySelector('audio, video')";
         if (what.empty()) {
-            return "Page " + page->url() + (page->title().empty() ? "" : " \"" + page->title() + "\"") + ", " +
-                   std::to_string(page->scripts().size()) + " scripts, " + playerState(*page) +
+            const std::string title = view->title();
+            return "Page " + *view->url() + (title.empty() ? "" : " \"" + title + "\"") + ", " + playerState(*view) +
                    (view->isLoading() ? ", loading" : "");
         }
         if (what == "links") {
             std::string out;
-            for (auto& l : page->links()) out += (out.empty() ? "" : "\n") + ("\"" + l.text + "\" " + l.url);
+            for (auto& l : linksOf(*view)) out += (out.empty() ? "" : "\n") + ("\"" + l.text + "\" " + l.url);
             return out.empty() ? "No links" : out;
         }
         if (what == "play" || what == "pause") {
-            if (!(what == "play" ? page->playPlayer() : page->pausePlayer())) return "No player on the page";
-            return "";
+            Answer a = ask(*view, "(() => { const p = " + player + "; if (!p) return 'No player on the page'; p." + what +
+                                      "()" + (what == "play" ? ".catch(() => {})" : "") + "; return ''; })()");
+            return a.problem.empty() ? a.value.stringValue() : a.problem;
         }
         if (what == "seek" && args.size() >= 3) {
-            auto seconds = ui::ConsoleHost::parseNumber(args[2]);
-            if (!seconds || *seconds < 0 || *seconds > 1e9) return "Usage: page seek <seconds>";
-            const double to = *seconds;
-            if (!page->seekPlayer(to)) return "No player on the page";
-            return "";
-        }
-        if (what == "scripts") {
-            std::string out;
-            for (auto& s : page->scripts()) out += (out.empty() ? "" : "\n") + s;
-            return out.empty() ? "No scripts" : out;
+            auto to = ui::ConsoleHost::parseNumber(args[2]);
+            if (!to || *to < 0 || *to > 1e9) return "Usage: page seek <seconds>";
+            char number[32];
+            std::snprintf(number, sizeof number, "%.3f", *to);
+            Answer a = ask(*view, "(() => { const p = " + player + "; if (!p) return 'No player on the page'; p.currentTime = " +
+                                      number + "; return ''; })()");
+            return a.problem.empty() ? a.value.stringValue() : a.problem;
         }
         if (what == "go" && args.size() >= 3) {
-            page->navigate(args[2], NavigationType::Other);
-            return "";
+            return acted(*view, "window.location.href = " + quotedForScript(args[2]) + "; ''");
         }
         if (what == "link" && args.size() >= 3) {
-            const std::string target = linkTarget(*page, rest(args, 2));
-            page->navigate(target, NavigationType::LinkActivated);
-            return "Link to " + target;
+            const std::string words = rest(args, 2);
+            const auto links = linksOf(*view);
+            if (auto i = linkIndex(links, words)) {
+                // Tapped as a person would: the engine sees a link activated.
+                const std::string problem =
+                    acted(*view, "document.querySelectorAll('a[href]')[" + std::to_string(*i) + "].click(); ''");
+                return problem.empty() ? "Link to " + links[*i].url : problem;
+            }
+            const std::string problem = acted(*view, "window.location.href = " + quotedForScript(words) + "; ''");
+            return problem.empty() ? "Link to " + words : problem;
         }
         return usage();
     },

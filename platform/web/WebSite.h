@@ -1,69 +1,60 @@
 #pragma once
 
 #include "base/Error.h"
-#include "net/HttpTask.h"
 
-#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace web {
 
-class WebPage;
-
 // The web as the web views here see it: nothing leaves the machine. Pages
 // that tests or the console add answer by their address; the web addresses
 // of a host given a server (a loopback one: the content service) come from
-// it over HTTP; other web addresses load as empty pages titled by their
-// host; file addresses read the file; an address with a failure set, any
-// web address while offline and any address of an unknown scheme fail with
-// the platform's errors.
+// it over HTTP with the host's name as "Host"; the server's own address
+// reaches it too. A web address of any other host cannot be found; an
+// address with a failure laid on it, and any web address while offline,
+// fail with the platform's errors. The engine's requests all go through the
+// site proxy, which this table steers.
 class WebSite {
 public:
     static constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
-    enum ErrorCode { Cancelled = -999, UnsupportedURL = -1002, CannotFindHost = -1003, NotConnectedToInternet = -1009,
-                     FileDoesNotExist = -1100 };
+    enum ErrorCode { Cancelled = -999, TimedOut = -1001, UnsupportedURL = -1002, CannotFindHost = -1003,
+                     CannotConnectToHost = -1004, NetworkConnectionLost = -1005, NotConnectedToInternet = -1009,
+                     BadServerResponse = -1011, SecureConnectionFailed = -1200, FileDoesNotExist = -1100 };
 
     static const std::shared_ptr<WebSite>& shared();
+    WebSite();
+    ~WebSite();
 
-    struct Content {
-        std::string html;
-        std::string title;
-        base::ErrorPtr error;
-    };
-
-    // A page at the address (its fragment left out when matching).
-    void addPage(const std::string& url, std::string html, std::string title = "");
+    // A page at the address (its fragment left out when matching); without
+    // HTML, an empty page with the title.
+    void addPage(const std::string& url, std::string html, const std::string& title = "");
     // Addresses that begin with the prefix fail with the error.
     void addFailure(const std::string& urlPrefix, base::ErrorPtr error);
     // The http and https addresses of the host (any port) are asked of the
-    // server at the base address ("http://127.0.0.1:47800"), with the
-    // address's path and query and the host's name as "Host". Whatever
-    // status it answers with is the page; a transfer that fails is a failed
-    // load with the platform's code.
+    // server at the base address ("http://127.0.0.1:47800"), a loopback one.
     void addServer(const std::string& host, const std::string& baseURL);
     bool isServed(const std::string& url) const;
     void removeAll();
     bool isOffline() const { return offline_; }
-    void setOffline(bool o) { offline_ = o; }
+    void setOffline(bool o);
 
-    // The completion runs at once for what is known here, or later on the
-    // main loop for a served host; cancelling the task drops it.
-    net::HttpTask load(const std::string& url, std::function<void(Content)> completion) const;
-    // Told of every page a web view shows, before its delegate hears of it
-    // (where the console and tests give pages their answers).
-    std::function<void(WebPage&)> on_page_load;
+    // What a web view's navigation to the address meets before it starts:
+    // the error of a failure laid on it, of being offline or of a host that
+    // is not here; none when it may load.
+    base::ErrorPtr failureFor(const std::string& url) const;
+
+    // Hands the table to the site proxy and the engine (each change does).
+    void publish() const;
 
     static base::ErrorPtr error(long code);
 
 private:
-    Content known(const std::string& url) const;
-    std::map<std::string, Content> pages_;
+    std::map<std::string, std::string> pages_;  // address without fragment -> HTML
     std::vector<std::pair<std::string, base::ErrorPtr>> failures_;
-    std::map<std::string, std::string> servers_;  // host (lower case) -> base address
+    std::map<std::string, std::string> servers_;  // host (lower case) -> "address:port"
     bool offline_ = false;
 };
 

@@ -1,162 +1,648 @@
 #include "web/WebView.h"
 
 #include "base/RunLoop.h"
-#include "net/HttpTask.h"
-#include "web/PageScript.h"
+#include "base/SystemConsole.h"
+#include "gfx/ImageContext.h"
+#include "web/WebEngine.h"
 #include "web/WebSite.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace web {
 
 UI_DEFINE_VIEW_CLASS(WebView, ui::View)
 
-struct WebView::Pending {
-    NavigationAction action;
-    std::optional<std::string> html;
-    std::optional<std::size_t> historyIndex;
-    net::HttpTask transfer;  // while a served page comes over HTTP
+namespace {
+
+constexpr const char* kWebKitErrorDomain = "WebKitErrorDomain";
+// The longest a picture of the page may take.
+constexpr double kSnapshotSeconds = 3;
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\n' ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The engine's errors in the platform's domains, as the delegate expects
+// them: cancelled loads as "NSURLErrorDomain" -999, the engine's policy and
+// plug-in errors as "WebKitErrorDomain" with their codes, failures of the
+// network by what went wrong.
+base::ErrorPtr platformError(const GError* e) {
+    const std::string domain = g_quark_to_string(e->domain);
+    const std::string text = e->message ? e->message : "";
+    auto url = [&](long code) { return base::Error::make(WebSite::kURLErrorDomain, code, text); };
+    if (e->domain == WEBKIT_NETWORK_ERROR) {
+        switch (e->code) {
+        case WEBKIT_NETWORK_ERROR_CANCELLED: return url(WebSite::Cancelled);
+        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL: return url(WebSite::UnsupportedURL);
+        case WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST: return url(WebSite::FileDoesNotExist);
+        default: break;
+        }
+        // A transport failure: the proxy dropped the request or its server
+        // went away.
+        return url(WebSite::NetworkConnectionLost);
+    }
+    if (e->domain == WEBKIT_POLICY_ERROR || e->domain == WEBKIT_PLUGIN_ERROR)
+        return base::Error::make(kWebKitErrorDomain, e->code, text);
+    if (e->domain == G_IO_ERROR) {
+        switch (e->code) {
+        case G_IO_ERROR_CANCELLED: return url(WebSite::Cancelled);
+        case G_IO_ERROR_TIMED_OUT: return url(WebSite::TimedOut);
+        case G_IO_ERROR_CONNECTION_REFUSED: return url(WebSite::CannotConnectToHost);
+        case G_IO_ERROR_HOST_NOT_FOUND: return url(WebSite::CannotFindHost);
+        case G_IO_ERROR_NETWORK_UNREACHABLE:
+        case G_IO_ERROR_HOST_UNREACHABLE: return url(WebSite::NotConnectedToInternet);
+        case G_IO_ERROR_PROXY_FAILED:
+        case G_IO_ERROR_PROXY_NOT_ALLOWED: return url(WebSite::CannotFindHost);
+        default: return url(WebSite::NetworkConnectionLost);
+        }
+    }
+    if (e->domain == G_RESOLVER_ERROR) return url(WebSite::CannotFindHost);
+    if (e->domain == G_TLS_ERROR || domain.find("tls") != std::string::npos) return url(WebSite::SecureConnectionFailed);
+    return base::Error::make(domain, e->code, text);
+}
+
+NavigationType navigationType(WebKitNavigationType t) {
+    switch (t) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationType::LinkActivated;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return NavigationType::FormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationType::BackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationType::Reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationType::FormResubmitted;
+    default: return NavigationType::Other;
+    }
+}
+
+// A page's answer as a value; none (with the error) for what has no value.
+base::ErrorPtr valueOf(JSCValue* v, base::Value& out) {
+    if (jsc_value_is_undefined(v)) return nullptr;
+    if (jsc_value_is_null(v)) {
+        out = base::Value::null();
+        return nullptr;
+    }
+    if (jsc_value_is_boolean(v)) {
+        out = base::Value(static_cast<bool>(jsc_value_to_boolean(v)));
+        return nullptr;
+    }
+    if (jsc_value_is_number(v)) {
+        out = base::Value(jsc_value_to_double(v));
+        return nullptr;
+    }
+    if (jsc_value_is_string(v)) {
+        char* s = jsc_value_to_string(v);
+        out = base::Value(std::string(s ? s : ""));
+        g_free(s);
+        return nullptr;
+    }
+    if ((jsc_value_is_array(v) || jsc_value_is_object(v)) && !jsc_value_is_function(v)) {
+        char* json = jsc_value_to_json(v, 0);
+        if (json) {
+            auto parsed = base::Value::parseJSON(json);
+            g_free(json);
+            if (parsed.ok()) {
+                out = parsed.value;
+                return nullptr;
+            }
+        }
+    }
+    return base::Error::make(WebView::kErrorDomain, WebView::kScriptResultTypeUnsupportedCode,
+                             "The script's answer is of a kind that has no value here");
+}
+
+// The HTML's own title, for pages shown without the engine.
+std::string titleOf(const std::string& html) {
+    const std::string l = lower(html);
+    const auto open = l.find("<title");
+    if (open == std::string::npos) return "";
+    const auto start = l.find('>', open);
+    const auto close = start == std::string::npos ? start : l.find("</title", start);
+    if (close == std::string::npos) return "";
+    return html.substr(start + 1, close - start - 1);
+}
+
+}  // namespace
+
+// The view on the engine: its window, the engine's view in it, and what
+// the engine's signals reach. The signals only post to the run loop, so
+// that the delegate never runs inside the engine's own dispatch.
+struct WebView::Engine {
+    struct Link {
+        std::weak_ptr<base::Object> owner;
+        WebView* view = nullptr;
+    };
+
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    WebKitUserContentManager* content = nullptr;
+    GCancellable* cancellable = nullptr;
+    Link* link = nullptr;
+    int width = 0, height = 0;
+    bool committed = false;
+    bool failed = false;
+    // Loads asked of the view that no decision has answered yet, and
+    // decisions waiting on the run loop.
+    int requests = 0;
+    int decisions = 0;
+    // An address allowed for a new window, loaded here without asking again.
+    std::optional<std::string> approved;
+
+    // A decision of the engine, held until the delegate answers; one that
+    // is let go of unanswered is refused.
+    struct Decision {
+        WebKitPolicyDecision* decision;
+        bool answered = false;
+        explicit Decision(WebKitPolicyDecision* d) : decision(d) { g_object_ref(d); }
+        ~Decision() {
+            if (!answered) webkit_policy_decision_ignore(decision);
+            g_object_unref(decision);
+        }
+        void answer(bool use) {
+            answered = true;
+            if (use) webkit_policy_decision_use(decision);
+            else webkit_policy_decision_ignore(decision);
+        }
+    };
+
+    template <class F>
+    static void post(Link* link, F&& task) {
+        base::RunLoop::main().post([owner = link->owner, task = std::forward<F>(task)]() mutable {
+            auto alive = owner.lock();
+            if (alive) task(static_cast<WebView&>(*alive));
+        });
+    }
+
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+        auto* link = static_cast<Link*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // the engine's own choice
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string url = uri ? uri : "";
+        const NavigationType kind = navigationType(webkit_navigation_action_get_navigation_type(action));
+        const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+        auto held = std::make_shared<Decision>(decision);
+        ++link->view->engine_->decisions;
+        post(link, [held, url, kind, newWindow](WebView& v) {
+            --v.engine_->decisions;
+            v.decide(url, kind, newWindow, [held](bool use) { held->answer(use); });
+        });
+        return TRUE;
+    }
+
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* link = static_cast<Link*>(data);
+        Engine& e = *link->view->engine_;
+        switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            e.committed = e.failed = false;
+            post(link, [](WebView& v) { v.started(); });
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            e.committed = true;
+            post(link, [](WebView& v) { v.committed(); });
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            // After a failure too: that was said already.
+            if (!e.failed) post(link, [](WebView& v) { v.finished(); });
+            break;
+        default: break;
+        }
+    }
+
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+        auto* link = static_cast<Link*>(data);
+        Engine& e = *link->view->engine_;
+        e.failed = true;
+        auto platform = platformError(error);
+        const bool provisional = !e.committed;
+        post(link, [platform, provisional](WebView& v) {
+            v.lastFailed_ = true;
+            v.engine_->requests = 0;
+            if (provisional) {
+                if (v.did_fail_provisional_navigation) v.did_fail_provisional_navigation(v, *platform);
+            } else {
+                v.failed(*platform);
+            }
+        });
+        return TRUE;  // no error page of the engine's own: the delegate decides
+    }
+
+    static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+        auto* link = static_cast<Link*>(data);
+        link->view->engine_->failed = true;
+        const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED            ? "it crashed"
+                          : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
+                                                                                : "it stopped answering";
+        post(link, [why](WebView& v) {
+            const std::string text = std::string("The page's process ended: ") + why;
+            base::SystemConsole::log(text);
+            v.lastFailed_ = true;
+            v.engine_->requests = 0;
+            v.failed(*base::Error::make(kErrorDomain, kWebContentProcessTerminatedCode, text));
+        });
+    }
+
+    static void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+        if (webkit_web_view_get_is_web_process_responsive(view)) return;
+        auto* link = static_cast<Link*>(data);
+        post(link, [](WebView& v) {
+            if (!v.engine_ || webkit_web_view_get_is_web_process_responsive(v.engine_->view)) return;
+            base::SystemConsole::log("The page stopped answering: its process is ended");
+            webkit_web_view_terminate_web_process(v.engine_->view);
+        });
+    }
+
+    static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+        return TRUE;  // a tablet's web view shows none
+    }
+
+    Engine(WebView* owner, WebEngine& engine) {
+        link = new Link{owner->weak_from_this(), owner};
+        content = webkit_user_content_manager_new();
+        view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(),
+                                            "user-content-manager", content, nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(view);
+        // The page player starts from the page's own script, as on a tablet.
+        webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+        gtk_window_set_skip_pager_hint(GTK_WINDOW(window), TRUE);
+        gtk_window_set_accept_focus(GTK_WINDOW(window), FALSE);
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+        cancellable = g_cancellable_new();
+        g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), link);
+        g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), link);
+        g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), link);
+        g_signal_connect(view, "web-process-terminated", G_CALLBACK(onProcessTerminated), link);
+        g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(onResponsiveChanged), link);
+        g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), link);
+    }
+
+    ~Engine() {
+        g_cancellable_cancel(cancellable);
+        g_signal_handlers_disconnect_by_data(view, link);
+        gtk_widget_destroy(window);
+        g_object_unref(content);
+        g_object_unref(cancellable);
+        delete link;
+    }
+
+    void resize(int w, int h) {
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        if (w == width && h == height) return;
+        const bool first = width == 0;
+        width = w;
+        height = h;
+        gtk_window_resize(GTK_WINDOW(window), w, h);
+        if (first) gtk_widget_show_all(window);
+    }
 };
 
-WebView::WebView() = default;
-
-WebView::~WebView() {
-    if (page_) page_->view_ = nullptr;
+WebView::WebView() {
+    WebEngine* engine = WebEngine::shared();
+    if (!engine) return;
+    WebSite::shared()->publish();
+    engine_ = std::make_unique<Engine>(this, *engine);
 }
 
-std::optional<std::string> WebView::url() const {
-    if (!page_) return std::nullopt;
-    return page_->url();
+WebView::~WebView() = default;
+
+bool WebView::hasEngine() { return WebEngine::shared() != nullptr; }
+
+void WebView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    if (engine_) engine_->resize(static_cast<int>(std::lround(bounds().width())), static_cast<int>(std::lround(bounds().height())));
 }
 
-std::string WebView::title() const { return page_ ? page_->title() : ""; }
-
-std::optional<std::string> WebView::defaultAccessibilityLabel() const {
-    if (!page_) return std::nullopt;
-    return page_->title().empty() ? page_->url() : page_->title();
-}
+// ---- Loading ---------------------------------------------------------------
 
 void WebView::loadRequest(const URLRequest& request) {
-    start({request, NavigationType::Other, true}, std::nullopt, std::nullopt);
+    if (!engine_) return loadWithoutEngine(std::nullopt, request.url);
+    layoutSubviews();
+    ++engine_->requests;
+    webkit_web_view_load_uri(engine_->view, request.url.c_str());
 }
 
 void WebView::loadHTMLString(const std::string& html, std::optional<std::string> baseURL) {
-    start({URLRequest(baseURL.value_or("about:blank")), NavigationType::Other, true}, html, std::nullopt);
+    if (!engine_) return loadWithoutEngine(html, baseURL.value_or("about:blank"));
+    layoutSubviews();
+    ++engine_->requests;
+    webkit_web_view_load_html(engine_->view, html.c_str(), baseURL ? baseURL->c_str() : nullptr);
 }
 
 void WebView::reload() {
-    if (!page_) return;
-    if (index_ < history_.size()) start({URLRequest(history_[index_]), NavigationType::Reload, true}, std::nullopt, index_);
-}
-
-void WebView::goBack() {
-    if (canGoBack()) start({URLRequest(history_[index_ - 1]), NavigationType::BackForward, true}, std::nullopt, index_ - 1);
-}
-
-void WebView::goForward() {
-    if (canGoForward()) start({URLRequest(history_[index_ + 1]), NavigationType::BackForward, true}, std::nullopt, index_ + 1);
-}
-
-void WebView::navigateFromPage(const std::string& url, NavigationType type) {
-    start({URLRequest(url), type, true}, std::nullopt, std::nullopt);
+    if (!engine_ || !url()) return;
+    ++engine_->requests;
+    webkit_web_view_reload(engine_->view);
 }
 
 void WebView::stopLoading() {
-    auto p = std::move(pending_);
-    pending_.reset();
-    if (p) p->transfer.cancel();
-    if (p && did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *WebSite::error(WebSite::Cancelled));
+    if (engine_) webkit_web_view_stop_loading(engine_->view);
 }
 
-void WebView::start(NavigationAction action, std::optional<std::string> html, std::optional<std::size_t> historyIndex) {
+bool WebView::canGoBack() const { return engine_ && webkit_web_view_can_go_back(engine_->view); }
+
+bool WebView::canGoForward() const { return engine_ && webkit_web_view_can_go_forward(engine_->view); }
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    ++engine_->requests;
+    webkit_web_view_go_back(engine_->view);
+}
+
+void WebView::goForward() {
+    if (!canGoForward()) return;
+    ++engine_->requests;
+    webkit_web_view_go_forward(engine_->view);
+}
+
+std::vector<std::string> WebView::backForwardList() const {
+    std::vector<std::string> out;
+    if (!engine_) return out;
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(engine_->view);
+    GList* back = webkit_back_forward_list_get_back_list(list);
+    const int backs = static_cast<int>(g_list_length(back));
+    g_list_free(back);
+    GList* forward = webkit_back_forward_list_get_forward_list(list);
+    const int forwards = static_cast<int>(g_list_length(forward));
+    g_list_free(forward);
+    for (int i = -backs; i <= forwards; ++i)
+        if (WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, i))
+            out.push_back(webkit_back_forward_list_item_get_uri(item));
+    return out;
+}
+
+std::optional<std::string> WebView::url() const {
+    if (!engine_) return fallbackURL_;
+    const char* uri = webkit_web_view_get_uri(engine_->view);
+    if (!uri || !*uri) return std::nullopt;
+    return std::string(uri);
+}
+
+std::string WebView::title() const {
+    if (!engine_) return fallbackTitle_;
+    const char* t = webkit_web_view_get_title(engine_->view);
+    return t ? t : "";
+}
+
+bool WebView::isLoading() const {
+    if (!engine_) return fallbackLoads_ > 0;
+    return engine_->requests > 0 || engine_->decisions > 0 || webkit_web_view_is_loading(engine_->view);
+}
+
+void WebView::loadWithoutEngine(std::optional<std::string> html, const std::string& url) {
+    ++fallbackLoads_;
+    std::weak_ptr<base::Object> weak = weak_from_this();
+    base::RunLoop::main().post([weak, html, url] {
+        auto alive = weak.lock();
+        if (!alive) return;
+        auto& v = static_cast<WebView&>(*alive);
+        --v.fallbackLoads_;
+        NavigationAction action{URLRequest(url), NavigationType::Other, true};
+        if (v.decide_policy_for_navigation_action &&
+            v.decide_policy_for_navigation_action(v, action) == NavigationActionPolicy::Cancel)
+            return;
+        if (v.did_start_provisional_navigation) v.did_start_provisional_navigation(v);
+        if (!html) {
+            v.lastFailed_ = true;
+            auto e = base::Error::make(kErrorDomain, kEngineUnavailableCode, WebEngine::unavailableReason());
+            if (v.did_fail_provisional_navigation) v.did_fail_provisional_navigation(v, *e);
+            return;
+        }
+        v.lastFailed_ = false;
+        v.fallbackURL_ = url;
+        v.fallbackTitle_ = titleOf(*html);
+        if (v.did_commit_navigation) v.did_commit_navigation(v);
+        if (v.did_finish_navigation) v.did_finish_navigation(v);
+    });
+}
+
+// ---- The engine's events ---------------------------------------------------
+
+void WebView::decide(const std::string& url, NavigationType type, bool newWindow,
+                     const std::function<void(bool use)>& answer) {
     auto self = sharedFromThis();
-    const NavigationActionPolicy policy =
-        decide_policy_for_navigation_action ? decide_policy_for_navigation_action(*this, action) : NavigationActionPolicy::Allow;
-    if (policy == NavigationActionPolicy::Cancel) return;
-    if (pending_) stopLoading();
-    auto p = std::make_shared<Pending>();
-    p->action = std::move(action);
-    p->html = std::move(html);
-    p->historyIndex = historyIndex;
-    pending_ = p;
+    if (engine_->requests > 0) --engine_->requests;
+    if (engine_->approved == url && !newWindow) {
+        engine_->approved.reset();
+        answer(true);
+        return;
+    }
+    const NavigationAction action{URLRequest(url), type, !newWindow};
+    if (decide_policy_for_navigation_action &&
+        decide_policy_for_navigation_action(*this, action) == NavigationActionPolicy::Cancel) {
+        answer(false);
+        return;
+    }
+    if (newWindow) {
+        // A link to a new window opens here, as a tablet's web view does.
+        answer(false);
+        engine_->approved = url;
+        ++engine_->requests;
+        webkit_web_view_load_uri(engine_->view, url.c_str());
+        return;
+    }
+    if (auto error = WebSite::shared()->failureFor(url)) {
+        answer(false);
+        lastFailed_ = true;
+        if (did_start_provisional_navigation) did_start_provisional_navigation(*this);
+        if (did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *error);
+        return;
+    }
+    answer(true);
+}
+
+void WebView::started() {
+    lastFailed_ = false;
     if (did_start_provisional_navigation) did_start_provisional_navigation(*this);
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<Pending> weakPending = p;
-    base::RunLoop::main().post([this, weak, weakPending] {
-        auto alive = weak.lock();
-        auto pending = weakPending.lock();
-        if (alive && pending && pending == pending_) complete(pending);
-    });
 }
 
-void WebView::complete(const std::shared_ptr<Pending>& p) {
-    if (p->html) {
-        WebSite::Content content;
-        content.html = *p->html;
-        finish(p, std::move(content));
-        return;
-    }
-    std::weak_ptr<Object> weak = weak_from_this();
-    std::weak_ptr<Pending> weakPending = p;
-    p->transfer = WebSite::shared()->load(p->action.request.url, [this, weak, weakPending](WebSite::Content content) {
-        auto alive = weak.lock();
-        auto pending = weakPending.lock();
-        if (alive && pending && pending == pending_) finish(pending, std::move(content));
-    });
-}
-
-void WebView::finish(const std::shared_ptr<Pending>& p, WebSite::Content content) {
-    auto self = sharedFromThis();
-    pending_.reset();
-    const std::string& url = p->action.request.url;
-    if (content.error) {
-        if (did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *content.error);
-        return;
-    }
-    if (content.title.empty()) {
-        // The document's own title, when it has one.
-        const auto open = content.html.find("<title>");
-        const auto close = open == std::string::npos ? std::string::npos : content.html.find("</title>", open);
-        if (close != std::string::npos) content.title = content.html.substr(open + 7, close - open - 7);
-    }
-    if (page_) page_->view_ = nullptr;
-    page_ = std::make_shared<WebPage>(url, content.html, content.title);
-    page_->view_ = this;
-    if (p->historyIndex) {
-        index_ = *p->historyIndex;
-    } else if (!p->html || url != "about:blank") {
-        if (!history_.empty()) history_.resize(index_ + 1);
-        history_.push_back(url);
-        index_ = history_.size() - 1;
-    }
-    auto page = page_;
+void WebView::committed() {
     if (did_commit_navigation) did_commit_navigation(*this);
-    // The user scripts run in the new document, those for its start first.
-    for (auto time : {UserScriptInjectionTime::AtDocumentStart, UserScriptInjectionTime::AtDocumentEnd})
-        for (auto& s : userScripts_)
-            if (s.injectionTime == time) {
-                page->receive(s.source);
-                PageScript::run(*page, s.source);
-            }
-    if (auto& hook = WebSite::shared()->on_page_load) hook(*page);
-    if (page == page_ && did_finish_navigation) did_finish_navigation(*this);
 }
+
+void WebView::finished() {
+    if (engine_->decisions == 0) engine_->requests = 0;
+    if (did_finish_navigation) did_finish_navigation(*this);
+}
+
+void WebView::failed(const base::Error& error) {
+    if (did_fail_navigation) did_fail_navigation(*this, error);
+}
+
+// ---- Scripts ---------------------------------------------------------------
+
+void WebView::addUserScript(UserScript script) {
+    if (engine_) {
+        WebKitUserScript* s = webkit_user_script_new(
+            script.source.c_str(),
+            script.forMainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            script.injectionTime == UserScriptInjectionTime::AtDocumentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+                                                                              : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+            nullptr, nullptr);
+        webkit_user_content_manager_add_script(engine_->content, s);
+        webkit_user_script_unref(s);
+    }
+    userScripts_.push_back(std::move(script));
+}
+
+void WebView::removeAllUserScripts() {
+    if (engine_) webkit_user_content_manager_remove_all_scripts(engine_->content);
+    userScripts_.clear();
+}
+
+namespace {
+
+// One evaluation: answered once, by the engine or by the clock.
+struct Evaluation {
+    std::weak_ptr<base::Object> owner;
+    std::function<void(base::Value, base::ErrorPtr)> completion;
+    base::TaskHandle timeout;
+    bool done = false;
+
+    void finish(base::Value value, base::ErrorPtr error) {
+        if (done) return;
+        done = true;
+        timeout.cancel();
+        auto call = std::move(completion);
+        if (call) call(std::move(value), std::move(error));
+    }
+};
+
+void evaluated(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
+    std::shared_ptr<Evaluation> evaluation = *holder;
+    GError* e = nullptr;
+    JSCValue* answer = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &e);
+    base::Value value;
+    base::ErrorPtr error;
+    if (e) {
+        const bool exception = e->domain == WEBKIT_JAVASCRIPT_ERROR && e->code == WEBKIT_JAVASCRIPT_ERROR_SCRIPT_FAILED;
+        const bool unsupported = e->domain == WEBKIT_JAVASCRIPT_ERROR && e->code == WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT;
+        if (exception) error = base::Error::make(WebView::kErrorDomain, WebView::kScriptExceptionCode, e->message);
+        else if (unsupported)
+            error = base::Error::make(WebView::kErrorDomain, WebView::kScriptResultTypeUnsupportedCode, e->message);
+        else error = platformError(e);
+        g_error_free(e);
+    } else {
+        error = valueOf(answer, value);
+        g_object_unref(answer);
+    }
+    if (error && error->code() != WebSite::Cancelled) base::SystemConsole::log("A page script failed: " + error->description());
+    base::RunLoop::main().post([evaluation, value, error] { evaluation->finish(value, error); });
+}
+
+}  // namespace
 
 void WebView::evaluateJavaScript(const std::string& script, std::function<void(base::Value, base::ErrorPtr)> completion) {
-    auto page = page_;
-    if (page) page->receive(script);
-    std::weak_ptr<WebPage> weakPage = page;
-    base::RunLoop::main().post([weakPage, hadPage = page != nullptr, script, completion] {
-        auto page = weakPage.lock();
-        base::Value result;
-        base::ErrorPtr error;
-        if (!hadPage || !page) {
-            error = base::Error::make(kErrorDomain, kScriptExceptionCode, "A JavaScript exception occurred: no page");
-        } else {
-            ScriptResult run = page->evaluate(script);
-            if (run.value) result = *run.value;
-            error = run.error;
-        }
-        if (completion) completion(result, error);
+    auto evaluation = std::make_shared<Evaluation>();
+    evaluation->owner = weak_from_this();
+    evaluation->completion = std::move(completion);
+    if (!engine_) {
+        auto e = base::Error::make(kErrorDomain, kEngineUnavailableCode, WebEngine::unavailableReason());
+        base::RunLoop::main().post([evaluation, e] { evaluation->finish({}, e); });
+        return;
+    }
+    webkit_web_view_evaluate_javascript(engine_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, engine_->cancellable, evaluated, new std::shared_ptr<Evaluation>(evaluation));
+    // A script that never ends hangs its page: the page's process is ended,
+    // which fails the page, and the script's answer is an error.
+    std::weak_ptr<Evaluation> weakEvaluation = evaluation;
+    evaluation->timeout = base::RunLoop::main().after(kScriptTimeout, weak_from_this(), [this, weakEvaluation] {
+        auto e = weakEvaluation.lock();
+        if (!e || e->done) return;
+        base::SystemConsole::log("A page script did not end within its time: the page's process is ended");
+        e->finish({}, base::Error::make(kErrorDomain, kScriptTimedOutCode, "The script did not end in time"));
+        if (engine_) webkit_web_view_terminate_web_process(engine_->view);
     });
+}
+
+// ---- Pictures and the tree -------------------------------------------------
+
+namespace {
+struct Shot {
+    bool done = false;
+    cairo_surface_t* surface = nullptr;
+    ~Shot() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+void snapped(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Shot>> holder(static_cast<std::shared_ptr<Shot>*>(data));
+    Shot& shot = **holder;
+    shot.surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+    shot.done = true;
+}
+}  // namespace
+
+gfx::ImagePtr WebView::snapshot() {
+    if (!engine_ || !url()) return nullptr;
+    layoutSubviews();
+    auto shot = std::make_shared<Shot>();
+    webkit_web_view_get_snapshot(engine_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 snapped, new std::shared_ptr<Shot>(shot));
+    // The engine's own work only, until the picture comes: what it reports
+    // meanwhile waits on the run loop.
+    auto timedOut = std::make_shared<bool>(false);
+    const guint guard = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(kSnapshotSeconds * 1000),
+                                           [](gpointer p) -> gboolean {
+                                               **static_cast<std::shared_ptr<bool>*>(p) = true;
+                                               return G_SOURCE_REMOVE;
+                                           },
+                                           new std::shared_ptr<bool>(timedOut),
+                                           [](gpointer p) { delete static_cast<std::shared_ptr<bool>*>(p); });
+    while (!shot->done && !*timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!*timedOut) g_source_remove(guard);
+    if (!shot->surface || cairo_surface_get_type(shot->surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    cairo_surface_flush(shot->surface);
+    const int w = cairo_image_surface_get_width(shot->surface);
+    const int h = cairo_image_surface_get_height(shot->surface);
+    const int stride = cairo_image_surface_get_stride(shot->surface);
+    const unsigned char* data = cairo_image_surface_get_data(shot->surface);
+    auto bitmap = gfx::PremultipliedBitmap::make(w, h, false);
+    if (!bitmap || !data || w <= 0 || h <= 0) return nullptr;
+    const bool opaque = cairo_image_surface_get_format(shot->surface) == CAIRO_FORMAT_RGB24;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(bitmap->words() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), data + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(w) * 4);
+        if (opaque)
+            for (int x = 0; x < w; ++x) bitmap->words()[static_cast<std::size_t>(y) * w + x] |= 0xFF000000u;
+    }
+    const double scale = bounds().width() > 0 ? w / bounds().width() : 1;
+    return std::make_shared<gfx::Image>(std::shared_ptr<const gfx::PremultipliedBitmap>(std::move(bitmap)), scale);
+}
+
+void WebView::draw(gfx::ImageContext& context, const gfx::Rect& rect) {
+    if (auto picture = snapshot()) context.drawImage(picture, bounds());
+}
+
+std::string WebView::shownContent() const {
+    const auto address = url();
+    const std::string state = isLoading() ? "loading" : lastFailed_ ? "failed" : "loaded";
+    if (!address) return isLoading() ? "no page yet, loading" : "no page";
+    const std::string t = title();
+    return *address + (t.empty() ? "" : " " + quoted(t)) + " " + state;
 }
 
 }  // namespace web
