@@ -180,6 +180,8 @@ struct WebView::Engine {
 
     template <class F>
     static void post(Link* link, F&& task) {
+        // The view is only held by its owners once it is made.
+        if (link->owner.expired()) link->owner = link->view->weak_from_this();
         base::RunLoop::main().post([owner = link->owner, task = std::forward<F>(task)]() mutable {
             auto alive = owner.lock();
             if (alive) task(static_cast<WebView&>(*alive));
@@ -273,7 +275,7 @@ struct WebView::Engine {
     }
 
     Engine(WebView* owner, WebEngine& engine) {
-        link = new Link{owner->weak_from_this(), owner};
+        link = new Link{{}, owner};
         content = webkit_user_content_manager_new();
         view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(),
                                             "user-content-manager", content, nullptr));

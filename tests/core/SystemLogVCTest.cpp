@@ -18,9 +18,9 @@ TEST_F(SystemLogVCTest, ShowsTheLogAsAPageWithNoBaseAddress) {
     ASSERT_NE(webView, nullptr);
     EXPECT_TRUE(webView->isLoading()) << "the page loads when the view does";
     advance(0);
-    ASSERT_NE(webView->page(), nullptr);
-    EXPECT_EQ(webView->page()->html(), "") << "incidents are not recorded, so the page is empty";
+    EXPECT_FALSE(webView->isLoading());
     EXPECT_EQ(webView->url(), std::optional<std::string>("about:blank"));
+    EXPECT_EQ(webView->title(), "") << "incidents are not recorded, so the page is empty";
 }
 
 }  // namespace

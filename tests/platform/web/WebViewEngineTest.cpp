@@ -1,0 +1,224 @@
+#include "web/WebSite.h"
+#include "web/WebView.h"
+
+#include "base/SystemConsole.h"
+#include "fixtures/RadioSite.h"
+
+#include "support/EngineTest.h"
+
+namespace web {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A web view on the engine, beside the content service's radio site.
+class WebViewEngineTest : public radio::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        site = "https://" + radio::fixtures::RadioSite::hostOf(radio::fixtures::Edition::yox);
+        WebSite::shared()->addServer(radio::fixtures::RadioSite::hostOf(radio::fixtures::Edition::yox), service->baseURL());
+        view = ui::View::make<WebView>(gfx::Rect(0, 55, 820, 1125));
+        view->decide_policy_for_navigation_action = [this](WebView&, const NavigationAction& a) {
+            log.push_back("decide " + a.request.url + (a.navigationType == NavigationType::BackForward ? " (back/forward)" : "") +
+                          (a.navigationType == NavigationType::LinkActivated ? " (link)" : ""));
+            return a.request.url.rfind("event:", 0) == 0 ? NavigationActionPolicy::Cancel : NavigationActionPolicy::Allow;
+        };
+        view->did_start_provisional_navigation = [this](WebView&) { log.push_back("start"); };
+        view->did_finish_navigation = [this](WebView& v) { log.push_back("finish " + v.url().value_or("")); };
+        auto failed = [this](WebView&, const base::Error& e) { log.push_back("fail " + e.domain() + " " + std::to_string(e.code())); };
+        view->did_fail_provisional_navigation = failed;
+        view->did_fail_navigation = failed;
+    }
+
+    bool settled() {
+        return waitFor([&] {
+            return !view->isLoading() && !log.empty() && (log.back().rfind("finish", 0) == 0 || log.back().rfind("fail", 0) == 0);
+        });
+    }
+
+    std::string site;
+    std::shared_ptr<WebView> view;
+    Log log;
+};
+
+TEST_F(WebViewEngineTest, NavigationsAskThePolicyAndTheEngineLoadsThem) {
+    view->addUserScript({"window.order = (window.order || []).concat('end');", UserScriptInjectionTime::AtDocumentEnd});
+    view->addUserScript({"window.order = ['start', document.readyState];", UserScriptInjectionTime::AtDocumentStart});
+    view->loadRequest(URLRequest(site + "/"));
+    EXPECT_TRUE(view->isLoading()) << "at once, before the engine answers";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log, (Log{"decide " + site + "/", "start", "finish " + site + "/"}));
+    EXPECT_EQ(view->title(), "Yox Radio");
+    EXPECT_EQ(evaluate(*view, "window.order").value.toJSON(), std::optional<std::string>(R"(["start","loading","end"])"))
+        << "the user scripts at the document's start and end";
+    EXPECT_FALSE(view->canGoBack());
+
+    log.clear();
+    ASSERT_TRUE(evaluate(*view, "document.querySelector('a[href=\"/direkte/yox1\"]').click(); true").came);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.front(), "decide " + site + "/direkte/yox1 (link)") << "a tapped link is a link";
+    EXPECT_EQ(view->title(), "Yox 1 direkte – Yox Radio");
+    EXPECT_TRUE(view->canGoBack());
+    EXPECT_EQ(view->backForwardList(), (std::vector<std::string>{site + "/", site + "/direkte/yox1"}));
+
+    log.clear();
+    view->goBack();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log, (Log{"decide " + site + "/ (back/forward)", "start", "finish " + site + "/"}));
+    EXPECT_TRUE(view->canGoForward());
+
+    // The page moves itself to an event address: the policy cancels it and
+    // nothing else happens.
+    log.clear();
+    evaluate(*view, "window.location = 'event://play'; true");
+    ASSERT_TRUE(waitFor([&] { return !log.empty(); }));
+    waitFor([] { return false; }, 0.3);
+    EXPECT_EQ(log, Log{"decide event://play"});
+    EXPECT_EQ(view->url(), std::optional<std::string>(site + "/"));
+    EXPECT_EQ(view->shownContent(), site + "/ \"Yox Radio\" loaded");
+}
+
+TEST_F(WebViewEngineTest, LoadsFailWithThePlatformsErrors) {
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+        std::string address;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"a failure laid on it",
+         [] { WebSite::shared()->addFailure("https://broken.example/", base::Error::make("WebKitErrorDomain", 102, "interrupted")); },
+         "https://broken.example/x", "fail WebKitErrorDomain 102"},
+        {"a host that is not here", [] {}, "https://nowhere.example/", "fail NSURLErrorDomain -1003"},
+        {"offline", [] { WebSite::shared()->setOffline(true); }, site + "/", "fail NSURLErrorDomain -1009"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.lay();
+        view->loadRequest(URLRequest(c.address));
+        ASSERT_TRUE(settled()) << c.what;
+        EXPECT_EQ(log.back(), c.failure) << c.what;
+        EXPECT_EQ(view->url(), std::nullopt) << c.what;
+    }
+    WebSite::shared()->setOffline(false);
+
+    // The service drops the connection of a page: the transfer fails.
+    layFault(R"({"path": "/program/*", "drop": true})");
+    log.clear();
+    view->loadRequest(URLRequest(site + "/program/MORG202612020600/morgenrommet"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.back(), "fail NSURLErrorDomain -1005");
+
+    // A page the site does not have is a page all the same.
+    ASSERT_TRUE(load(*view, site + "/a/b/c"));
+    EXPECT_EQ(view->title(), "Fant ikke siden");
+
+    // A second load replaces one under way; only the second finishes.
+    log.clear();
+    view->loadRequest(URLRequest(site + "/direkte/yox2"));
+    view->loadRequest(URLRequest(site + "/direkte/yox3"));
+    ASSERT_TRUE(waitFor([&] { return !view->isLoading() && !log.empty() && log.back().rfind("finish", 0) == 0; }));
+    EXPECT_EQ(log.back(), "finish " + site + "/direkte/yox3");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "finish " + site + "/direkte/yox2"), 0);
+
+    // An HTML string asks the policy with its base address.
+    log.clear();
+    view->loadHTMLString("<html><title>No network</title><a href=\"" + site + "/\">Try again</a></html>", site + "/nonet.html");
+    ASSERT_TRUE(waitFor([&] { return !view->isLoading() && !log.empty() && log.back() == "finish " + site + "/nonet.html"; }));
+    EXPECT_NE(std::find(log.begin(), log.end(), "decide " + site + "/nonet.html"), log.end());
+    EXPECT_TRUE(waitFor([&] { return view->title() == "No network"; })) << "the title may come just after the load: " << view->title();
+    EXPECT_EQ(evaluate(*view, "document.querySelector('a').href").value.stringValue(), site + "/");
+}
+
+TEST_F(WebViewEngineTest, ScriptsAnswerWithTheirValuesOrAnError) {
+    ASSERT_TRUE(load(*view, site + "/"));
+    struct Case {
+        const char* script;
+        std::string json;  // the answer as JSON; "" for none
+        long error;        // 0 for none
+    };
+    const Case cases[] = {
+        {"1 + 1.25", "2.25", 0},
+        {"document.title", "\"Yox Radio\"", 0},
+        {"document.getElementById('sfMain') !== null", "true", 0},
+        {"null", "null", 0},
+        {"undefined", "", 0},
+        {"[1, 'to', [3]]", R"([1,"to",[3]])", 0},
+        {"({channel: 'yox1', live: true})", R"({"channel":"yox1","live":true})", 0},
+        {"throw new Error('boom')", "", WebView::kScriptExceptionCode},
+        {"document.querySelector('.nothing').click()", "", WebView::kScriptExceptionCode},
+        {"this is no script", "", WebView::kScriptExceptionCode},
+        {"Promise.resolve(1)", "", WebView::kScriptResultTypeUnsupportedCode},
+    };
+    for (const auto& c : cases) {
+        base::SystemConsole::clear();
+        auto a = evaluate(*view, c.script);
+        ASSERT_TRUE(a.came) << c.script;
+        EXPECT_EQ(a.value.isAbsent() ? "" : a.value.toJSON().value_or("?"), c.json) << c.script;
+        EXPECT_EQ(a.error ? a.error->code() : 0, c.error) << c.script;
+        if (a.error) {
+            EXPECT_EQ(a.error->domain(), WebView::kErrorDomain) << c.script;
+            EXPECT_TRUE(base::SystemConsole::contains("A page script failed")) << c.script;
+        }
+    }
+
+    // A script of today's language: a class, arrow functions, a fetch of a
+    // JSON answer from the service and the page changed from it.
+    ASSERT_FALSE(evaluate(*view, R"JS(
+        class OnAir {
+          constructor(list) { this.list = list; }
+          async show() {
+            const answer = await fetch('/api/direkte.json');
+            const channels = await answer.json();
+            this.list.replaceChildren(...channels.map(({ title, onAir }) => {
+              const item = document.createElement('li');
+              item.className = 'test-item';
+              item.textContent = `${title}: ${onAir ?? 'ingenting'}`;
+              return item;
+            }));
+          }
+        }
+        new OnAir(document.querySelector('#direkte ul')).show();
+        true)JS").error);
+    ASSERT_TRUE(waitFor([&] { return evaluate(*view, "document.querySelectorAll('.test-item').length").value.doubleValue() == 8; }));
+    const auto first = evaluate(*view, "document.querySelector('.test-item').textContent").value.stringValue();
+    EXPECT_EQ(first.rfind("Yox 1: ", 0), 0u) << first;
+    EXPECT_GT(first.size(), std::string("Yox 1: ").size());
+}
+
+TEST_F(WebViewEngineTest, APageThatNeverEndsItsScriptIsEndedAndTheViewGoesOn) {
+    ASSERT_TRUE(load(*view, site + "/"));
+    base::SystemConsole::clear();
+    log.clear();
+    auto a = evaluate(*view, "for (;;) {}", WebView::kScriptTimeout + 10);
+    ASSERT_TRUE(a.came);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(a.error->code(), WebView::kScriptTimedOutCode);
+    ASSERT_TRUE(waitFor([&] { return !log.empty(); }));
+    EXPECT_EQ(log.back(), "fail WKErrorDomain 2") << "the page's process ended";
+    EXPECT_TRUE(base::SystemConsole::contains("A page script did not end within its time"));
+    EXPECT_TRUE(base::SystemConsole::contains("The page's process ended"));
+
+    // The view answers again with the next page.
+    ASSERT_TRUE(load(*view, site + "/direkte/yox1"));
+    EXPECT_EQ(view->title(), "Yox 1 direkte – Yox Radio");
+    EXPECT_EQ(evaluate(*view, "2 * 21").value.doubleValue(), 42);
+}
+
+TEST_F(WebViewEngineTest, ThePictureIsThePageAsItShows) {
+    EXPECT_EQ(view->snapshot(), nullptr) << "no page yet";
+    view->loadHTMLString(
+        "<html><body style=\"margin:0;background:#336699\"><div style=\"height:100px;background:#ff0000\"></div></body></html>",
+        std::nullopt);
+    ASSERT_TRUE(settled());
+    auto picture = view->snapshot();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (gfx::Size{820, 1125}));
+    auto at = [&](double x, double y) { return picture->pixelAtPoint({x, y}); };
+    EXPECT_EQ(at(400, 50), (gfx::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(at(400, 600), (gfx::Pixel{0x33, 0x66, 0x99, 255}));
+}
+
+}  // namespace
+}  // namespace web
