@@ -118,6 +118,18 @@ std::string acted(WebView& view, const std::string& script) {
     return a.problem.empty() ? "" : a.problem;
 }
 
+// A navigation the page starts reaches the view a moment later: until then
+// nothing would keep `wait idle` waiting.
+constexpr double kNavigationStartSeconds = 2;
+
+std::string navigated(WebView& view, const std::string& script) {
+    const auto before = view.url();
+    const std::string problem = acted(view, script);
+    if (problem.empty())
+        base::RunLoop::main().runUntil([&] { return view.isLoading() || view.url() != before; }, kNavigationStartSeconds);
+    return problem;
+}
+
 }  // namespace
 
 void WebConsoleCommands::install(ui::ConsoleHost& host) {
@@ -173,7 +185,7 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             return a.problem.empty() ? a.value.stringValue() : a.problem;
         }
         if (what == "go" && args.size() >= 3) {
-            return acted(*view, "window.location.href = " + quotedForScript(args[2]) + "; ''");
+            return navigated(*view, "window.location.href = " + quotedForScript(args[2]) + "; ''");
         }
         if (what == "link" && args.size() >= 3) {
             const std::string words = rest(args, 2);
@@ -181,10 +193,10 @@ void WebConsoleCommands::install(ui::ConsoleHost& host) {
             if (auto i = linkIndex(links, words)) {
                 // Tapped as a person would: the engine sees a link activated.
                 const std::string problem =
-                    acted(*view, "document.querySelectorAll('a[href]')[" + std::to_string(*i) + "].click(); ''");
+                    navigated(*view, "document.querySelectorAll('a[href]')[" + std::to_string(*i) + "].click(); ''");
                 return problem.empty() ? "Link to " + links[*i].url : problem;
             }
-            const std::string problem = acted(*view, "window.location.href = " + quotedForScript(words) + "; ''");
+            const std::string problem = navigated(*view, "window.location.href = " + quotedForScript(words) + "; ''");
             return problem.empty() ? "Link to " + words : problem;
         }
         return usage();

@@ -96,11 +96,9 @@ bool sandboxWorks() {
 
 WebEngine* WebEngine::start() {
     BASE_ASSERT_MAIN_THREAD();
-    // The X display only (a virtual one here); HLS for the pages' players,
-    // which this engine leaves off unless asked; no accessibility bus.
+    // The X display only (a virtual one here); no accessibility bus.
     setDefault("GDK_BACKEND", "x11");
     setDefault("NO_AT_BRIDGE", "1");
-    setDefault("WEBKIT_GST_ENABLE_HLS_SUPPORT", "1");
     const double scale = ui::Screen::main()->scale();
     if (scale >= 1) setDefault("GDK_SCALE", std::to_string(static_cast<int>(std::lround(scale))));
     const char* display = std::getenv("DISPLAY");

@@ -10,6 +10,9 @@ RADIO_PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   curl
+  # The web engine of the web views (WebKitGTK), the TLS of its loopback
+  # proxy (OpenSSL) and the virtual display it draws on.
+  libwebkit2gtk-4.1-dev libssl-dev xvfb xauth
 )
 # scripts/fuzz only: clang with its libFuzzer and sanitizer runtimes.
 RADIO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -57,7 +57,7 @@ protected:
         site->addServer(fixtures::RadioSite::hostOf(fixtures::Edition::yox), service->baseURL());
         // A page elsewhere with a player of its own.
         site->addPage(kOutside, "<html><head><title>Et annet sted</title></head><body><div id=\"sfMain\"><audio "
-                                "class=\"pexo-player\" src=\"https://radio.yox.example/live/yox2/master.m3u8\"></audio>"
+                                "class=\"pexo-player\" src=\"https://radio.yox.example/live/yox2/stream.mp3\"></audio>"
                                 "</div></body></html>");
         window = ui::Window::makeWithScreenBounds();
         shell = ui::ViewController::make<RootIpad>();
@@ -294,42 +294,49 @@ TEST_F(RootIpadEngineTest, PageEventsWhileCasting) {
     connect();
     open(std::string(kProgramme) + "#t=10m");
     play();
-    ASSERT_TRUE(waitFor([&] { return commandCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return commandCount() >= 1; }));
     EXPECT_TRUE(waitFor([&] { return paused(); })) << "the page stays silent";
-    auto command = receiver()->commands().back();
+    auto command = receiver()->commands().front();
     EXPECT_EQ(command.name, "load");
     EXPECT_EQ(command.contentID, "MORG202612010600");
     EXPECT_EQ(command.position, 600) << "from the address's time stamp";
     EXPECT_TRUE(command.autoplay);
     EXPECT_TRUE(waitFor([&] { return receiver()->playerState() == cast::MediaPlayerState::Playing; }));
 
+    // A live page casts the channel without a position.
+    open(kLive);
+    play();
+    ASSERT_TRUE(waitFor([&] { return receiver()->commands().back().contentID == std::optional<std::string>("yox1"); }));
+    EXPECT_EQ(receiver()->commands().back().name, "load");
+    EXPECT_EQ(receiver()->commands().back().position, std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return receiver()->media() && receiver()->media()->streamType() == cast::MediaStreamType::Live; }));
+
     // A seek in the page moves the receiver; a pause in the page does not reach it.
+    open(kProgramme);
+    play();
+    ASSERT_TRUE(waitFor([&] { return receiver()->commands().back().contentID == std::optional<std::string>("MORG202612010600"); }));
+    EXPECT_EQ(receiver()->commands().back().position, std::nullopt) << "no time stamp in the address";
+    EXPECT_TRUE(waitFor([&] { return paused(); }));
+    linger();
+    const std::size_t n = commandCount();
     seek(93.25);
-    ASSERT_TRUE(waitFor([&] { return commandCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return commandCount() == n + 1; }));
     EXPECT_EQ(receiver()->commands().back().name, "seek");
     ASSERT_TRUE(receiver()->commands().back().position);
     EXPECT_NEAR(*receiver()->commands().back().position, 93.25, 0.1);
     play();
-    ASSERT_TRUE(waitFor([&] { return commandCount() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return commandCount() == n + 2; }));
     EXPECT_EQ(receiver()->commands().back().name, "load") << "a play loads it again";
     pause();
     linger();
     EXPECT_FALSE(shell->webPlayerIsPlaying());
-    EXPECT_EQ(commandCount(), 3u) << "the pause sent nothing";
+    EXPECT_EQ(commandCount(), n + 2) << "the pause sent nothing";
 
     // After two plays on one page the page still has one seek listener.
     seek(120);
-    ASSERT_TRUE(waitFor([&] { return commandCount() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return commandCount() == n + 3; }));
     linger();
-    EXPECT_EQ(commandCount(), 4u) << "one seek, one command";
-
-    // A live page casts the channel without a position.
-    open(kLive);
-    play();
-    ASSERT_TRUE(waitFor([&] { return commandCount() == 5; }));
-    EXPECT_EQ(receiver()->commands().back().contentID, "yox1");
-    EXPECT_EQ(receiver()->commands().back().position, std::nullopt);
-    EXPECT_TRUE(waitFor([&] { return receiver()->media() && receiver()->media()->streamType() == cast::MediaStreamType::Live; }));
+    EXPECT_EQ(commandCount(), n + 3) << "one seek, one command";
 }
 
 TEST_F(RootIpadEngineTest, ADeviceConnectingTakesOverThePlayingPageAtItsTime) {

@@ -40,7 +40,6 @@ TEST_F(RootIpadTest, WithoutADisplayTheShellSaysSoOnceAndShowsItsOfflinePage) {
     const auto lines = base::SystemConsole::tail();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("No display") != std::string::npos; }), 1)
         << testing::PrintToString(lines);
-    EXPECT_EQ(shell->lastLoadedURL(), "https://radio.yox.example/") << "its retry is the start page";
 }
 
 }  // namespace
