@@ -137,6 +137,14 @@ std::string titleOf(const std::string& html) {
 
 }  // namespace
 
+// A page that did not load, on the console; a load given up for another
+// is no failure.
+void logFailure(const std::string& url, const base::Error& error) {
+    if (error.code() == WebSite::Cancelled) return;
+    base::SystemConsole::log("The page " + url + " did not load: " + error.description() + " (" + error.domain() + " " +
+                             std::to_string(error.code()) + ")");
+}
+
 // The view on the engine: its window, the engine's view in it, and what
 // the engine's signals reach. The signals only post to the run loop, so
 // that the delegate never runs inside the engine's own dispatch.
@@ -227,12 +235,13 @@ struct WebView::Engine {
         }
     }
 
-    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
         auto* link = static_cast<Link*>(data);
         Engine& e = *link->view->engine_;
         e.failed = true;
         auto platform = platformError(error);
         const bool provisional = !e.committed;
+        logFailure(uri ? uri : "", *platform);
         post(link, [platform, provisional](WebView& v) {
             v.lastFailed_ = true;
             v.engine_->requests = 0;
@@ -467,6 +476,7 @@ void WebView::decide(const std::string& url, NavigationType type, bool newWindow
     if (auto error = WebSite::shared()->failureFor(url)) {
         answer(false);
         lastFailed_ = true;
+        logFailure(url, *error);
         if (did_start_provisional_navigation) did_start_provisional_navigation(*this);
         if (did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *error);
         return;

@@ -2,6 +2,9 @@
 
 #include "support/RadioTest.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -138,6 +141,81 @@ TEST_F(RunLoopTest, TheRealLoopSleepsUntilATimerFallsDueOrWorkArrives) {
     EXPECT_LE(loop.wakeUpCount() - before, 4u);
     EXPECT_TRUE(far->isValid()) << "the far timer is still planned";
     far->invalidate();
+}
+
+// Another loop's work inside this one: a pipe to watch and a timeout of its own.
+class PipeSource : public base::RunLoopSource {
+public:
+    PipeSource() { EXPECT_EQ(::pipe(fds), 0); }
+    ~PipeSource() override {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    void prepare(std::vector<File>& files, double& wait) override {
+        ++prepares;
+        files.push_back({fds[0], POLLIN, 0});
+        wait = timeout;
+    }
+    void dispatch(const std::vector<File>& files) override {
+        ++dispatches;
+        if (files.size() == 1 && (files[0].revents & POLLIN)) {
+            char c;
+            if (::read(fds[0], &c, 1) == 1) read += c;
+        }
+    }
+    int fds[2];
+    double timeout = -1;
+    int prepares = 0, dispatches = 0;
+    std::string read;
+};
+
+TEST_F(RunLoopTest, ASourceIsWaitedOnWithTheLoopAndDoesItsWorkWhenReady) {
+    auto& loop = base::RunLoop::main();
+    loop.useRealClock();
+    auto source = std::make_shared<PipeSource>();
+    loop.addSource(source);
+
+    // Sleeping, the loop wakes for the source's file, from another thread.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        [[maybe_unused]] auto n = ::write(source->fds[1], "x", 1);
+    });
+    auto before = loop.wakeUpCount();
+    EXPECT_TRUE(loop.runUntil([&] { return source->read == "x"; }, 5));
+    writer.join();
+    EXPECT_LE(loop.wakeUpCount() - before, 2u) << "woken by the file, not on a poll";
+    EXPECT_EQ(source->prepares, source->dispatches) << "each prepare gets its dispatch";
+
+    // Posted work and the loop's own timers still wake it while it waits on the source.
+    bool posted = false;
+    std::thread poster([&] { loop.post([&] { posted = true; }); });
+    EXPECT_TRUE(loop.runUntil([&] { return posted; }, 5));
+    poster.join();
+    bool fired = false;
+    auto timer = base::Timer::singleShot(0.02, [&] { fired = true; });
+    EXPECT_TRUE(loop.runUntil([&] { return fired; }, 5));
+
+    // The source's own timeout ends the sleep; nothing else does meanwhile.
+    source->timeout = 0.05;
+    const int dispatches = source->dispatches;
+    before = loop.wakeUpCount();
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 0.12));
+    EXPECT_GE(source->dispatches - dispatches, 2) << "a turn for each of its timeouts";
+    EXPECT_LE(loop.wakeUpCount() - before, 4u);
+
+    // run() too, until stopped from another thread.
+    source->timeout = -1;
+    std::thread stopper([&] {
+        [[maybe_unused]] auto n = ::write(source->fds[1], "y", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.stop();
+    });
+    loop.run();
+    stopper.join();
+    EXPECT_EQ(source->read, "xy");
+
+    loop.removeSource(source);
+    EXPECT_EQ(source.use_count(), 1) << "the loop let go of it";
 }
 
 TEST_F(RunLoopTest, ZeroIntervalRepeatingTimerDoesNotSpinForever) {

@@ -95,11 +95,13 @@ TEST_F(WebViewEngineTest, LoadsFailWithThePlatformsErrors) {
     };
     for (const auto& c : cases) {
         log.clear();
+        base::SystemConsole::clear();
         c.lay();
         view->loadRequest(URLRequest(c.address));
         ASSERT_TRUE(settled()) << c.what;
         EXPECT_EQ(log.back(), c.failure) << c.what;
         EXPECT_EQ(view->url(), std::nullopt) << c.what;
+        EXPECT_TRUE(base::SystemConsole::contains("The page " + c.address + " did not load")) << c.what;
     }
     WebSite::shared()->setOffline(false);
 
