@@ -453,7 +453,7 @@ void WebView::loadWithoutEngine(std::optional<std::string> html, const std::stri
 void WebView::decide(const std::string& url, NavigationType type, bool newWindow,
                      const std::function<void(bool use)>& answer) {
     auto self = sharedFromThis();
-    if (engine_->requests > 0) --engine_->requests;
+    engine_->requests = 0;
     if (engine_->approved == url && !newWindow) {
         engine_->approved.reset();
         answer(true);
@@ -485,6 +485,9 @@ void WebView::decide(const std::string& url, NavigationType type, bool newWindow
 }
 
 void WebView::started() {
+    // Whatever load it is, the engine is loading: it says so itself now. (A
+    // load asked for may never be decided when the page moves first.)
+    engine_->requests = 0;
     lastFailed_ = false;
     if (did_start_provisional_navigation) did_start_provisional_navigation(*this);
 }

@@ -105,6 +105,15 @@ protected:
     void pause() { player("p.pause()"); }
     void seek(double seconds) { player("p.currentTime = " + std::to_string(seconds)); }
     bool paused() { return evaluate(*webView(), "document.querySelector('.pexo-player').paused").value.boolValue(); }
+    // The page player stands still: its stream open and no seek under way,
+    // and what it reported has reached the shell.
+    void still() {
+        ASSERT_TRUE(waitFor([&] {
+            return evaluate(*webView(), "(p => p.readyState >= 1 && !p.seeking)(document.querySelector('.pexo-player'))")
+                .value.boolValue();
+        }));
+        linger();
+    }
     double currentTime() { return evaluate(*webView(), "document.querySelector('.pexo-player').currentTime").value.doubleValue(); }
 
     void connect() {
@@ -302,6 +311,10 @@ TEST_F(RootIpadEngineTest, PageEventsWhileCasting) {
     EXPECT_EQ(command.position, 600) << "from the address's time stamp";
     EXPECT_TRUE(command.autoplay);
     EXPECT_TRUE(waitFor([&] { return receiver()->playerState() == cast::MediaPlayerState::Playing; }));
+    // The site's player starts at the address's time too, and reports that
+    // seek; a page that moves itself (an event address) ends a load under
+    // way, so the next page waits for it.
+    still();
 
     // A live page casts the channel without a position.
     open(kLive);
@@ -310,6 +323,7 @@ TEST_F(RootIpadEngineTest, PageEventsWhileCasting) {
     EXPECT_EQ(receiver()->commands().back().name, "load");
     EXPECT_EQ(receiver()->commands().back().position, std::nullopt);
     EXPECT_TRUE(waitFor([&] { return receiver()->media() && receiver()->media()->streamType() == cast::MediaStreamType::Live; }));
+    still();
 
     // A seek in the page moves the receiver; a pause in the page does not reach it.
     open(kProgramme);
@@ -317,7 +331,7 @@ TEST_F(RootIpadEngineTest, PageEventsWhileCasting) {
     ASSERT_TRUE(waitFor([&] { return receiver()->commands().back().contentID == std::optional<std::string>("MORG202612010600"); }));
     EXPECT_EQ(receiver()->commands().back().position, std::nullopt) << "no time stamp in the address";
     EXPECT_TRUE(waitFor([&] { return paused(); }));
-    linger();
+    still();
     const std::size_t n = commandCount();
     seek(93.25);
     ASSERT_TRUE(waitFor([&] { return commandCount() == n + 1; }));
