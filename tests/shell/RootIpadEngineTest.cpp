@@ -400,7 +400,7 @@ TEST_F(RootIpadEngineTest, FailedLoadsShowTheNoNetworkPageUnlessTheyWereGivenUp)
     };
     int n = 0;
     for (const auto& c : cases) {
-        open(kProgramme);
+        if (!c.showsNoNetwork) open(kProgramme);
         const std::string broken = "https://radio.yox.example/program/BROKEN" + std::to_string(n++) + "/x";
         web::WebSite::shared()->addFailure(broken, base::Error::make(c.domain, c.code, "failed"));
         webView()->loadRequest(web::URLRequest(broken));
@@ -411,10 +411,12 @@ TEST_F(RootIpadEngineTest, FailedLoadsShowTheNoNetworkPageUnlessTheyWereGivenUp)
             EXPECT_EQ(webView()->url(), std::optional<std::string>(kProgramme)) << label;
             continue;
         }
-        ASSERT_TRUE(settled(RootIpad::kNoNetPageAddress)) << label;
+        // Its retry is the last page of the site.
+        ASSERT_TRUE(waitFor([&] {
+            return evaluate(*webView(), "document.getElementById('retry').getAttribute('href')").value.stringValue() == broken;
+        })) << label;
+        EXPECT_EQ(webView()->url(), std::optional<std::string>(RootIpad::kNoNetPageAddress)) << label;
         EXPECT_TRUE(waitFor([&] { return webView()->title() == "Ingen nettforbindelse"; })) << label;
-        EXPECT_EQ(evaluate(*webView(), "document.getElementById('retry').getAttribute('href')").value.stringValue(), broken)
-            << "its retry is the last page of the site";
     }
     // The error is said on the console.
     EXPECT_TRUE(base::SystemConsole::contains("failed"));

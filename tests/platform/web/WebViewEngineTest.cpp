@@ -21,7 +21,8 @@ protected:
         view = ui::View::make<WebView>(gfx::Rect(0, 55, 820, 1125));
         view->decide_policy_for_navigation_action = [this](WebView&, const NavigationAction& a) {
             log.push_back("decide " + a.request.url + (a.navigationType == NavigationType::BackForward ? " (back/forward)" : "") +
-                          (a.navigationType == NavigationType::LinkActivated ? " (link)" : ""));
+                          (a.navigationType == NavigationType::LinkActivated ? " (link)" : "") +
+                          (a.navigationType == NavigationType::Reload ? " (reload)" : ""));
             return a.request.url.rfind("event:", 0) == 0 ? NavigationActionPolicy::Cancel : NavigationActionPolicy::Allow;
         };
         view->did_start_provisional_navigation = [this](WebView&) { log.push_back("start"); };
@@ -77,6 +78,22 @@ TEST_F(WebViewEngineTest, NavigationsAskThePolicyAndTheEngineLoadsThem) {
     EXPECT_EQ(log, Log{"decide event://play"});
     EXPECT_EQ(view->url(), std::optional<std::string>(site + "/"));
     EXPECT_EQ(view->shownContent(), site + "/ \"Yox Radio\" loaded");
+
+    log.clear();
+    view->reload();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.front(), "decide " + site + "/ (reload)");
+
+    // A load stopped while the page is on its way fails as cancelled, and
+    // the page before it stays.
+    layFault(R"({"path": "/direkte/yox2", "delay": 5})");
+    log.clear();
+    view->loadRequest(URLRequest(site + "/direkte/yox2"));
+    ASSERT_TRUE(waitFor([&] { return std::find(log.begin(), log.end(), "start") != log.end(); }));
+    view->stopLoading();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.back(), "fail NSURLErrorDomain -999");
+    EXPECT_EQ(view->url(), std::optional<std::string>(site + "/"));
 }
 
 TEST_F(WebViewEngineTest, LoadsFailWithThePlatformsErrors) {
@@ -220,6 +237,12 @@ TEST_F(WebViewEngineTest, ThePictureIsThePageAsItShows) {
     auto at = [&](double x, double y) { return picture->pixelAtPoint({x, y}); };
     EXPECT_EQ(at(400, 50), (gfx::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(at(400, 600), (gfx::Pixel{0x33, 0x66, 0x99, 255}));
+
+    // A still page: the loop sleeps until the engine has work, no polling.
+    const auto before = base::RunLoop::main().wakeUpCount();
+    waitFor([] { return false; }, 1.0);
+    const auto wakeUps = base::RunLoop::main().wakeUpCount() - before;
+    EXPECT_LT(wakeUps, 100u) << "woken for the engine's work, not on a poll";
 }
 
 }  // namespace
