@@ -565,6 +565,10 @@ base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass
 }
 
 base::Value OvPropertyMappedObject::createInstanceOf(const RecordClass* cls, const base::Value& value) const {
+    // An unfilled record in a dictionary written for a copy stands for a
+    // new unfilled record of the class (JSON never holds one).
+    if (auto rec = value.objectAs<OvPropertyMappedObject>(); rec && cls && !rec->isFilled())
+        return base::Value(cls->alloc());
     if (!value.isAbsent() && cls) return base::Value(cls->create(value));
     return value;
 }
@@ -632,9 +636,18 @@ base::Value OvPropertyMappedObject::valueForProperty(const std::string& name) co
     return {};
 }
 
-base::Value OvPropertyMappedObject::toDictionary() const {
+base::Value OvPropertyMappedObject::toDictionary() const { return writtenDictionary(false); }
+
+base::Value OvPropertyMappedObject::writtenDictionary(bool forCopy) const {
     const auto& plan = isa().mappingPlan(*this);
     base::Value out = base::Value::dictionary();
+    // A record written for a copy keeps its unfilled records as they are:
+    // their empty dictionary would make filled ones, which write their
+    // arrays, and the copy would no longer write what the original writes.
+    auto written = [forCopy](const std::shared_ptr<OvPropertyMappedObject>& rec) {
+        if (forCopy && !rec->isFilled()) return base::Value(rec);
+        return rec->writtenDictionary(forCopy);
+    };
     for (auto it = plan.steps.rbegin(); it != plan.steps.rend(); ++it) {
         const std::string& key = it->key;
         if (!hasKey(key)) continue;
@@ -642,12 +655,12 @@ base::Value OvPropertyMappedObject::toDictionary() const {
         base::Value v = declaration.stored ? valueForProperty(it->entry.name)
                                            : (declaration.getter ? declaration.getter(*this) : base::Value());
         if (auto rec = v.objectAs<OvPropertyMappedObject>()) {
-            v = rec->toDictionary();
+            v = written(rec);
         } else if (it->isArray && v.isArray()) {
             base::Value arr = base::Value::array();
             for (auto& e : *v.arrayRef()) {
                 if (auto r = e.objectAs<OvPropertyMappedObject>())
-                    arr.append(r->toDictionary());
+                    arr.append(written(r));
                 else
                     arr.append(e);
             }
@@ -669,7 +682,9 @@ std::string OvPropertyMappedObject::toJSONString() const {
 }
 
 std::shared_ptr<OvPropertyMappedObject> OvPropertyMappedObject::deepCopy() const {
-    return isa().create(toDictionary());
+    // An unfilled record copies to an unfilled record of its class.
+    if (!isFilled()) return isa().alloc();
+    return isa().create(writtenDictionary(true));
 }
 
 std::shared_ptr<OvMutablePropertyMappedObject> OvPropertyMappedObject::mutableCopy() const {

@@ -1,7 +1,9 @@
+#include "core/IllustrationDO.h"
 #include "core/IndexPointDO.h"
 #include "core/OvMutablePropertyMappedObject.h"
 #include "core/OvPropertyMappedObject.h"
 #include "core/OvUtilLib.h"
+#include "core/ProgramDO.h"
 
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
@@ -331,6 +333,44 @@ TEST_F(OvPropertyMappedObjectTest, CreationRulesApplyToNestedAndCopiedRecordsAnd
     auto copy = std::static_pointer_cast<NormalisingDO>(n->deepCopy());
     EXPECT_EQ(copy->title(), "normalised");
     EXPECT_NE(copy.get(), n.get());
+}
+
+// An unfilled record (made from something that is not a dictionary) writes
+// an empty dictionary, while a record made from an empty dictionary writes
+// its arrays: a copy stays unfilled where the original is, at any depth.
+TEST_F(OvPropertyMappedObjectTest, ACopyWritesWhatTheOriginalWrites) {
+    struct Case {
+        const char* what;
+        const RecordClass& cls;
+        const char* text;
+    };
+    for (const Case c : {Case{"an unfilled record", IllustrationDO::recordClass(), R"("a text")"},
+                         Case{"an empty one", IllustrationDO::recordClass(), R"({})"},
+                         Case{"an unfilled nested record", ProgramDO::recordClass(), R"({"id":"P1","image":"x"})"},
+                         Case{"an unfilled element", ProgramDO::recordClass(),
+                              R"({"id":"P2","indexPoints":[{"startPoint":"PT0M00S"},7,null]})"},
+                         Case{"unfilled below a filled nested record", ProgramDO::recordClass(),
+                              R"({"id":"P3","image":{"imageInfo":[1]}})"}}) {
+        for (bool parsed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (parsed ? ", parsed" : ", built"));
+            const base::Value input = parsed ? json(c.text) : json(c.text).deepCopy();
+            auto original = c.cls.create(input);
+            ASSERT_NE(original, nullptr);
+            auto copy = original->deepCopy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_NE(copy.get(), original.get());
+            EXPECT_EQ(copy->className(), original->className());
+            EXPECT_EQ(copy->isFilled(), original->isFilled());
+            EXPECT_EQ(copy->toJSONString(), original->toJSONString());
+            EXPECT_EQ(copy->deepCopy()->toJSONString(), original->toJSONString());
+        }
+    }
+    // The copy's unfilled records are its own.
+    auto program = ProgramDO::createFromDictionary(json(R"({"image":"x"})"));
+    auto copied = std::static_pointer_cast<ProgramDO>(program->deepCopy());
+    ASSERT_NE(copied->image(), nullptr);
+    EXPECT_FALSE(copied->image()->isFilled());
+    EXPECT_NE(copied->image().get(), program->image().get());
 }
 
 TEST_F(OvPropertyMappedObjectTest, MutableVariantRefusesItsInitialisers) {
