@@ -12,8 +12,9 @@ namespace gfx {
 
 namespace {
 
-// The typeface names the editions ask for, and the platform's text fonts,
-// drawn with the shipped Open Sans faces.
+// The typeface names the editions ask for, the platform's text fonts and
+// the one plain face a screen names (the debug screen's picker rows), drawn
+// with the shipped Open Sans faces.
 const std::pair<const char*, const char*> kAliases[] = {
     {"System", "OpenSans"},
     {"System-Bold", "OpenSans-Bold"},
@@ -31,6 +32,7 @@ const std::pair<const char*, const char*> kAliases[] = {
     {"Gibson-SemiBold", "OpenSans-Semibold"},
     {"Gibson-SemiBoldItalic", "OpenSans-SemiboldItalic"},
     {"Gibson-Bold", "OpenSans-Bold"},
+    {"Helvetica", "OpenSans"},
 };
 
 base::ErrorPtr fontError(int code, std::string text) {

@@ -122,6 +122,19 @@ TEST_F(SelectAPIVCTest, TheFieldsShowWhatIsInUseAndTheEmptyPickersChooseNothing)
     EXPECT_EQ(screen->selectedChromecastTextField()->text(), RuntimeSettings::SELECTED_CHROMECAST_ID());
 }
 
+TEST_F(SelectAPIVCTest, PickerRowsAreLabelsInHelvetica12) {
+    auto screen = show(ui::ViewController::make<SelectAPIVC>());
+    for (const auto& picker : {screen->endPointPicker(), screen->chromecastPicker()}) {
+        auto row = std::dynamic_pointer_cast<ui::Label>(picker->view_for_row(*picker, 0, 0, nullptr));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->font().fontName(), "Helvetica");
+        EXPECT_EQ(row->font().pointSize(), 12);
+        EXPECT_EQ(row->font().familyName(), "Open Sans") << "the bundle's face stands in";
+        EXPECT_EQ(row->text(), "");
+        EXPECT_EQ(picker->view_for_row(*picker, 0, 0, row), row) << "a row view is reused";
+    }
+}
+
 TEST_F(SelectAPIVCTest, AStoredUserAgentIsWhatTheNextRequestCarries) {
     auto screen = show(ui::ViewController::make<SelectAPIVC>());
     EXPECT_EQ(userAgentOfNextRequest(), NSUrlRequestFactory::customUserAgent());

@@ -32,13 +32,25 @@ TEST_F(TextLayoutTest, FontsComeFromTheRegistryByNameOrAlias) {
     ASSERT_TRUE(semibold);
     EXPECT_EQ(semibold->familyName(), "Open Sans");
     EXPECT_TRUE(semibold->isBold());
-    EXPECT_FALSE(Font::named("Helvetica", 17)) << "no system fonts";
+    EXPECT_FALSE(Font::named("Courier", 17)) << "no system fonts";
     auto book = Font::named("LFTEtica-Book", 10);
     ASSERT_TRUE(book);
     EXPECT_EQ(book->fontName(), "LFTEtica-Book") << "an alias keeps its own name";
     EXPECT_EQ(book->withSize(12).pointSize(), 12);
     EXPECT_NEAR(font("OpenSans", 20).lineHeight(), 27.24, 0.05);
     EXPECT_EQ(Font::systemFont(14).familyName(), "Open Sans");
+}
+
+TEST_F(TextLayoutTest, EveryFaceTheScreensNameIsDrawnWithAShippedFace) {
+    for (const char* name : {"LFTEtica-Regular", "LFTEtica-Book", "LFTEtica-Light", "LFTEtica-SemiBold",
+                             "LFTEtica-SemiBoldItalic", "LFTEtica-Bold", "LFTEtica-ExtraBold", "Gibson-Regular",
+                             "Gibson-Light", "Gibson-SemiBold", "Gibson-SemiBoldItalic", "Gibson-Bold", "Helvetica"}) {
+        SCOPED_TRACE(name);
+        auto font = Font::named(name, 12);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->fontName(), name);
+        EXPECT_EQ(font->familyName(), "Open Sans");
+    }
 }
 
 TEST_F(TextLayoutTest, RegisteringBadOrDuplicateFontsIsAnError) {
