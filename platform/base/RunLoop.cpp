@@ -351,27 +351,27 @@ bool RunLoop::isIdle() const {
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double realTimeout) {
     BASE_ASSERT_MAIN_THREAD();
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + sleepFor(realTimeout > 0 && realTimeout < 1e9 ? realTimeout : 0);
+    // The deadline on the steady clock in seconds, where a timeout of any
+    // size fits (an infinite one never passes); each sleep on the way is
+    // held to the clock's range.
+    const double deadline = steadySeconds() + (realTimeout > 0 ? realTimeout : 0);
     for (;;) {
         runPending();
         if (predicate()) return true;
-        const auto current = Clock::now();
+        const double current = steadySeconds();
         if (current >= deadline) return false;
-        auto wake = deadline;
-        if (!state_->isVirtual.load() && !state_->timers.empty()) {
-            const auto timerWake = current + sleepFor(state_->timers.begin()->first.first - timerNow());
-            if (timerWake < wake) wake = timerWake;
-        }
+        double wake = deadline - current;
+        if (!state_->isVirtual.load() && !state_->timers.empty())
+            wake = std::min(wake, state_->timers.begin()->first.first - timerNow());
         if (!state_->sources.empty()) {
-            waitWithSources(std::chrono::duration<double>(wake - current).count());
+            waitWithSources(std::clamp(wake, 0.0, kLongestSleep));
             std::lock_guard lock(state_->mu);
             state_->woken = false;
             ++state_->wakeUps;
             continue;
         }
         std::unique_lock lock(state_->mu);
-        state_->cv.wait_until(lock, wake, [this] { return !state_->posted.empty() || state_->woken; });
+        state_->cv.wait_for(lock, sleepFor(wake), [this] { return !state_->posted.empty() || state_->woken; });
         state_->woken = false;
         ++state_->wakeUps;
     }

@@ -88,7 +88,8 @@ public:
     // own time, including those planned while advancing.
     void advance(double seconds);
     // Runs posted tasks and due timers until the predicate holds or the real
-    // timeout (seconds) passes; for real I/O. Virtual time does not move.
+    // timeout (seconds, however large; an infinite one never passes) passes;
+    // for real I/O. Virtual time does not move.
     // The loop sleeps between checks: it checks again when work is posted,
     // a timer falls due or wake() is called, never on a poll.
     bool runUntil(const std::function<bool()>& predicate, double realTimeout);

@@ -13,6 +13,8 @@
 #include "ui/ViewTree.h"
 #include "ui/Window.h"
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -29,6 +31,13 @@ std::string joined(const Arguments& args, std::size_t from) {
     std::string out;
     for (std::size_t i = from; i < args.size(); ++i) out += (i > from ? " " : "") + args[i];
     return out;
+}
+
+// The whole seconds of a wait, however many ("1.5" says 1).
+std::string wholeSeconds(double seconds) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(seconds));
+    return text;
 }
 
 const char* kSayWhich = "Say which view (an accessibility label, a text or a tree path)";
@@ -126,7 +135,7 @@ void ConsoleHost::addBuiltInCommands() {
                         if (!s) return use;
                         const std::string text = a[2];
                         if (!host.waitUntil([&] { return ScreenDriver::isOnScreen(text); }, *s))
-                            return "\"" + text + "\" did not show within " + std::to_string(int(*s)) + " s";
+                            return "\"" + text + "\" did not show within " + wholeSeconds(*s) + " s";
                         return "";
                     }
                     if (a.size() >= 2 && a.size() <= 3 && a[1] == "idle") {
@@ -135,7 +144,7 @@ void ConsoleHost::addBuiltInCommands() {
                         if (!host.waitIdle(*s)) {
                             std::string what;
                             for (auto& b : host.busyWith()) what += (what.empty() ? "" : ", ") + b;
-                            return "Still busy after " + std::to_string(int(*s)) + " s: " + what;
+                            return "Still busy after " + wholeSeconds(*s) + " s: " + what;
                         }
                         return "";
                     }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -114,6 +116,21 @@ TEST_F(RunLoopTest, AWaitingLoopChecksAgainOnlyWhenWorkArrivesOrItIsWoken) {
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return ++checks, flag.load(); }, 5.0));
     worker.join();
     EXPECT_LE(checks, 3);
+
+    // However long the timeout, the loop waits for the work, sleeping.
+    for (double timeout : {1e9, 1e17, 1e300, HUGE_VAL}) {
+        SCOPED_TRACE(timeout);
+        flag = false;
+        checks = 0;
+        std::thread later([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            flag = true;
+            base::RunLoop::main().wake();
+        });
+        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return ++checks, flag.load(); }, timeout));
+        later.join();
+        EXPECT_LE(checks, 3);
+    }
 }
 
 TEST_F(RunLoopTest, TheRealLoopSleepsUntilATimerFallsDueOrWorkArrives) {

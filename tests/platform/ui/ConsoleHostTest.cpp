@@ -313,6 +313,15 @@ TEST_F(ConsoleHostTest, OnTheRealClockWaitingSleepsUntilSomethingIsDue) {
     before = loop.wakeUpCount();
     EXPECT_TRUE(host.waitUntil([&] { return shown; }, 5));
     EXPECT_LE(loop.wakeUpCount() - before, 2u) << "woken by the timer, not by steps";
+    // However long it may wait, it sleeps as long.
+    for (const char* seconds : {"1e9", "1e17", "1e300"}) {
+        SCOPED_TRACE(seconds);
+        int checks = 0;
+        shown = false;
+        show = base::Timer::singleShot(0.05, [&] { shown = true; });
+        EXPECT_TRUE(host.waitUntil([&] { return ++checks, shown; }, *ConsoleHost::parseNumber(seconds)));
+        EXPECT_LE(checks, 4) << "no spinning";
+    }
 
     // While outside work is under way it is looked at again now and then.
     std::atomic<bool> busy{true};
