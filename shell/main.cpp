@@ -9,22 +9,20 @@
 #include "shell/AppDelegatePad.h"
 #include "shell/AppDelegatePhone.h"
 #include "shell/AuditExceptions.h"
+#include "shell/ConsoleSetUp.h"
 #include "shell/SettingsViewController.h"
 #include "uikit/UIKitSeams.h"
 
 #include "base/Bundle.h"
 #include "base/Device.h"
-#include "cast/CastConsoleCommands.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
 #include "media/AudioOutput.h"
 #include "net/HttpClient.h"
-#include "net/Reachability.h"
 #include "net/URL.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
 #include "ui/ScreenAudit.h"
-#include "web/WebConsoleCommands.h"
 #include "web/WebSite.h"
 
 #include <cstdio>
@@ -82,23 +80,10 @@ int main(int argc, char** argv) {
                                                 [&host](const std::string& description) { host.printNews(description); });
                                         net::HttpClient::releaseTransferLibrary();
                                     };
-                                    web::WebConsoleCommands::install(host);
-                                    cast::CastConsoleCommands::install(host);
+                                    radio::ConsoleSetUp::install(host);
                                     radio::DownloadConsoleCommands::install(host);
-                                    host.addLaunchSettingCheck("network", [](const std::string& value) -> std::string {
-                                        return net::Reachability::statusNamed(value) ? "" : "not one of wifi, cellular, none, unknown";
-                                    });
                                     host.addLaunchSettingCheck("largerFonts", [](const std::string& value) -> std::string {
                                         return value == "on" || value == "off" ? "" : "not one of on, off";
                                     });
-                                    host.addBusyCheck("network transfers",
-                                                      [] { return net::HttpClient::shared()->activeTransferCount() > 0; });
-                                    host.on_network_state = [](const std::string& state) -> std::string {
-                                        auto status = net::Reachability::statusNamed(state);
-                                        if (!status) return "Usage: network wifi|cellular|none|unknown";
-                                        net::Reachability::shared()->setStatus(*status);
-                                        web::WebSite::shared()->setOffline(*status == net::Reachability::Status::NotReachable);
-                                        return "Network: " + net::Reachability::nameOf(*status);
-                                    };
                                 });
 }

@@ -142,6 +142,9 @@ std::string ConsoleHost::help(bool all) const {
 std::vector<std::string> ConsoleHost::busyWith() const {
     std::vector<std::string> out;
     if (ScreenActivity::isMoving()) out.push_back("animations");
+    // What other threads handed back (a transfer's answer, a decoded
+    // picture) counts until it has run.
+    if (!base::RunLoop::main().isIdle()) out.push_back("work posted to the main loop");
     for (const auto& [what, busy] : busy_)
         if (busy()) out.push_back(what);
     return out;

@@ -65,8 +65,9 @@ public:
     // Moves the clock (virtual) or runs the loop (real) for the seconds.
     void wait(double seconds);
     void settle();
-    // Until nothing moves on the screen and no busy check is busy; false
-    // when the seconds pass first.
+    // Until nothing moves on the screen, nothing posted to the main loop
+    // waits to run and no busy check is busy; false when the seconds pass
+    // first.
     bool waitIdle(double seconds = kWaitIdleSeconds);
     // Until the condition holds, letting the application run; false when
     // the seconds pass first.

@@ -4,16 +4,14 @@
 #include "core/RuntimeSettings.h"
 #include "fixtures/ContentService.h"
 #include "shell/AppDelegatePad.h"
+#include "shell/ConsoleSetUp.h"
 
 #include "base/LaunchSettings.h"
 #include "base/Shared.h"
-#include "cast/CastConsoleCommands.h"
-#include "net/Reachability.h"
 #include "net/URL.h"
 #include "ui/Application.h"
 #include "ui/ConsoleHost.h"
 #include "ui/Window.h"
-#include "web/WebConsoleCommands.h"
 #include "web/WebSite.h"
 
 #include <cstdio>
@@ -38,18 +36,7 @@ int main(int argc, char** argv) {
     std::printf("Content service on %s\n", service->baseURL().c_str());
     std::fflush(stdout);
     const int status = ui::ConsoleHost::run(argc, argv, [] { return std::make_shared<radio::AppDelegatePad>(); },
-                                            [](ui::ConsoleHost& host) {
-                                                web::WebConsoleCommands::install(host);
-                                                cast::CastConsoleCommands::install(host);
-                                                host.on_network_state = [](const std::string& state) -> std::string {
-                                                    auto status = net::Reachability::statusNamed(state);
-                                                    if (!status) return "Usage: network wifi|cellular|none|unknown";
-                                                    net::Reachability::shared()->setStatus(*status);
-                                                    web::WebSite::shared()->setOffline(
-                                                        *status == net::Reachability::Status::NotReachable);
-                                                    return "Network: " + net::Reachability::nameOf(*status);
-                                                };
-                                            });
+                                            [](ui::ConsoleHost& host) { radio::ConsoleSetUp::install(host); });
     service->stop();
     return status;
 }
