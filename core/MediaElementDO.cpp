@@ -164,7 +164,8 @@ void MediaElementDO::normaliseMediaElementDictionary(const base::Value& dictiona
         IndexPointDO::insertFromStartPointIfLate(points);
         return;
     }
-    if (!isMissing(points) && !points.isArray()) return;  // another kind: left for the mapping
+    // Another kind counts as none: the mapping makes it an empty list, and
+    // the record written back and made again must get what this one gets.
 
     auto title = dictionary["title"];
     auto point = base::Value::dictionary();

@@ -644,6 +644,7 @@ base::Value OvPropertyMappedObject::writtenDictionary(bool forCopy) const {
     // A record written for a copy keeps its unfilled records as they are:
     // their empty dictionary would make filled ones, which write their
     // arrays, and the copy would no longer write what the original writes.
+    // For the same reason a copy is given its empty fields as null markers.
     auto written = [forCopy](const std::shared_ptr<OvPropertyMappedObject>& rec) {
         if (forCopy && !rec->isFilled()) return base::Value(rec);
         return rec->writtenDictionary(forCopy);
@@ -667,7 +668,13 @@ base::Value OvPropertyMappedObject::writtenDictionary(bool forCopy) const {
             v = arr;
         }
         if (v.isAbsent()) {
-            out.remove(key);
+            // An empty field is left out; for a copy it is the null marker,
+            // which leaves the copy's field empty too (without the key, an
+            // array field would be an empty array).
+            if (forCopy)
+                out.set(key, base::Value::null());
+            else
+                out.remove(key);
             continue;
         }
         out.set(key, v);

@@ -293,7 +293,8 @@ private:
     // The field of the property, when it has one.
     bool readField(std::string_view name, base::Value& out) const;
     bool hasKey(const std::string& key) const;
-    // toDictionary; for a copy, unfilled records stay themselves.
+    // toDictionary; for a copy, unfilled records stay themselves and empty
+    // fields are null markers.
     base::Value writtenDictionary(bool forCopy) const;
     void mapFromParsedSource(const RecordClass::MappingPlan& plan);
 

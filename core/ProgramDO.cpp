@@ -211,7 +211,8 @@ void ProgramDO::normaliseProgramDictionary(const base::Value& dictionary) {
         IndexPointDO::insertFromStartPointIfLate(points);
         return;
     }
-    if (!isMissing(points) && !points.isArray()) return;  // another kind: left for the mapping
+    // Another kind counts as none: the mapping makes it an empty list, and
+    // the record written back and made again must get what this one gets.
 
     // No index points: one from the title, or from the original title when
     // there is no title key. With neither, the point has no title or

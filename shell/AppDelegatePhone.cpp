@@ -10,6 +10,7 @@
 #include "playback/RadioPlayerController.h"
 #include "playback/TrackerActions.h"
 #include "playback/TrackerCategories.h"
+#include "shell/DeepLink.h"
 #include "shell/RadioNavigationController.h"
 #include "shell/RootViewController.h"
 #include "uikit/FontManager.h"
@@ -448,54 +449,14 @@ bool AppDelegatePhone::isValidLinkId(const std::string& id) {
     return true;
 }
 
-namespace {
-
-// A link of the application's own scheme, taken apart as the platform's
-// URL class would: host, the path's components after the root, fragment.
-struct Link {
-    std::string scheme;
-    std::string host;
-    std::vector<std::string> pathComponents;  // without the root "/"
-    std::optional<std::string> fragment;
-};
-
-Link linkFrom(const std::string& url) {
-    Link link;
-    const auto colon = url.find(':');
-    if (colon == std::string::npos) return link;
-    link.scheme = url.substr(0, colon);
-    std::string rest = url.substr(colon + 1);
-    if (auto hash = rest.find('#'); hash != std::string::npos) {
-        link.fragment = rest.substr(hash + 1);
-        rest.resize(hash);
-    }
-    if (auto question = rest.find('?'); question != std::string::npos) rest.resize(question);
-    if (rest.rfind("//", 0) != 0) return link;
-    rest.erase(0, 2);
-    const auto slash = rest.find('/');
-    link.host = rest.substr(0, slash);
-    if (slash == std::string::npos) return link;
-    std::size_t start = slash + 1;
-    while (start <= rest.size()) {
-        const auto next = rest.find('/', start);
-        const std::string part = rest.substr(start, next == std::string::npos ? std::string::npos : next - start);
-        if (!part.empty()) link.pathComponents.push_back(part);
-        if (next == std::string::npos) break;
-        start = next + 1;
-    }
-    return link;
-}
-
-}  // namespace
-
 std::optional<bool> AppDelegatePhone::openURL(ui::Application&, const std::string& url, const std::string&) {
-    if (linkFrom(url).scheme != kLinkScheme) return false;
+    if (DeepLink::parse(url).scheme != kLinkScheme) return false;
     dispatchLink(url);
     return true;
 }
 
 void AppDelegatePhone::dispatchLink(const std::string& url) {
-    const Link link = linkFrom(url);
+    const DeepLink link = DeepLink::parse(url);
     const std::string& host = link.host;
     const std::optional<std::string> id =
         link.pathComponents.empty() ? std::nullopt : std::optional<std::string>(link.pathComponents.front());

@@ -4,16 +4,21 @@
 
 namespace gfx {
 
-// Points and sizes in points (a point is 1/scale pixels).
+// Points and sizes in points (a point is 1/scale pixels). Made from two
+// numbers of any kind, with parentheses or braces.
 struct Point {
     double x = 0;
     double y = 0;
+    constexpr Point() = default;
+    constexpr Point(double px, double py) : x(px), y(py) {}
     bool operator==(const Point&) const = default;
 };
 
 struct Size {
     double width = 0;
     double height = 0;
+    constexpr Size() = default;
+    constexpr Size(double w, double h) : width(w), height(h) {}
     bool operator==(const Size&) const = default;
     bool isEmpty() const { return width <= 0 || height <= 0; }
 };

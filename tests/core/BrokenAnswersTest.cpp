@@ -173,7 +173,10 @@ TEST_F(BrokenAnswersTest, ProgrammeWithWrongTypesKeepsTheValuesAndAnswersAbsent)
     EXPECT_EQ(wrong->hasReview(), std::nullopt);
     EXPECT_EQ(wrong->titleWithFallback(), "");
     EXPECT_EQ(wrong->contributors().size(), 0u);  // a dictionary where the list belongs
-    EXPECT_EQ(wrong->indexPoints().size(), 0u);   // a text where the list belongs
+    // A text where the list belongs counts as no points: the one from the title.
+    ASSERT_EQ(wrong->indexPoints().size(), 1u);
+    EXPECT_EQ(wrong->indexPoints()[0]->startPoint(), "PT0M00S");
+    EXPECT_EQ(wrong->deepCopy()->toJSONString(), wrong->toJSONString());
     EXPECT_EQ(wrong->otherTitles().size(), 3u);   // every element becomes a record, filled or not
     EXPECT_FALSE(wrong->otherTitles()[0]->isFilled());
     ASSERT_NE(wrong->image(), nullptr);  // a text where a record belongs
@@ -181,7 +184,7 @@ TEST_F(BrokenAnswersTest, ProgrammeWithWrongTypesKeepsTheValuesAndAnswersAbsent)
     EXPECT_EQ(wrong->image()->largestImage(), nullptr);
     EXPECT_FALSE(wrong->hasDownloadableContent());  // "yes" is no flag
     EXPECT_EQ(wrong->downloadRights()->availableFromNSDate(), base::Date(0));
-    EXPECT_EQ(wrong->indexPointForOffset(100), nullptr);
+    EXPECT_EQ(wrong->indexPointForOffset(100), wrong->indexPoints()[0]);
 
     auto& nulls = programmes[1];
     EXPECT_EQ(nulls->image(), nullptr);
@@ -277,7 +280,7 @@ TEST_F(BrokenAnswersTest, LiveElementsSearchAndSeriesWithWrongTypes) {
     EXPECT_EQ(series[1]->seasons()[2]->seasonId(), std::nullopt);
     EXPECT_TRUE(series[2]->valueForProperty("seasons").isAbsent());
     EXPECT_EQ(series[2]->seasonsWithPlayableContent().size(), 0u);
-    EXPECT_EQ(series[2]->mockedFromProgram()->indexPoints().size(), 0u);
+    EXPECT_EQ(series[2]->mockedFromProgram()->indexPoints().size(), 1u);  // another kind counts as none
 }
 
 }  // namespace

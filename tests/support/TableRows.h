@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <ostream>
-#include <source_location>
 #include <string>
 
 namespace radio::test {
@@ -25,20 +24,22 @@ std::string rowLabel(const Row& row, std::size_t index) {
 
 // Runs the check on every row of a table of cases, each under a trace that
 // names the row at the caller's line: a failure says which row it was, and
-// a failing ASSERT ends only its own row, so every row reports.
+// a failing ASSERT ends only its own row, so every row reports. (The
+// caller's place comes from the compilers' builtins, which both GCC and
+// clang have; clang 14's library has no std::source_location.)
 template <class Rows, class Check>
-void forEachRow(const Rows& rows, Check&& check, std::source_location where = std::source_location::current()) {
+void forEachRow(const Rows& rows, Check&& check, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     std::size_t index = 0;
     for (const auto& row : rows) {
-        ::testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), rowLabel(row, index++));
+        ::testing::ScopedTrace trace(file, line, rowLabel(row, index++));
         check(row);
     }
 }
 
 template <class Row, class Check>
-void forEachRow(std::initializer_list<Row> rows, Check&& check,
-                std::source_location where = std::source_location::current()) {
-    forEachRow<std::initializer_list<Row>>(rows, check, where);
+void forEachRow(std::initializer_list<Row> rows, Check&& check, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE()) {
+    forEachRow<std::initializer_list<Row>>(rows, check, file, line);
 }
 
 }  // namespace radio::test

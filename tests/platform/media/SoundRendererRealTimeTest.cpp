@@ -224,7 +224,8 @@ TEST_F(SoundRendererRealTimeTest, AConnectionDroppedMidSegmentStallsAndPlaysOnWh
     live->addObserver("playbackBufferEmpty", [&] { empty.push_back(live->isPlaybackBufferEmpty()); });
     // Two seconds before the end of a segment ten minutes back; the next
     // one is cut off mid-transfer three times, then comes.
-    auto [path, nextStart] = segment(live, live->asset()->mediaPlaylist()->segments().size() - 60);
+    const auto [path, start] = segment(live, live->asset()->mediaPlaylist()->segments().size() - 60);
+    const double nextStart = start;  // the lambdas below take it
     layFault("{\"path\": \"" + path + "\", \"truncateAfter\": 2000, \"times\": 3}");
     auto p = player(live);
     p->seekToTime(Time::withSeconds(nextStart - 2, 1000), Time::zero(), Time::zero());

@@ -373,7 +373,7 @@ TEST_F(HttpClientTest, TheRequestOperationEndsInExactlyOneBlock) {
 }
 
 TEST_F(HttpClientTest, AnswersReadIntoMemoryHaveADefaultSizeLimitThatCallersMayRaiseAndFilesDoNotHave) {
-    constexpr std::size_t over = net::HttpRequest::kDefaultMaxBodyBytes + 1024 * 1024;
+    static constexpr std::size_t over = net::HttpRequest::kDefaultMaxBodyBytes + 1024 * 1024;
     RawTcpServer claims([](RawTcpServer::Connection& c) {
         c.readRequestHead();
         // Claims 10 GB and would go on sending for as long as anyone reads.
@@ -382,7 +382,7 @@ TEST_F(HttpClientTest, AnswersReadIntoMemoryHaveADefaultSizeLimitThatCallersMayR
         while (c.send(piece)) {
         }
     });
-    RawTcpServer streams([over](RawTcpServer::Connection& c) { streamBody(c, over); });
+    RawTcpServer streams([](RawTcpServer::Connection& c) { streamBody(c, over); });
 
     auto claimed = sendAndWait(net::HttpRequest(claims.url("/huge")));
     EXPECT_TRUE(net::HttpError::isTransferError(claimed->result.error, net::HttpError::ResourceTooLarge))
