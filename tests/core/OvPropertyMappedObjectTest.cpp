@@ -1,5 +1,6 @@
 #include "core/IllustrationDO.h"
 #include "core/IndexPointDO.h"
+#include "core/MediaElementDO.h"
 #include "core/OvMutablePropertyMappedObject.h"
 #include "core/OvPropertyMappedObject.h"
 #include "core/OvUtilLib.h"
@@ -350,7 +351,13 @@ TEST_F(OvPropertyMappedObjectTest, ACopyWritesWhatTheOriginalWrites) {
                          Case{"an unfilled element", ProgramDO::recordClass(),
                               R"({"id":"P2","indexPoints":[{"startPoint":"PT0M00S"},7,null]})"},
                          Case{"unfilled below a filled nested record", ProgramDO::recordClass(),
-                              R"({"id":"P3","image":{"imageInfo":[1]}})"}}) {
+                              R"({"id":"P3","image":{"imageInfo":[1]}})"},
+                         Case{"lists that are null", ProgramDO::recordClass(),
+                              R"({"id":"P4","categories":null,"otherTitles":null})"},
+                         Case{"index points of another kind", ProgramDO::recordClass(),
+                              R"({"id":"P5","title":"T","indexPoints":"PT2M"})"},
+                         Case{"short index points of another kind", MediaElementDO::recordClass(),
+                              R"({"id":"M1","title":"T","shortIndexPoints":5})"}}) {
         for (bool parsed : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (parsed ? ", parsed" : ", built"));
             const base::Value input = parsed ? json(c.text) : json(c.text).deepCopy();
