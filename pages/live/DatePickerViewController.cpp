@@ -51,6 +51,7 @@ std::shared_ptr<DatePickerViewController> DatePickerViewController::initWithDate
 
 void DatePickerViewController::loadView() {
     ui::ViewController::loadView();
+    view()->setAccessibilityIdentifier("datePicker");
     double top = ui::Screen::main()->statusBarHeight();
     if (const auto& navigation = RootViewController::shared()->navigationController())
         top += navigation->navigationBar().frame().height();

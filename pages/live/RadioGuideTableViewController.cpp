@@ -396,8 +396,15 @@ void RadioGuideTableViewController::updateButtons() {
     const bool nextEnabled = displayDate_ < now.addingTimeInterval(kLatestOffset);
     if (auto button = previousButton()) button->setEnabled(previousEnabled);
     if (auto button = nextButton()) button->setEnabled(nextEnabled);
-    if (auto label = previousLabel()) label->setAlpha(previousEnabled ? 1.0 : 0.5);
-    if (auto label = nextLabel()) label->setAlpha(nextEnabled ? 1.0 : 0.5);
+    // A day label is its button's title: dimmed and inactive with it.
+    if (auto label = previousLabel()) {
+        label->setAlpha(previousEnabled ? 1.0 : 0.5);
+        label->setEnabled(previousEnabled);
+    }
+    if (auto label = nextLabel()) {
+        label->setAlpha(nextEnabled ? 1.0 : 0.5);
+        label->setEnabled(nextEnabled);
+    }
 }
 
 void RadioGuideTableViewController::stepDay(double seconds) {

@@ -14,6 +14,7 @@
 #include "uikit/EasyAdding.h"
 #include "uikit/YoxColors.h"
 #include "uikit/YoxLogos.h"
+#include "uikit/YxColors.h"
 
 #include "base/Bundle.h"
 #include "base/RunLoop.h"
@@ -21,6 +22,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Layer.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -51,6 +53,10 @@ std::shared_ptr<SelectDistrictChannelViewController> SelectDistrictChannelViewCo
     return chooser;
 }
 
+gfx::Color SelectDistrictChannelViewController::textColor() {
+    return RuntimeSettings::isKalo() ? YxColors::yx_whiteColor() : YxColors::yx_blackColor();
+}
+
 std::optional<std::string> SelectDistrictChannelViewController::parentChannelId() const {
     return parentChannel_ ? parentChannel_->channelId() : std::nullopt;
 }
@@ -72,9 +78,15 @@ void SelectDistrictChannelViewController::viewDidLoad() {
     }
 
     const auto& bundle = base::Bundle::main();
-    if (auto label = chooseDistrictLabel()) label->setText(bundle->localizedString("selectdistrictcontroller.choosedistrict"));
-    if (auto button = exitbutton())
+    if (auto label = chooseDistrictLabel()) {
+        label->setText(bundle->localizedString("selectdistrictcontroller.choosedistrict"));
+        label->setTextColor(textColor());
+    }
+    if (auto button = exitbutton()) {
         button->setTitle(bundle->localizedString("searchcontroller.closebutton.placeholder"), ui::ControlState::Normal);
+        button->setTitleColor(textColor(), ui::ControlState::Normal);
+        button->layer()->setBorderColor(textColor());
+    }
 
     if (auto tint = tintView()) tint->setAlpha(kTintAlpha);
     createBackgroundImage();
@@ -115,6 +127,8 @@ std::shared_ptr<DistrictChannelButtonView> SelectDistrictChannelViewController::
     auto row = DistrictChannelButtonView::viewWithLabel(channel ? channel->title().value_or("") : "", [weak, index] {
         if (auto self = weak.lock()) self->pressedItemAtIndex(index);
     });
+    for (const auto& label : {row->label(), row->boldLabel()})
+        if (label) label->setTextColor(textColor());
     if (channel && channel->channelId() && *channel->channelId() == selectedChannelId_) row->select();
     gfx::Rect frame = row->frame();
     frame.size.width = ui::Screen::main()->bounds().width();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/Color.h"
 #include "ui/ViewController.h"
 
 #include <functional>
@@ -82,6 +83,10 @@ private:
     void fadeIn();
     void closeButtonPressed(ui::Control& sender) { close(&sender); }
     std::optional<std::string> parentChannelId() const;
+    // The colour of the heading, the rows and the close button: white
+    // reads on the second edition's dark grey, black on the first's bright
+    // channel colours.
+    static gfx::Color textColor();
 
     std::vector<std::shared_ptr<EpgDO>> channels_;
     std::vector<std::shared_ptr<DistrictChannelButtonView>> buttonViews_;

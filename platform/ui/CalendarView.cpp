@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,12 +62,15 @@ base::Date startOfDay(long days) {
 
 }  // namespace
 
-CalendarView::CalendarView() : header_(View::make<Label>()) {
+CalendarView::CalendarView() : header_(View::make<Label>()), selection_(View::make<View>()) {
     long today = dayOf(base::Date::now());
     int d;
     civilFromDays(today, year_, month_, d);
     header_->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(header_);
+    selection_->setUserInteractionEnabled(false);
+    selection_->setHidden(true);
+    addSubview(selection_);
     for (int i = 0; i < 7; ++i) {
         auto l = View::make<Label>();
         l->setTextAlignment(gfx::TextAlignment::Center);
@@ -242,8 +246,28 @@ void CalendarView::refresh() {
         const int weekday = weekdayOf(day);
         const bool weekend = weekday == 1 || weekday == 7;
         b->setTitleColor(weekend && titleWeekendColor ? *titleWeekendColor : gfx::Color::black());
-        b->setAlpha(m == month_ ? 1.0 : 0.4);
+        b->setTitleColor(titleDisabledColor, ControlState::Disabled);
+        b->setTitleColor(titleSelectionColor, ControlState::Selected);
+        // The neighbouring months' days stay out of the grid: they belong
+        // to the pages beside this one.
+        b->setHidden(m != month_);
     }
+    selection_->setBackgroundColor(selectionColor);
+    placeSelection();
+}
+
+void CalendarView::placeSelection() {
+    std::shared_ptr<Button> selected;
+    if (selected_) {
+        selected = buttonForDate(*selected_);
+        if (selected && selected->isHidden()) selected = nullptr;
+    }
+    selection_->setHidden(!selected);
+    if (!selected) return;
+    const gfx::Rect f = selected->frame();
+    const double d = std::max(0.0, std::min({f.width(), f.height(), 44.0}) - 4);
+    selection_->setFrame(gfx::Rect(f.midX() - d / 2, f.midY() - d / 2, d, d));
+    selection_->layer()->setCornerRadius(d / 2);
 }
 
 void CalendarView::layoutSubviews() {
@@ -255,6 +279,7 @@ void CalendarView::layoutSubviews() {
     const double top = headerHeight_ + weekdayHeight_;
     const double h = std::max(0.0, (b.height() - top) / 6);
     for (int i = 0; i < 42; ++i) days_[std::size_t(i)]->setFrame(gfx::Rect(w * (i % 7), top + h * (i / 7), w, h));
+    placeSelection();
 }
 
 }  // namespace ui

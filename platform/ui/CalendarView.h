@@ -18,8 +18,10 @@ class Label;
 enum class CalendarScrollDirection { Horizontal, Vertical };
 
 // A month calendar: a header with the month's title, a row of weekday
-// names and six weeks of days, in the device's time zone. Days outside the
-// data source's earliest and latest dates cannot be chosen. A tap on a day
+// names and six weeks of days, in the device's time zone; the grid shows
+// the month's own days only. Days outside the data source's earliest and
+// latest dates cannot be chosen and are drawn dimmed; the selected day
+// stands in a filled circle. A tap on a day
 // (a button per day) selects it and tells the delegate the start of that
 // day; selecting from code tells nothing. Swipes along the scroll
 // direction turn the month, within the months of the selectable range.
@@ -52,6 +54,9 @@ public:
     std::optional<gfx::Color> titleWeekendColor;
     std::optional<gfx::Color> headerTitleColor;
     std::optional<gfx::Color> weekdayTextColor;
+    gfx::Color titleDisabledColor = gfx::Color(0.75, 0.75, 0.75, 1);
+    gfx::Color selectionColor = gfx::Color(0.2, 0.2, 0.2, 1);
+    gfx::Color titleSelectionColor = gfx::Color(1, 1, 1, 1);
     std::string headerDateFormat = "MMMM yyyy";
     double headerTitleTextSize = 15;
     bool adjustsFontSizeToFitContentSize = true;
@@ -92,7 +97,9 @@ private:
     double weekdayHeight_ = 25;
     double headerHeight_ = 40;
     std::optional<base::Date> selected_;
+    void placeSelection();
     std::shared_ptr<Label> header_;
+    std::shared_ptr<View> selection_;
     std::vector<std::shared_ptr<Label>> weekdays_;
     std::vector<std::shared_ptr<Button>> days_;
 };
