@@ -1,5 +1,6 @@
 #include "pages/live/DatePickerAccessibilityModeVC.h"
 
+#include "core/RuntimeSettings.h"
 #include "pages/live/DatePickerViewController.h"
 #include "pages/live/DatePickerViewControllerDelegate.h"
 #include "uikit/YxColors.h"
@@ -23,6 +24,8 @@ void DatePickerAccessibilityModeVC::viewDidLoad() {
     if (auto wheel = picker()) {
         wheel->setMinimumDate(DatePickerViewController::earliestDate());
         wheel->setMaximumDate(DatePickerViewController::latestDate());
+        // The edition's language, as the calendar shows it.
+        wheel->setLocaleIdentifier(RuntimeSettings::currentLocale());
         wheel->setCenter({wheel->center().x, ui::Screen::main()->bounds().height() * 0.5});
     }
     view()->setBackgroundColor(YxColors::yx_pampasColor());

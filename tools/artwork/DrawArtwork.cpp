@@ -154,11 +154,12 @@ int drawIcons(const std::string& folder) {
         }
         if (writeArtwork(context, folder, icon.file)) ++written;
     }
-    // The district chooser's dark gradient of the second edition and the
-    // programme list's back arrow (22 points, near-black); the list cards'
-    // placeholder is the channel card's dark backdrop below.
+    // The district chooser's dark gradient of the second edition (a strip a
+    // point wide, stretched over the screen) and the programme list's back
+    // arrow (22 points, near-black); the list cards' placeholder is the
+    // channel card's dark backdrop below.
     {
-        gfx::ImageContext context({320, 568}, false, 2);
+        gfx::ImageContext context({1, 568}, false, 2);
         context.drawLinearGradient({gfx::Color(0, 0, 0, 0), gfx::Color(0, 0, 0, 0.85)}, {0, 1}, {0, 0}, {0, 568});
         if (writeArtwork(context, folder, "gfx_kalo_gradient_dark_")) ++written;
     }
