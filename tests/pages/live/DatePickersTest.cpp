@@ -6,6 +6,8 @@
 #include "pages/live/DatePickerViewControllerDelegate.h"
 
 #include "base/Bundle.h"
+#include "core/RuntimeSettings.h"
+#include "ui/Screen.h"
 #include "base/Calendar.h"
 #include "ui/Button.h"
 #include "ui/CalendarView.h"
@@ -132,6 +134,17 @@ TEST_F(DatePickersTest, TheWheelSendsItsDateWithTheTimeOfDayWhenItCloses) {
     auto again = present(ui::ViewController::make<DatePickerAccessibilityModeVC>());
     again->picker()->spinToDate(now().addingTimeInterval(-400 * 86400.0));
     EXPECT_EQ(again->picker()->date(), *again->picker()->minimumDate());
+}
+
+TEST_F(DatePickersTest, TheWheelStaysInTheMiddleOfTheScreenInTheEditionsLanguage) {
+    auto wheel = present(ui::ViewController::make<DatePickerAccessibilityModeVC>());
+    ASSERT_TRUE(wheel->picker());
+    // The view is laid out at the screen's size after it loaded; the wheel
+    // keeps the centre it was given.
+    ASSERT_EQ(wheel->view()->frame().height(), ui::Screen::main()->bounds().height());
+    EXPECT_DOUBLE_EQ(wheel->picker()->frame().midY(), ui::Screen::main()->bounds().height() * 0.5);
+    EXPECT_EQ(wheel->picker()->localeIdentifier(), RuntimeSettings::currentLocale());
+    EXPECT_EQ(wheel->picker()->accessibilityLabel(), base::Bundle::main()->localizedString("datepicker.header"));
 }
 
 }  // namespace

@@ -157,9 +157,11 @@ TEST_F(RadioGuideTest, TheStepButtonsFollowTheDayWindowWhateverTheAnswer) {
     for (int day = 2; day <= 364; ++day) guide()->goBackOneDay(*guide()->previousButton());
     EXPECT_TRUE(guide()->previousButton()->isEnabled());
     EXPECT_EQ(guide()->previousLabel()->alpha(), 1.0);
+    EXPECT_TRUE(guide()->previousLabel()->isEnabled());
     guide()->goBackOneDay(*guide()->previousButton());
     EXPECT_FALSE(guide()->previousButton()->isEnabled());
     EXPECT_EQ(guide()->previousLabel()->alpha(), 0.5);
+    EXPECT_FALSE(guide()->previousLabel()->isEnabled()) << "the dimmed label is its button's inactive title";
 
     // Forward from a moment after the opening: day 28 ahead still, not 29.
     guide()->initWithChannel(channel(), "NOW", {});
@@ -169,6 +171,8 @@ TEST_F(RadioGuideTest, TheStepButtonsFollowTheDayWindowWhateverTheAnswer) {
     guide()->goForwardOneDay(*guide()->nextButton());
     EXPECT_FALSE(guide()->nextButton()->isEnabled());
     EXPECT_EQ(guide()->nextLabel()->alpha(), 0.5);
+    EXPECT_FALSE(guide()->nextLabel()->isEnabled());
+    EXPECT_TRUE(guide()->previousLabel()->isEnabled());
 }
 
 TEST_F(RadioGuideTest, AFailedDayShowsTheEmptyDayMessageAndKeepsTheRows) {

@@ -124,5 +124,41 @@ TEST_F(PickerTest, TheMonthCalendarOffersTheRangeAndReportsTheStartOfTheDay) {
     EXPECT_EQ(calendar->headerTitle(), "APRIL 2026");
 }
 
+// What a person sees of the grid: the month's own days, the ones beyond the
+// range dimmed, the selected one in its circle.
+TEST_F(PickerTest, TheMonthCalendarShowsTheMonthsDaysAndCirclesTheSelectedOne) {
+    auto calendar = View::make<CalendarView>(Rect(0, 64, 375, 603));
+    window->addSubview(calendar);
+    calendar->maximum_date = [this](CalendarView&) { return now().addingTimeInterval(2419200); };
+    calendar->setFirstWeekday(2);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(calendar->buttonForDate(local("2026-11-30 00:00"))->isHidden()) << "November's Monday";
+    EXPECT_TRUE(calendar->buttonForDate(local("2027-01-01 00:00"))->isHidden());
+    EXPECT_FALSE(calendar->buttonForDate(local("2026-12-01 00:00"))->isHidden());
+    const auto beyond = calendar->buttonForDate(local("2026-12-31 00:00"));
+    EXPECT_FALSE(beyond->isHidden());
+    EXPECT_EQ(beyond->currentTitleColor(), calendar->titleDisabledColor);
+
+    auto circle = [&]() -> View* {
+        for (const auto& v : calendar->subviews())
+            if (v->backgroundColor() == calendar->selectionColor) return v.get();
+        return nullptr;
+    };
+    ASSERT_NE(circle(), nullptr);
+    EXPECT_TRUE(circle()->isHidden()) << "nothing selected yet";
+    calendar->selectDate(local("2026-12-24 10:00"));
+    window->layoutIfNeeded();
+    const auto day = calendar->buttonForDate(local("2026-12-24 00:00"));
+    EXPECT_FALSE(circle()->isHidden());
+    EXPECT_NEAR(circle()->center().x, day->center().x, 1e-9);
+    EXPECT_NEAR(circle()->center().y, day->center().y, 1e-9);
+    EXPECT_LE(circle()->frame().width(), std::min(day->frame().width(), day->frame().height()));
+    EXPECT_EQ(day->currentTitleColor(), calendar->titleSelectionColor);
+
+    // A selected day of another month leaves this page without a circle.
+    calendar->selectDate(local("2026-11-30 00:00"), false);
+    EXPECT_TRUE(circle()->isHidden());
+}
+
 }  // namespace
 }  // namespace ui
