@@ -21,6 +21,7 @@ esac
 if [ "$edition" = yox ]; then names=""
 else names="$(sed 's/^#.*//' "$(dirname "$0")/danish-texts.sed")
     s/^# kalo: //
+    s/Velg distriktskanal hos Yox\. Nå valgt: Yox én Østlandet/Vælg regional kanal hos Kalo. Valgt nu: Kalo fire Fyn/g
     s/Mitt innhold/Mit indhold/g; s/Oppdag/Opdag/g; s/Lukk spilleren/Luk afspilleren/g; s/Yox 2/Kalo 2/g; s/yox2/kalo2/g; s/yox1/kalo4/g; s/Yox 1/Kalo 4/g"
 fi
 mkdir -p "$(dirname "$png")"
