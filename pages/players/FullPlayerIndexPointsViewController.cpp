@@ -213,8 +213,11 @@ void FullPlayerIndexPointsViewController::decorateCell(ui::TableViewCell& cell,
     if (title) {
         title->setText(point->title().value_or(""));
         title->setNumberOfLines(0);
-        const auto box =
-            gfx::TextLayout::boundingRect(gfx::AttributedString(title->text()), title->frame().width(), title->font());
+        // Measured in the font it is drawn in: a new cell takes the larger
+        // fonts only once it is on the screen, after this.
+        const auto font = YoxAppearanceHelper::fontForLabelClass(YoxLabelRegular::viewClass(), titleFontSize());
+        const auto box = gfx::TextLayout::boundingRect(gfx::AttributedString(title->text()), title->frame().width(),
+                                                       font.value_or(title->font()));
         setHeight(*title, box.height());
     }
     auto* offset = dynamic_cast<ui::Label*>(cell.viewWithTag(kOffsetTag));

@@ -4,6 +4,7 @@
 #include "pages/players/FullPlayerIndexPointsViewController.h"
 #include "pages/players/FullscreenScrubBar.h"
 #include "pages/players/OnDemandScrubBarView.h"
+#include "pages/players/ReflectionImageView.h"
 #include "pages/players/WaveformLayerGenerator.h"
 #include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
@@ -88,6 +89,13 @@ UI_DEFINE_CONTROLLER_CLASS(FullscreenPlayerOnDemandViewController, ui::ViewContr
 )
 
 namespace {
+
+// The interface file names it; this keeps its class linked in.
+[[maybe_unused]] const ui::ViewClass& kReflectionClass = ReflectionImageView::viewClass();
+
+// How dark the picture turns behind the compact player of the list page,
+// so that the texts over it read whatever it shows.
+constexpr double kListPageImageDimming = 0.6;
 
 // Fills the "%@" places of a localised format in order.
 std::string format(std::string text, const std::vector<std::string>& values) {
@@ -211,6 +219,7 @@ std::shared_ptr<BaseScrubBarView> FullscreenPlayerOnDemandViewController::scrubB
 
 void FullscreenPlayerOnDemandViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    layOutForTheScreen();
     playerContainer_ = PlayerContainer::shared();
     playerInterface_ = PlayerInterface::shared();
     weakContainer_ = playerContainer_;
@@ -280,6 +289,58 @@ void FullscreenPlayerOnDemandViewController::viewDidLoad() {
         RootViewController::shared()->setCastButton(castButton, gfx::Color::whiteColor(), {50, 30});
         if (auto c = closeButton()) setCenterY(*castButton, c->center().y);
         view()->addSubview(castButton);
+    }
+}
+
+void FullscreenPlayerOnDemandViewController::layOutForTheScreen() {
+    // The interface file is drawn for one phone; the screen's own size
+    // applies before anything is placed, so that what follows (the shifts
+    // by the screen's height, the skips by its width) starts from it.
+    view()->setFrame(ui::Screen::main()->bounds());
+    const double w = screenWidth();
+    // The picture in its own proportions (programme pictures are 16:9), with
+    // the reflection right under it and the cast device's name on the
+    // reflection's faint top.
+    const double imageHeight = std::round(w * 9 / 16);
+    for (const std::shared_ptr<ui::View>& v :
+         {std::shared_ptr<ui::View>(imageView()), std::shared_ptr<ui::View>(gradientView_.lock())})
+        if (v) v->setFrame({0, 0, w, imageHeight});
+    if (auto v = reflectedImageView()) v->setFrame({0, imageHeight, w, imageHeight});
+    if (auto v = castingTo()) setTop(*v, imageHeight + 6);
+    // Dims the picture on the list page, where the compact player stands on it.
+    if (auto image = imageView()) {
+        imageDimming_ = ui::View::make(image->bounds());
+        imageDimming_->setBackgroundColor(gfx::Color::black());
+        imageDimming_->setAlpha(0);
+        imageDimming_->setUserInteractionEnabled(false);
+        imageDimming_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+        image->addSubview(imageDimming_);
+    }
+    // The clock's halves either side of the divider (the length's text
+    // starts with a blank, which makes up the rest of its gap).
+    if (auto v = timeAtPlayhead()) {
+        auto f = v->frame();
+        v->setFrame({w / 2 - 7 - f.width(), f.y(), f.width(), f.height()});
+    }
+    if (auto v = length()) {
+        auto f = v->frame();
+        v->setFrame({w / 2 + 3, f.y(), f.width(), f.height()});
+    }
+    // Play/pause, the skips and the route button in one row under the scrub
+    // bar, whose place the screen's height decides.
+    const double row = scrubScrollCenterY() + 20 + 10 + 28;
+    for (const std::shared_ptr<ui::View>& v :
+         {std::shared_ptr<ui::View>(playPauseButton()), std::shared_ptr<ui::View>(back15Seconds()),
+          std::shared_ptr<ui::View>(forward15Seconds()), airplayPosition()})
+        if (v) setCenterY(*v, row);
+    // Between the skips (whose centres the width decides) the play/pause
+    // button takes the room they leave, at most its own size.
+    if (auto play = playPauseButton(), back = back15Seconds(); play && back) {
+        const double offset = w > 321 ? 50 : 40;
+        const double side = std::min(play->frame().height(), 2 * offset - back->frame().width());
+        const auto c = play->center();
+        play->setFrame({c.x - side / 2, c.y - play->frame().height() / 2, side, play->frame().height()});
+        play->setCenter({w / 2, c.y});
     }
 }
 
@@ -687,20 +748,23 @@ bool touchedInside(const std::vector<std::shared_ptr<ui::Touch>>& touches, const
 }  // namespace
 
 void FullscreenPlayerOnDemandViewController::touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) {
-    if (auto list = openPlayListButton(); touchedInside(touches, list)) {
+    auto play = playPauseButton();
+    const bool onPlay = touchedInside(touches, play);
+    if (onPlay) play->setHighlighted(true);
+    if (auto list = openPlayListButton(); touchedInside(touches, list) && !onPlay) {
         list->setTransform(gfx::AffineTransform::makeScale(1.1, 1.1));
         list->setHighlighted(true);
     }
-    if (auto play = playPauseButton(); touchedInside(touches, play)) play->setHighlighted(true);
 }
 
 void FullscreenPlayerOnDemandViewController::touchesEnded(const std::vector<std::shared_ptr<ui::Touch>>& touches) {
     auto list = openPlayListButton();
     auto play = playPauseButton();
-    // On the list page the list button lies inside the play/pause button: a
-    // tap on it only opens or closes the list, it does not pause as well.
-    if (touchedInside(touches, list) && list->isHighlighted() && !list->isHidden()) openPlayList(*list);
-    else if (touchedInside(touches, play) && play->isHighlighted()) playPause(*play);
+    // On the list page the list button's frame reaches up behind the
+    // play/pause button (its icon shows below it): a tap on play/pause only
+    // plays or pauses, one below it opens or closes the list.
+    if (touchedInside(touches, play) && play->isHighlighted()) playPause(*play);
+    else if (touchedInside(touches, list) && list->isHighlighted() && !list->isHidden()) openPlayList(*list);
     if (list) {
         list->setTransform(gfx::AffineTransform::identity());
         list->setHighlighted(false);
@@ -1029,6 +1093,7 @@ void FullscreenPlayerOnDemandViewController::layOutForList(float r) {
     if (auto v = forward15Seconds()) P::changeProperty(P::Alpha, *v, 1, -8, r);
     if (auto v = airplayPosition()) P::changeProperty(P::Alpha, *v, 0, 17, r);
     if (auto v = helptext()) P::changeProperty(P::Alpha, *v, 1, -20, r);
+    if (imageDimming_) P::changeProperty(P::Alpha, *imageDimming_, 0, kListPageImageDimming, r);
 }
 
 void FullscreenPlayerOnDemandViewController::layOutForPullDown(float r) {

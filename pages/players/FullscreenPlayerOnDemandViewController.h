@@ -178,6 +178,7 @@ public:
 private:
     std::weak_ptr<FullscreenPlayerOnDemandViewController> weakSelf();
     std::shared_ptr<BaseScrubBarView> scrubBar() const;
+    void layOutForTheScreen();
     void commonInit();
     void viewDidLoadOrUpdate();
     void decorateWithMediaElement();
@@ -228,6 +229,8 @@ private:
     std::weak_ptr<ui::View> airplayPosition_;
     std::weak_ptr<ui::Label> helptext_;
     std::shared_ptr<ui::VolumeView> airplayButton_;
+    // Over the picture, darkening it as the list page comes.
+    std::shared_ptr<ui::View> imageDimming_;
 
     ui::StatusBarStyle previousStatusBarStyle_ = ui::StatusBarStyle::Default;
     bool closing_ = false;

@@ -260,7 +260,12 @@ private:
 
     // The clipping view, or the screen's edge, that cuts the text, and by
     // how much; a scroll view's clip is its content moving, not a cut.
-    std::optional<std::pair<std::string, double>> cutBy(View& label, const Rect& text) const {
+    // What lies beyond a scroll view the text is in is scrolled away, not
+    // cut, even where a clipping view or the screen's edge ends with it.
+    std::optional<std::pair<std::string, double>> cutBy(View& label, Rect text) const {
+        for (View* a = label.superview(); a && a != &root_; a = a->superview())
+            if (dynamic_cast<ScrollView*>(a)) text = common(text, a->convertRect(a->bounds(), &root_));
+        if (text.width() <= 0 || text.height() <= 0) return std::nullopt;
         for (View* a = label.superview(); a && a != &root_; a = a->superview()) {
             if (!a->clipsToBounds() || dynamic_cast<ScrollView*>(a)) continue;
             const double by = overreach(text, a->convertRect(a->bounds(), &root_));

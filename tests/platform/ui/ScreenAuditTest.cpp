@@ -213,7 +213,8 @@ TEST_F(ScreenAuditTest, TextIsMeasuredWithItsOpacity) {
 
 TEST_F(ScreenAuditTest, WhatAPersonCannotSeeOrReachIsLeftAlone) {
     // Off the screen, behind an opaque panel, hidden, in a list scrolled
-    // half out of sight, under a view that takes no touches.
+    // half out of sight (also where the list ends with a clipping screen at
+    // the screen's edge), under a view that takes no touches.
     button(*window, Rect(400, 100, 20, 20), "A");
     button(*window, Rect(20, 100, 20, 20), "B");
     add(*window, Rect(0, 90, 375, 50))->setBackgroundColor(gfx::Color::whiteColor());
@@ -222,6 +223,11 @@ TEST_F(ScreenAuditTest, WhatAPersonCannotSeeOrReachIsLeftAlone) {
     list->setContentSize({375, 1000});
     list->setContentOffset({0, 10});
     label(*list, Rect(20, 0, 200, 24), "Halvt ute");
+    auto page = add(*window, Rect(0, 567, 375, 100));
+    page->setClipsToBounds(true);
+    auto bottom = add<ScrollView>(*page, Rect(0, 0, 375, 100));
+    bottom->setContentSize({375, 1000});
+    label(*bottom, Rect(20, 90, 200, 24), "Halvt under kanten");
     auto inert = add(*window, Rect(0, 500, 375, 60));
     inert->setUserInteractionEnabled(false);
     button(*inert, Rect(20, 10, 20, 20), "D");
