@@ -273,6 +273,8 @@ void FullscreenPlayerOnDemandViewController::viewDidLoad() {
 
     if (auto help = helptext()) {
         help->setText(localized("fullscreenplayerondemand.helptext"));
+        // A podcast episode has no chapter page to swipe up to.
+        if (podcast_) help->setHidden(true);
         if (!base::UserDefaults::standard()->objectForKey(kHelpTextHiddenKey).isAbsent()) {
             help->setHidden(true);
             moveDown(openPlayListButton(), 7);
@@ -327,8 +329,10 @@ void FullscreenPlayerOnDemandViewController::layOutForTheScreen() {
         v->setFrame({w / 2 + 3, f.y(), f.width(), f.height()});
     }
     // Play/pause, the skips and the route button in one row under the scrub
-    // bar, whose place the screen's height decides.
-    const double row = scrubScrollCenterY() + 20 + 10 + 28;
+    // bar, whose place the screen's height decides. (Play/pause is no
+    // taller than the row: on the list page the chapter button's icon
+    // stands right under it.)
+    const double row = scrubScrollCenterY() + 20 + 10 + 22;
     for (const std::shared_ptr<ui::View>& v :
          {std::shared_ptr<ui::View>(playPauseButton()), std::shared_ptr<ui::View>(back15Seconds()),
           std::shared_ptr<ui::View>(forward15Seconds()), airplayPosition()})
@@ -337,7 +341,7 @@ void FullscreenPlayerOnDemandViewController::layOutForTheScreen() {
     // button takes the room they leave, at most its own size.
     if (auto play = playPauseButton(), back = back15Seconds(); play && back) {
         const double offset = w > 321 ? 50 : 40;
-        const double side = std::min(play->frame().height(), 2 * offset - back->frame().width());
+        const double side = std::min(play->frame().width(), 2 * offset - back->frame().width());
         const auto c = play->center();
         play->setFrame({c.x - side / 2, c.y - play->frame().height() / 2, side, play->frame().height()});
         play->setCenter({w / 2, c.y});
@@ -501,7 +505,9 @@ void FullscreenPlayerOnDemandViewController::decorateWithMediaElement() {
     if (auto t = titleLabel()) t->setText(mediaElement_ ? mediaElement_->title().value_or("") : "");
     if (auto d = datetime()) {
         auto text = mediaElement_ ? mediaElement_->episodeNumberOrDate() : std::nullopt;
-        auto day = text ? YoxDateFormatter::dayOrDateIfOlder(*text) : std::nullopt;
+        // The service writes the date with dots, the day's reader takes it
+        // with dashes (as the other date texts turn it first).
+        auto day = text ? YoxDateFormatter::dayOrDateIfOlder(replaceAll(*text, ".", "-")) : std::nullopt;
         d->setText(day.value_or(""));
         d->setAccessibilityLabel(day ? YoxDateFormatter::addMonthNameToDate(*day) : std::nullopt);
     }

@@ -10,3 +10,4 @@ s/Versjon:/Version:/g
 s/Slett alt nedlastet innhold/Slet alt downloadet indhold/g
 s/Programvare fra andre/Software fra andre/g
 s/Tjeneradresse/Serveradresse/g
+s/Radiospiller/Radioafspiller/g

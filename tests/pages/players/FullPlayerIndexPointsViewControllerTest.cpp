@@ -13,6 +13,8 @@
 #include "cast/Receiver.h"
 #include "cast/UIMediaController.h"
 #include "shell/RootFixture.h"
+#include "shell/SettingsViewController.h"
+#include "uikit/YoxAppearanceHelper.h"
 #include "gfx/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -90,6 +92,32 @@ TEST_F(FullPlayerIndexPointsViewControllerTest, TheRowsShowTheChaptersWithTheirO
 
     make(nullptr);
     EXPECT_EQ(panel->tableView()->numberOfRowsInSection(0), 0);
+}
+
+// With larger fonts a new row's title is measured in the larger font it is
+// drawn in, once on the screen: a long one wraps whole, and the offset fits.
+TEST_F(FullPlayerIndexPointsViewControllerTest, WithLargerFontsALongTitleWrapsWholeOnItsRow) {
+    test::registerBundleFonts();
+    YoxAppearanceHelper::applyAppearance();
+    SettingsViewController::setAccesibilityEnabled(true);
+    make(MediaElementDO::createFromDictionary(base::Dictionary{
+        {"id", "p1"},
+        {"duration", "PT2H"},
+        {"shortIndexPoints",
+         base::Array{base::Dictionary{{"title", "Drømmen om et lite småbruk ved havet"}, {"startPoint", "PT0S"}}}}}));
+    ASSERT_EQ(text(0, 1), "Drømmen om et lite småbruk ved havet");
+    for (long tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        auto* label = dynamic_cast<ui::Label*>(cell(0)->viewWithTag(tag));
+        ASSERT_TRUE(label);
+        const auto shown = label->shown();
+        EXPECT_FALSE(shown.truncated);
+        ASSERT_FALSE(shown.lineFrames.empty());
+        EXPECT_LE(shown.lineFrames.back().maxY(), label->bounds().height() + 1);
+        if (tag == 1) {
+            EXPECT_GE(shown.lineCount, 2);
+        }
+    }
 }
 
 TEST_F(FullPlayerIndexPointsViewControllerTest, TheMarkFollowsThePlayHeadWhileThePageShows) {

@@ -26,6 +26,7 @@
 #include "ui/VolumeView.h"
 #include "uikit/YoxLabel.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace radio {
@@ -229,8 +230,9 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, EachKindOfItemTakesItsImageFr
     advance(1);
     EXPECT_FALSE(player->imageView()->image());
     EXPECT_TRUE(player->openPlayListButton()->isHidden()) << "a podcast has no list page";
+    EXPECT_TRUE(player->helptext()->isHidden()) << "nor a page of chapters to swipe up to";
     ASSERT_TRUE(player->pagingScrollView());
-    EXPECT_EQ(player->pagingScrollView()->contentSize().height, 417 + 1);
+    EXPECT_EQ(player->pagingScrollView()->contentSize().height, player->pagingScrollView()->frame().height() + 1);
     // Nor is the receiver's.
     player->setImagesFromCast(cover);
     EXPECT_FALSE(player->imageView()->image());
@@ -260,14 +262,19 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     open(FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false));
     auto paging = player->pagingScrollView();
     ASSERT_TRUE(paging && player->indexPointsVC());
-    EXPECT_EQ(player->programDetails()->frame().minY(), 417);
-    EXPECT_EQ(paging->contentSize().height, 2 * 417);
+    const double page = paging->frame().height();
+    EXPECT_EQ(player->programDetails()->frame().minY(), page);
+    EXPECT_EQ(paging->contentSize().height, 2 * page);
+    // The picture darkens as the list comes, under the compact player's texts.
+    auto dimming = player->imageView()->subviews().at(0);
+    EXPECT_EQ(dimming->alpha(), 0);
 
     player->openPlayList(*player->openPlayListButton());
     advance(1);
-    EXPECT_EQ(paging->contentOffset().y, 417);
+    EXPECT_EQ(paging->contentOffset().y, page);
     EXPECT_TRUE(player->indexPointsVC()->performUpdates());
     EXPECT_EQ(player->imageView()->frame().height(), 250);
+    EXPECT_NEAR(dimming->alpha(), 0.6, 1e-6);
     EXPECT_EQ(player->scrubScrollCenterY(), 155);
     player->updateDisplayElements();
     EXPECT_EQ(player->scrubScrollView()->frame().minY(), 135);
@@ -284,7 +291,7 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     EXPECT_NE(player->indexPointsVC(), panel);
     EXPECT_TRUE(player->indexPointsVC()->performUpdates());
     EXPECT_EQ(player->programDetails()->superview(), paging.get());
-    EXPECT_EQ(player->programDetails()->frame().minY(), 417);
+    EXPECT_EQ(player->programDetails()->frame().minY(), page);
     std::size_t tables = 0;
     for (const auto& v : paging->subviews()) tables += std::dynamic_pointer_cast<ui::TableView>(v) ? 1 : 0;
     EXPECT_EQ(tables, 1u);
@@ -294,29 +301,43 @@ TEST_F(FullscreenPlayerOnDemandViewControllerTest, TheListButtonOpensAndClosesTh
     EXPECT_EQ(paging->contentOffset().y, 0);
     EXPECT_FALSE(player->indexPointsVC()->performUpdates());
     EXPECT_EQ(events("Odm-player/Playlist-closed/p1"), 1u);
+    EXPECT_EQ(dimming->alpha(), 0);
 
     // A fifth of the way the date and the cast text are gone.
-    paging->setContentOffset({0, 417.0 / 5});
+    paging->setContentOffset({0, page / 5});
     EXPECT_LE(player->datetime()->alpha(), 0);
     EXPECT_LE(player->castingTo()->alpha(), 0);
 }
 
-// On the list page the list button lies inside the play/pause button.
-TEST_F(FullscreenPlayerOnDemandViewControllerTest, ATapOnTheListButtonOverThePlayButtonOnlyClosesTheList) {
+// On the list page the list button's top stands inside the play/pause
+// button's; its icon shows under it. A tap on play/pause only plays or
+// pauses, a tap on the icon only closes the list.
+TEST_F(FullscreenPlayerOnDemandViewControllerTest, OnTheListPagePlayPauseAndTheListButtonEachTakeTheirOwnTaps) {
     load(3600);
     open(FullscreenPlayerOnDemandViewController::initWithMediaElement(element, false));
     auto paging = player->pagingScrollView();
     ASSERT_TRUE(paging);
     EXPECT_EQ(ui::ScreenDriver::tap("playList"), "");
     advance(1);
-    ASSERT_EQ(paging->contentOffset().y, 417);
-    ASSERT_TRUE(player->playPauseButton()->frame().contains(player->openPlayListButton()->center()));
+    const double page = paging->frame().height();
+    ASSERT_EQ(paging->contentOffset().y, page);
+    const auto play = player->playPauseButton()->frame();
+    const auto list = player->openPlayListButton();
+    ASSERT_TRUE(play.intersects(list->frame()));
+    EXPECT_GE(list->imageView()->convertRect(list->imageView()->bounds(), player->view().get()).minY(), play.maxY());
+    EXPECT_LE(list->frame().maxY(), paging->frame().minY()) << "the icon stands above the list";
+
     const bool playing = container->playerController()->isPlaying();
+    EXPECT_EQ(ui::ScreenDriver::tap("playPause"), "");
+    advance(1);
+    EXPECT_EQ(paging->contentOffset().y, page);
+    EXPECT_NE(container->playerController()->isPlaying(), playing);
+    EXPECT_FALSE(list->isHighlighted());
 
     EXPECT_EQ(ui::ScreenDriver::tap("playList"), "");
     advance(1);
     EXPECT_EQ(paging->contentOffset().y, 0);
-    EXPECT_EQ(container->playerController()->isPlaying(), playing);
+    EXPECT_NE(container->playerController()->isPlaying(), playing);
     EXPECT_FALSE(player->playPauseButton()->isHighlighted());
 }
 
@@ -374,11 +395,54 @@ TEST_F(OnDemandPlayerScreenSizeTest, TheHeightShiftsTheTextsAndTheWidthSpreadsTh
             MediaElementDO::createFromDictionary(base::Dictionary{{"id", "p1"}}), false);
         player->loadViewIfNeeded();
         // Where the interface file puts them, moved by the shifts.
-        EXPECT_EQ(player->titleLabel()->frame().minY(), 260 + c.upper);
-        EXPECT_EQ(player->length()->frame().minY(), 345 + c.lower);
+        EXPECT_EQ(player->titleLabel()->frame().minY(), 197 + c.upper);
+        EXPECT_EQ(player->length()->frame().minY(), 269 + c.lower);
         advance(0.5);
         EXPECT_EQ(player->forward15Seconds()->center().x, c.width / 2 + c.skip);
         EXPECT_EQ(player->back15Seconds()->center().x, c.width / 2 - c.skip);
+    }
+}
+
+// On each phone the picture keeps its proportions with the reflection right
+// under it, the texts stand one under the other above the clock, the clock
+// over the scrub bar, and the controls in a row under it, clear of one
+// another, above the help text and the chapter button.
+TEST_F(OnDemandPlayerScreenSizeTest, OnEachPhoneThePartsStandOnRowsOfTheirOwn) {
+    for (const gfx::Size phone : {gfx::Size{320, 568}, gfx::Size{375, 667}, gfx::Size{390, 844}}) {
+        SCOPED_TRACE(phone.height);
+        ui::Screen::main()->setBounds(gfx::Rect(0, 0, phone.width, phone.height));
+        auto player = FullscreenPlayerOnDemandViewController::initWithMediaElement(
+            MediaElementDO::createFromDictionary(base::Dictionary{{"id", "p1"}}), false);
+        player->loadViewIfNeeded();
+        advance(3);
+        player->view()->layoutIfNeeded();
+        auto frame = [&](const std::shared_ptr<ui::View>& v) { return v->convertRect(v->bounds(), player->view().get()); };
+
+        const auto image = frame(player->imageView());
+        EXPECT_EQ(image, gfx::Rect(0, 0, phone.width, std::round(phone.width * 9 / 16)));
+        EXPECT_EQ(frame(player->reflectedImageView()).minY(), image.maxY());
+        EXPECT_LE(frame(player->titleLabel()).maxY(), frame(player->datetime()).minY());
+        EXPECT_LE(frame(player->datetime()).maxY(), frame(player->subtitle()).minY());
+        const auto elapsed = frame(player->timeAtPlayhead()), length = frame(player->length());
+        EXPECT_LE(frame(player->subtitle()).maxY(), elapsed.minY());
+        EXPECT_EQ(elapsed.minY(), length.minY());
+        EXPECT_LE(elapsed.maxX(), frame(player->divider()).minX());
+        EXPECT_GE(length.minX(), frame(player->divider()).maxX());
+        EXPECT_LE(elapsed.maxY(), player->scrubScrollCenterY() - 20);
+
+        const auto back = frame(player->back15Seconds()), play = frame(player->playPauseButton()),
+                   forward = frame(player->forward15Seconds());
+        for (const auto& control : {back, play, forward}) {
+            EXPECT_GE(control.minY(), player->scrubScrollCenterY() + 20);
+            EXPECT_LE(control.maxY(), frame(player->helptext()).minY());
+            EXPECT_EQ(control.midY(), play.midY());
+        }
+        EXPECT_FALSE(back.intersects(play));
+        EXPECT_FALSE(play.intersects(forward));
+        EXPECT_GE(std::min(back.width(), back.height()), 44);
+        const auto list = player->openPlayListButton();
+        EXPECT_LE(frame(player->helptext()).maxY(), frame(list->imageView()).minY());
+        EXPECT_LE(frame(list).maxY(), phone.height);
     }
 }
 
