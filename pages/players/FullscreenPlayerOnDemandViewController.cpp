@@ -289,6 +289,10 @@ void FullscreenPlayerOnDemandViewController::viewDidLoad() {
     auto castButton = RootViewController::shared()->getCastButtonBase();
     if (castButton) {
         RootViewController::shared()->setCastButton(castButton, gfx::Color::whiteColor(), {50, 30});
+        // A finger's square from the left edge it was given; the icon stays
+        // its size in the middle.
+        auto frame = castButton->frame();
+        castButton->setFrame({frame.x(), frame.y(), std::max(frame.width(), 44.0), std::max(frame.height(), 44.0)});
         if (auto c = closeButton()) setCenterY(*castButton, c->center().y);
         view()->addSubview(castButton);
     }
