@@ -7,6 +7,7 @@
 #include "core/ShortIndexPointDO.h"
 #include "core/YoxDateFormatter.h"
 
+#include "cast/CastButton.h"
 #include "cast/MediaMetadata.h"
 #include "playback/PlaybackFixture.h"
 #include "support/Screen.h"
@@ -121,6 +122,15 @@ TEST_F(OnDemandPlayerScreenTest, WhileCastingThePlayerShowsTheReceiverAndAChapte
     EXPECT_EQ(player->subtitle()->text(), "Del fra mottakeren");
     EXPECT_TRUE(player->datetime()->isHidden());
     EXPECT_FALSE(player->airplayButton()) << "no route button while casting";
+    // The cast button: from the left edge it is given, a finger's square
+    // level with the close button.
+    std::shared_ptr<ui::View> castButton;
+    for (const auto& v : player->view()->subviews())
+        if (std::dynamic_pointer_cast<cast::CastButton>(v)) castButton = v;
+    ASSERT_TRUE(castButton);
+    EXPECT_EQ(castButton->frame().minX(), player->view()->frame().width() - 50);
+    EXPECT_EQ(castButton->frame().size, (gfx::Size{44, 44}));
+    EXPECT_EQ(castButton->center().y, player->closeButton()->center().y);
 
     // A chapter from the list starts the receiver there.
     player->updateDetailsView();
