@@ -9,6 +9,19 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
          "the district chooser's background is the card's programme picture, desaturated and blurred on purpose and "
          "laid under a tint of 0.8 over the whole screen: a picture of 600 pixels can only fill the screen blown up, "
          "and the blur leaves no detail to lose"},
+        // The live player's skip buttons stand 40 points either side of the
+        // centre on phones 320 points wide, and play/pause between them
+        // keeps its 44 points: there the skips are 36 points wide, touching
+        // it (44 from 375 points up).
+        {"hit-region", "Button", "back15",
+         "on 320-point phones the skip buttons' centres stand 40 points from play/pause's"},
+        {"hit-region", "Button", "forward15",
+         "on 320-point phones the skip buttons' centres stand 40 points from play/pause's"},
+        // The live buffer explanation lays the programme's picture, blurred
+        // and desaturated, over the whole screen: the blur takes away far
+        // more than the enlargement does.
+        {"resolution", "ImageView", "backdrop",
+         "the live buffer explanation's backdrop is the programme picture blurred over the whole screen"},
     };
     return exceptions;
 }

@@ -69,6 +69,8 @@ float BufferInfoViewController::textSizeForScreenHeight(double height) {
 }
 
 void BufferInfoViewController::viewDidLoad() {
+    // The texts are measured at the screen's width: the view takes it first.
+    view()->setFrame(ui::Screen::main()->bounds());
     statusBarHidden_ = true;
     setNeedsStatusBarAppearanceUpdate();
     const auto channelId = parentChannel_ ? parentChannel_->channelId() : std::nullopt;

@@ -51,7 +51,9 @@
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/Touch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,6 +84,8 @@ UI_DEFINE_CONTROLLER_CLASS(FullscreenPlayerChannelViewController, ui::ViewContro
         .outlet("playheadBar", &C::playheadBar_)
         .outlet("debug", &C::debug_)
         .outlet("airplayPosition", &C::airplayPosition_)
+        .outlet("playDirectButton", &C::playDirectButton_)
+        .outlet("bandShade", &C::bandShade_)
         .action("close:", static_cast<Action>(&C::close))
         .action("playPause:", static_cast<Action>(&C::playPause))
         .action("skipForward:", static_cast<Action>(&C::skipForward))
@@ -232,6 +236,7 @@ std::shared_ptr<FullscreenPlayerChannelViewController> FullscreenPlayerChannelVi
 void FullscreenPlayerChannelViewController::viewDidLoad() {
     if (!playerContainer_) playerContainer_ = PlayerContainer::shared();
     if (!playerInterface_) playerInterface_ = PlayerInterface::shared();
+    layOutForScreen();
     if (ui::Accessibility::isVoiceOverRunning()) {
         if (auto button = playPauseButton()) button->setUserInteractionEnabled(true);
         if (auto button = openPlayListButton()) button->setUserInteractionEnabled(true);
@@ -248,13 +253,16 @@ void FullscreenPlayerChannelViewController::viewDidLoad() {
     if (auto v = forward15Seconds()) v->setAlpha(0);
     if (auto v = back15Seconds()) v->setAlpha(0);
 
-    if (!base::UserDefaults::standard()->objectForKey(kHelpTextHiddenKey).isNull()) {
+    if (!base::UserDefaults::standard()->objectForKey(kHelpTextHiddenKey).isAbsent()) {
         if (auto help = helptext()) {
             help->setHidden(true);
             help->setAccessibilityLabel(localized("fullscreenplayerchannel.openplaylistbutton.close.accessibility"));
             if (RuntimeSettings::isKalo()) moveDown(help, 2);
         }
         moveDown(openPlayListButton(), 7);
+        // The route button keeps to the list button's row.
+        moveDown(airplayPosition(), 7);
+        moveDown(airplayButton_, 7);
     }
 
     auto weak = weakSelf();
@@ -365,6 +373,40 @@ void FullscreenPlayerChannelViewController::adjustSkipButtons() {
     });
 }
 
+void FullscreenPlayerChannelViewController::layOutForScreen() {
+    // The interface file is laid out for the smallest screen; the view takes
+    // the screen's size once, here, so that its parts stretch and move with
+    // it before anything is placed in the screen's own points.
+    const auto& root = view();
+    root->setFrame(ui::Screen::main()->bounds());
+    const double w = screenWidth();
+    // The picture in its own proportions (the service's are 16:9), its
+    // reflection right under it and the fade over the reflection.
+    const double pictureHeight = std::round(w * 9 / 16);
+    if (auto v = imageView()) v->setFrame(gfx::Rect(0, 0, w, pictureHeight));
+    for (const std::shared_ptr<ui::View>& v :
+         {std::shared_ptr<ui::View>(reflectedImageView()), std::shared_ptr<ui::View>(gradientView())})
+        if (v) v->setFrame(gfx::Rect(0, pictureHeight, w, pictureHeight));
+    // One row under the scrub bar: the live buffer button, the skips round
+    // play/pause and the live button, a little more than a quarter of the
+    // way from the scrub bar to the foot of the screen. On the narrowest
+    // phones the skips stand 40 points from play/pause, so they are
+    // narrower there.
+    const double scrubBottom = scrubScrollCenterY() + 20;
+    const double row = scrubBottom + kControlsBelowScrub * (screenHeight() - scrubBottom);
+    const double skipWidth = w > 321 ? 44 : 36;
+    for (const std::shared_ptr<ui::Button>& button : {back15Seconds(), forward15Seconds()}) {
+        if (!button) continue;
+        gfx::Rect frame = button->frame();
+        frame.origin.x = frame.midX() - skipWidth / 2;
+        frame.size.width = skipWidth;
+        button->setFrame(frame);
+    }
+    for (const std::shared_ptr<ui::Button>& button :
+         {back15Seconds(), forward15Seconds(), playPauseButton(), liveBufferButton(), playDirectButton()})
+        setCentreY(button.get(), row);
+}
+
 void FullscreenPlayerChannelViewController::registerPlayPauseObserver() {
     // Once per player: the shared step runs at every update.
     if (playPauseObserved_) return;
@@ -397,6 +439,8 @@ void FullscreenPlayerChannelViewController::commonInit() {
         // The route button of the audio output, where the placeholder stands.
         auto button = ui::View::make<ui::Button>();
         button->setAccessibilityLabel("AirPlay");
+        button->setAccessibilityIdentifier("route");
+        button->setImage(gfx::Image::named("icon_route_"));
         button->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
         if (auto place = airplayPosition()) {
             button->setFrame(place->frame());
@@ -520,6 +564,56 @@ void FullscreenPlayerChannelViewController::skipToOffset(std::int64_t seconds) {
     tickerOffsetForDisplay_ = seconds;
     playerInterface_->seekToDelta(static_cast<float>(seconds));
     updateTicker();
+}
+
+namespace {
+
+// A touch lies in a button when it falls inside the button's bounds.
+bool touchedInside(const std::vector<std::shared_ptr<ui::Touch>>& touches, const std::shared_ptr<ui::Button>& button) {
+    if (!button || button->isHidden()) return false;
+    for (const auto& touch : touches)
+        if (button->bounds().contains(touch->locationInView(button.get()))) return true;
+    return false;
+}
+
+// Play/pause shows its press by dimming its image: its image follows the
+// play state, so it has no image of its own for the pressed state.
+void showPressed(ui::Button& button, bool pressed) {
+    button.setHighlighted(pressed);
+    if (const auto& image = button.imageView()) image->setAlpha(pressed ? 0.5 : 1);
+}
+
+}  // namespace
+
+void FullscreenPlayerChannelViewController::touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) {
+    if (auto list = openPlayListButton(); touchedInside(touches, list)) {
+        list->setTransform(gfx::AffineTransform::makeScale(1.1, 1.1));
+        list->setHighlighted(true);
+    }
+    if (auto play = playPauseButton(); touchedInside(touches, play)) showPressed(*play, true);
+}
+
+void FullscreenPlayerChannelViewController::touchesEnded(const std::vector<std::shared_ptr<ui::Touch>>& touches) {
+    auto list = openPlayListButton();
+    auto play = playPauseButton();
+    // The two never overlap; should they ever, the list button wins.
+    if (touchedInside(touches, list) && list->isHighlighted())
+        openPlayList();
+    else if (touchedInside(touches, play) && play->isHighlighted())
+        playPause();
+    showCentreButtonsReleased();
+}
+
+void FullscreenPlayerChannelViewController::touchesCancelled(const std::vector<std::shared_ptr<ui::Touch>>&) {
+    showCentreButtonsReleased();
+}
+
+void FullscreenPlayerChannelViewController::showCentreButtonsReleased() {
+    if (auto list = openPlayListButton()) {
+        list->setTransform(gfx::AffineTransform::identity());
+        list->setHighlighted(false);
+    }
+    if (auto play = playPauseButton()) showPressed(*play, false);
 }
 
 void FullscreenPlayerChannelViewController::liveBuffer() { presentBufferInfo(); }
@@ -1147,6 +1241,7 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
         cache("gradientY", top(gradientView()));
         cache("playListButtonY", top(list));
         cache("livebufferY", top(buffer));
+        cache("playpausebuttonX", play ? static_cast<float>(play->center().x) : 0.0f);
     }
     const float imageHeight = cachedProperties_["imageViewHeight"];
     const float clockY = cachedProperties_["timeAtPlayHeadY"];
@@ -1156,6 +1251,9 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
     const float shareY = cachedProperties_["sharebuttonY"];
     const float playY = cachedProperties_["playpausebuttonY"];
     const float listY = cachedProperties_["playListButtonY"];
+    const float playX = cachedProperties_["playpausebuttonX"];
+    auto direct = playDirectButton();
+    auto band = bandShade();
 
     auto change = [](const std::shared_ptr<ui::View>& v, int property, float from, float to, float ratio,
                      int easing = 0) {
@@ -1165,12 +1263,29 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
         if (head && bar) setCentreY(head.get(), std::max(static_cast<double>(scrubScrollCenterY()), bar->center().y));
     };
     std::shared_ptr<ui::View> barView = scrubScrollView_;
+    // The route button keeps to the list button's row, on the list page's
+    // band too.
+    auto keepRouteWithList = [&] {
+        if (!list) return;
+        for (const std::shared_ptr<ui::View>& v : {airplayButton_, std::shared_ptr<ui::View>(airplay)})
+            setTop(v.get(), list->frame().minY());
+    };
+    // The fade lies over the reflection wherever that goes.
+    auto fadeWithReflection = [&] {
+        if (auto fade = gradientView(); fade && reflection) {
+            gfx::Rect frame = fade->frame();
+            frame.origin.y = reflection->frame().minY();
+            frame.size.height = reflection->frame().height();
+            fade->setFrame(frame);
+        }
+    };
 
     if (y < 0 && !closing_) {
         const float r = y / -150.0f;
         change(image, kHeight, imageHeight, imageHeight + 50, r);
         change(reflection, kHeight, imageHeight, imageHeight + 50, r);
         change(reflection, kTop, imageHeight, imageHeight + 50, r);
+        fadeWithReflection();
         change(date, kTop, dateY, dateY + 50, r);
         setTop(bar, scrubY);
         centreHead();
@@ -1179,7 +1294,11 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
         change(play, kTop, playY, playY + 100, r, 2);
         change(title, kTop, titleY, titleY + 100, r);
         change(list, kTop, listY, listY + 100, r);
+        keepRouteWithList();
         change(buffer, kAlpha, 1, -3, r);
+        change(direct, kAlpha, 1, -3, r);
+        setCentreX(play.get(), playX);
+        if (band) band->setAlpha(0);
         change(airplay, kAlpha, 0, 4, r);
         change(cast, kAlpha, 1, -8, r);
         change(date, kAlpha, 1, -8, r);
@@ -1207,11 +1326,13 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
     change(image, kHeight, imageHeight, 250, q);
     change(reflection, kHeight, imageHeight, 250, q);
     change(reflection, kTop, imageHeight, 250, q);
+    fadeWithReflection();
     change(clock, kTop, clockY, 90, q, 2);
     change(barView, kTop, scrubY, static_cast<float>(kDetailsScrubTop), q, 2);
     change(share, kTop, shareY, 195, q, 2);
     change(play, kTop, playY, 180, q, 2);
     change(list, kTop, listY, 195, q);
+    keepRouteWithList();
     centreHead();
     change(cast, kAlpha, 1, -4, q);
     change(date, kAlpha, 1, -4, q);
@@ -1222,6 +1343,15 @@ void FullscreenPlayerChannelViewController::scrollViewDidScroll() {
     change(buffer, kAlpha, 1, -16, q);
     change(airplay, kAlpha, 0, 17, q);
     change(help, kAlpha, 1, -20, q);
+    // Beyond those: the live button goes with the live buffer button, the
+    // picture behind the compact band darkens under its texts, and
+    // play/pause moves aside as it rises, clear of the list button.
+    change(direct, kAlpha, 1, -16, q);
+    change(band, kAlpha, 0, 4, q);
+    if (play) {
+        const float r = std::clamp(q, 0.0f, 1.0f);
+        setCentreX(play.get(), playX - (kListPagePlayPauseCenterX - playX) * r * (r - 2));
+    }
     applyPageState(q);
 }
 
@@ -1233,13 +1363,7 @@ void FullscreenPlayerChannelViewController::scrollViewDidEndDragging(bool) {
     if (velocity > 0 && paging->contentOffset().y < -80) close();
 }
 
-void FullscreenPlayerChannelViewController::scrollViewDidEndDecelerating() {
-    if (auto button = openPlayListButton()) {
-        button->setTransform(gfx::AffineTransform::identity());
-        button->setHighlighted(false);
-    }
-    if (auto button = playPauseButton()) button->setHighlighted(false);
-}
+void FullscreenPlayerChannelViewController::scrollViewDidEndDecelerating() { showCentreButtonsReleased(); }
 
 float FullscreenPlayerChannelViewController::scrubScrollCenterY() const {
     auto paging = pagingScrollView_.lock();

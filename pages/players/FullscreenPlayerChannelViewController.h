@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cast {
 class CastButton;
@@ -23,6 +24,7 @@ class ImageView;
 class Label;
 class Layer;
 class ScrollView;
+class Touch;
 class View;
 }  // namespace ui
 
@@ -53,6 +55,12 @@ class FullscreenPlayerChannelViewController : public ui::ViewController {
 public:
     static constexpr double kTickerInterval = 0.45;
     static constexpr double kDetailsScrubTop = 135;
+    // The row of play/pause, the skips, the live buffer and live buttons
+    // stands this part of the way from the scrub bar to the screen's foot.
+    static constexpr double kControlsBelowScrub = 0.27;
+    // On the list page play/pause moves aside to the left column, clear of
+    // the list button that takes the centre there.
+    static constexpr double kListPagePlayPauseCenterX = 38;
     static constexpr const char* kHelpTextHiddenKey = "HELPTEXT_FULLSCREEN_HIDDEN";
     static constexpr const char* kBufferSeenCountKey = "bufferSeenCount";
 
@@ -66,6 +74,12 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
+    // The two centre buttons take no touches of their own (unless VoiceOver
+    // runs): a finger on one scales or highlights it, and lifted there it
+    // acts.
+    void touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
+    void touchesEnded(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
+    void touchesCancelled(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
 
     // ---- The controls
     void close(ui::Control& sender) { close(); }
@@ -200,12 +214,17 @@ public:
     std::shared_ptr<ui::View> playheadBar() const { return playheadBar_.lock(); }
     std::shared_ptr<ui::Label> debug() const { return debug_.lock(); }
     std::shared_ptr<ui::View> airplayPosition() const { return airplayPosition_.lock(); }
+    std::shared_ptr<ui::Button> playDirectButton() const { return playDirectButton_.lock(); }
+    // The veil over the picture behind the list page's compact band.
+    std::shared_ptr<ui::View> bandShade() const { return bandShade_.lock(); }
 
 private:
     std::weak_ptr<FullscreenPlayerChannelViewController> weakSelf();
     void viewDidLoadOrUpdate();
     void commonInit();
     void adjustSkipButtons();
+    void layOutForScreen();
+    void showCentreButtonsReleased();
     void adjustToScreenHeight();
     void hideUnusedIcons();
     void startEntrance();
@@ -236,6 +255,8 @@ private:
     std::weak_ptr<ui::View> playheadBar_;
     std::weak_ptr<ui::Label> debug_;
     std::weak_ptr<ui::View> airplayPosition_;
+    std::weak_ptr<ui::Button> playDirectButton_;
+    std::weak_ptr<ui::View> bandShade_;
     std::shared_ptr<ui::View> airplayButton_;
     std::shared_ptr<cast::CastButton> castButton_;
     bool animateInDone_ = false;

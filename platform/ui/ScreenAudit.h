@@ -16,9 +16,10 @@ class View;
 //                title of a control (the whole face of any other control)
 //   glyphs       text with characters no face can draw (drawn as boxes)
 //   clipped      text beyond its label's bounds, or cut by a clipping view
-//                (other than a scroll view, whose content moves) or by the
-//                screen's edge (unless its whole screen is slid aside, as
-//                under an open side menu)
+//                (other than a scroll view, whose content moves: only what
+//                it shows can be cut further out) or by the screen's edge
+//                (unless its whole screen is slid aside, as under an open
+//                side menu)
 //   truncated    a label leaves text out, and was not set to shorten on
 //                purpose (Label::setTruncatesOnPurpose, "truncatesOnPurpose")
 //   proportions  an image stretched out of its proportions by more than 2 %

@@ -11,3 +11,4 @@ s/Slett alt nedlastet innhold/Slet alt downloadet indhold/g
 s/Programvare fra andre/Software fra andre/g
 s/Tjeneradresse/Serveradresse/g
 s/Radiospiller/Radioafspiller/g
+s/Skjønner/Forstået/g

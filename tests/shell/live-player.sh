@@ -22,4 +22,17 @@ echo "$out" | grep -q "Playing http://127.0.0.1:$port/$stream" || { echo "FAILED
 # player's backdrop dark down to its foot, where the bar was.
 echo "$out" | grep -q "^Wrote $png (1170x2532 pixels)" || { echo "FAILED: no picture written"; exit 1; }
 "$probe" "$png" 1170x2532 585,2000=000000 || { echo "FAILED: the picture is not the live player's"; exit 1; }
-echo "$channel opened the full-screen live player over the bar, kept as a picture."
+# The list button opens the list page below the player's band: the pages
+# stand at the second page, and close, clock, play/pause, the list button
+# and the route button are in sight, none of them covered by the list.
+list=$(screen "wait 2" 1)
+echo "$list" | grep -q 'ScrollView 0,250 390x594 offset 0,594 .*id "pages"' || { echo "FAILED: the list button did not open the list page below the band"; exit 1; }
+for control in 'id "close"' 'id "clock"' 'id "playPause"' 'k spillelisten" id "playList"' 'id "route"'; do
+    line=$(echo "$list" | grep -- "$control")
+    [ -n "$line" ] || { echo "FAILED: no $control on the list page"; exit 1; }
+    case "$line" in *covered*|*clipped*|*off-screen*) echo "FAILED: on the list page $line"; exit 1 ;; esac
+done
+# The same button closes it: back on the player page.
+check "wait 2" 2 'ScrollView 0,250 390x594 offset 0,0 .*id "pages"'
+check "wait 2" 2 'label "Vis spillelisten" id "playList"'
+echo "$channel opened the full-screen live player over the bar, kept as a picture; its list button opened and closed the list page."

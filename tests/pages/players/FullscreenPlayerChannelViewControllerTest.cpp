@@ -26,6 +26,8 @@
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/TouchDriver.h"
+#include "ui/ViewTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +100,20 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, OpensWithItsControlsAndEntranc
     EXPECT_EQ(player->logo()->alpha(), 1);
     EXPECT_TRUE(player->logo()->image());
     EXPECT_FALSE(player->subtitle()->isHidden()) << "shown at 1.5 s";
-    // 667 points tall: the title and time span 80 lower, the clock 150, the subtitle 115.
-    EXPECT_EQ(player->titleLabel()->frame().minY(), 190 + 80);
-    EXPECT_EQ(player->datetime()->frame().minY(), 222 + 80);
-    EXPECT_EQ(player->subtitle()->frame().minY(), 250 + 115);
+    // 667 points tall: the title and time span 80 lower, the clock 150, the
+    // subtitle 115 (than the interface file's tops).
+    EXPECT_EQ(player->titleLabel()->frame().minY(), 162 + 80);
+    EXPECT_EQ(player->datetime()->frame().minY(), 198 + 80);
+    EXPECT_EQ(player->subtitle()->frame().minY(), 220 + 115);
+    EXPECT_EQ(player->timeAtPlayhead()->frame().minY(), 254 + 150);
+    // The picture in its proportions across the screen, its reflection
+    // right under it with the fade over it.
+    EXPECT_EQ(player->imageView()->frame(), gfx::Rect(0, 0, 375, 211));
+    EXPECT_EQ(player->reflectedImageView()->frame(), gfx::Rect(0, 211, 375, 211));
+    EXPECT_EQ(player->gradientView()->frame(), player->reflectedImageView()->frame());
+    // The help text shows until the list page has been opened once.
+    EXPECT_FALSE(player->helptext()->isHidden());
+    EXPECT_EQ(player->helptext()->text(), "Se hva som er spilt");
     // 375 wide: the skip buttons 50 points either side of the centre.
     EXPECT_EQ(player->forward15Seconds()->center().x, 187.5 + 50);
     EXPECT_EQ(player->back15Seconds()->center().x, 187.5 - 50);
@@ -355,12 +367,13 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, TheDetailsPageMovesThePlayerPa
 }
 
 TEST_F(FullscreenPlayerChannelViewControllerTest, TheListPageTogglesWithItsEventsAndKeepsRefreshingAfterARebuild) {
+    const double listButtonTop = player->openPlayListButton()->frame().minY();
     player->openPlayList();
     advance(1);
     EXPECT_EQ(player->pagingScrollView()->contentOffset().y, player->pagingScrollView()->frame().height());
     EXPECT_EQ(eventCount("Live-player/Playlist-open/yox1"), 1u);
     EXPECT_EQ(player->playPauseButton()->accessibilityLabel(), "Spill");
-    EXPECT_FALSE(base::UserDefaults::standard()->objectForKey("HELPTEXT_FULLSCREEN_HIDDEN").isNull());
+    EXPECT_FALSE(base::UserDefaults::standard()->objectForKey("HELPTEXT_FULLSCREEN_HIDDEN").isAbsent());
     // The guide shows the list with its loader.
     EXPECT_EQ(player->programDetails(), player->indexPointsVC()->tableView());
     // The shared step rebuilds the page a second later: the new list updates too.
@@ -378,7 +391,83 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, TheListPageTogglesWithItsEvent
     // The next player opened hides the help text and lowers the button.
     auto next = FullscreenPlayerChannelViewController::initWithChannel(yox1(true));
     EXPECT_TRUE(next->helptext()->isHidden());
-    EXPECT_EQ(next->openPlayListButton()->frame().minY(), 617 + 7);
+    EXPECT_EQ(next->openPlayListButton()->frame().minY(), listButtonTop + 7);
+}
+
+// The list page lies below the player's compact band: close, clock,
+// play/pause, the list button and the route button stay in sight and in
+// reach over it, and the list button closes it again.
+TEST_F(FullscreenPlayerChannelViewControllerTest, TheListPageLeavesTheCompactBandInReach) {
+    ASSERT_TRUE(test::tap("Vis spillelisten"));
+    advance(1);
+    auto paging = player->pagingScrollView();
+    ASSERT_EQ(paging->contentOffset().y, paging->frame().height());
+    const auto& details = player->programDetails();
+    EXPECT_EQ(details->convertRect(details->bounds(), nullptr), gfx::Rect(0, 250, 375, 417))
+        << "under a band as tall as the picture is there";
+    auto& window = *player->view()->window();
+    const std::vector<std::pair<const char*, std::shared_ptr<ui::View>>> band = {
+        {"close", player->closeButton()},          {"clock", player->timeAtPlayhead()},
+        {"play/pause", player->playPauseButton()}, {"list", player->openPlayListButton()},
+        {"route", player->airplayButton()}};
+    for (const auto& [name, view] : band) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(view);
+        const auto sight = ui::ViewTree::sightOf(window, *view);
+        EXPECT_TRUE(sight.seen()) << sight.hiddenBy;
+        EXPECT_EQ(sight.partly, "") << "nothing lies over it";
+        EXPECT_LE(view->frame().maxY(), 250);
+    }
+    // The two centre buttons stand apart on the band.
+    EXPECT_FALSE(player->playPauseButton()->frame().intersects(player->openPlayListButton()->frame()));
+
+    ASSERT_TRUE(test::tap("Lukk spillelisten"));
+    advance(1);
+    EXPECT_EQ(paging->contentOffset().y, 0);
+    EXPECT_EQ(eventCount("Live-player/Playlist-closed/yox1"), 1u);
+    EXPECT_EQ(player->openPlayListButton()->accessibilityLabel(), "Vis spillelisten");
+}
+
+// A finger on one of the two centre buttons scales the list button or
+// highlights play/pause; lifted there, the button acts and lets go of it,
+// and a finger that slides off before it lifts does nothing.
+TEST_F(FullscreenPlayerChannelViewControllerTest, TheCentreButtonsShowAFingerAndActWhereItLifts) {
+    auto& window = *player->view()->window();
+    auto list = player->openPlayListButton();
+    auto play = player->playPauseButton();
+    const auto centreOf = [](const std::shared_ptr<ui::Button>& b) { return b->convertPoint(b->bounds().center(), nullptr); };
+
+    auto touch = ui::TouchDriver::down(window, centreOf(list));
+    EXPECT_TRUE(list->isHighlighted());
+    EXPECT_NEAR(list->transform().a, 1.1, 1e-9);
+    EXPECT_NEAR(list->transform().d, 1.1, 1e-9);
+    EXPECT_FALSE(play->isHighlighted());
+    const gfx::Point aside{centreOf(list).x + 60, centreOf(list).y};
+    ui::TouchDriver::move(touch, aside, 0.1);
+    ui::TouchDriver::up(touch, 0.2);
+    EXPECT_FALSE(list->isHighlighted());
+    EXPECT_TRUE(list->transform().isIdentity());
+    advance(1);
+    EXPECT_EQ(player->pagingScrollView()->contentOffset().y, 0) << "lifted off the button: nothing";
+
+    touch = ui::TouchDriver::down(window, centreOf(list));
+    ui::TouchDriver::up(touch, 0.1);
+    EXPECT_TRUE(list->transform().isIdentity());
+    advance(1);
+    EXPECT_EQ(player->pagingScrollView()->contentOffset().y, player->pagingScrollView()->frame().height());
+    EXPECT_EQ(eventCount("Live-player/Playlist-open/yox1"), 1u);
+
+    touch = ui::TouchDriver::down(window, centreOf(play));
+    EXPECT_TRUE(play->isHighlighted());
+    EXPECT_EQ(play->imageView()->alpha(), 0.5) << "the press shows on its image";
+    EXPECT_FALSE(list->isHighlighted());
+    ASSERT_FALSE(facade->isPlaying());
+    ui::TouchDriver::up(touch, 0.1);
+    EXPECT_FALSE(play->isHighlighted());
+    EXPECT_EQ(play->imageView()->alpha(), 1);
+    EXPECT_TRUE(container->playerController()->startPlayer()) << "a stopped player is asked to play";
+    EXPECT_EQ(player->pagingScrollView()->contentOffset().y, player->pagingScrollView()->frame().height())
+        << "play/pause leaves the list open";
 }
 
 TEST_F(FullscreenPlayerChannelViewControllerTest, AChannelWithoutAGuideSaysSoOnItsDetailsPage) {

@@ -234,6 +234,22 @@ TEST_F(ScreenAuditTest, WhatAPersonCannotSeeOrReachIsLeftAlone) {
     EXPECT_EQ(ScreenAudit::report(audit()), "");
 }
 
+// A list that runs to the foot of a screen that clips shows its last row in
+// part: the row's text is cut where the list ends, which is its content
+// moving, not the screen cutting it. Out of a list the same text is cut.
+TEST_F(ScreenAuditTest, AListToTheScreensFootShowsItsLastRowInPart) {
+    auto screen = ViewController::make<ViewController>();
+    screen->view()->setFrame(Rect(0, 0, 375, 667));
+    screen->view()->setClipsToBounds(true);
+    window->addSubview(screen->view());
+    auto list = add<ScrollView>(*screen->view(), Rect(0, 400, 375, 267));
+    list->setContentSize({375, 1000});
+    label(*list, Rect(20, 255, 200, 24), "Halvt ute");
+    EXPECT_EQ(ScreenAudit::report(audit()), "");
+    label(*screen->view(), Rect(240, 655, 120, 24), "Halvt ute");
+    EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
+}
+
 // A screen slid aside (under an open side menu) shows part of itself on
 // purpose; one in its place that reaches past the edge cuts its text.
 TEST_F(ScreenAuditTest, TheScreensEdgeCutsOnlyAScreenInItsPlace) {
