@@ -24,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
@@ -573,6 +574,67 @@ TEST_F(FullscreenPlayerChannelViewControllerTest, ThePlayPauseObserverIsRegister
     advance(3);
     EXPECT_EQ(center->observerCount(RadioPlayerController::kPlayPauseNotification), withPlayer - 1);
 }
+
+}  // namespace
+}  // namespace radio
+
+namespace radio {
+namespace {
+
+struct Phone {
+    double width, height;
+    double titleMove, skipDistance;
+};
+void PrintTo(const Phone& phone, std::ostream* out) { *out << phone.width << " x " << phone.height; }
+
+// The player's layout on the narrowest and the tallest phones: the moves by
+// height and the skips' distance stay, and the row of controls under the
+// scrub bar keeps its buttons apart and on the screen.
+class LivePlayerOnPhonesTest : public FullscreenPlayerChannelViewControllerTest,
+                               public ::testing::WithParamInterface<Phone> {
+protected:
+    void beforeRootLoads() override {
+        ui::Screen::main()->setBounds(gfx::Rect(0, 0, GetParam().width, GetParam().height));
+    }
+};
+
+TEST_P(LivePlayerOnPhonesTest, TheRowOfControlsKeepsItsButtonsApartUnderTheScrubBar) {
+    const Phone phone = GetParam();
+    EXPECT_EQ(player->view()->frame(), gfx::Rect(0, 0, phone.width, phone.height));
+    EXPECT_EQ(player->imageView()->frame(), gfx::Rect(0, 0, phone.width, std::round(phone.width * 9 / 16)));
+    EXPECT_EQ(player->titleLabel()->frame().minY(), 162 + phone.titleMove);
+    EXPECT_EQ(player->back15Seconds()->center().x, phone.width / 2 - phone.skipDistance);
+    EXPECT_EQ(player->forward15Seconds()->center().x, phone.width / 2 + phone.skipDistance);
+
+    const std::vector<std::shared_ptr<ui::Button>> row = {player->liveBufferButton(), player->back15Seconds(),
+                                                          player->playPauseButton(), player->forward15Seconds(),
+                                                          player->playDirectButton()};
+    const double scrubBottom = player->scrubScrollView()->frame().maxY();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        const gfx::Rect frame = row[i]->frame();
+        // Play/pause reaches a little further up and down than its image,
+        // which is what stands in the row.
+        const auto& image = row[i]->imageView();
+        const gfx::Rect face = row[i]->currentImage() ? image->convertRect(image->bounds(), player->view().get()) : frame;
+        EXPECT_EQ(frame.midY(), row[0]->frame().midY()) << "one row";
+        EXPECT_GE(frame.minX(), 0);
+        EXPECT_LE(frame.maxX(), phone.width);
+        EXPECT_GE(face.minY(), scrubBottom);
+        EXPECT_LE(face.maxY(), player->helptext()->frame().minY());
+        EXPECT_GE(frame.height(), 44);
+        if (i > 0) {
+            EXPECT_LE(row[i - 1]->frame().maxX(), frame.minX()) << "apart, left to right";
+        }
+    }
+    EXPECT_GE(player->playPauseButton()->frame().width(), 44);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, LivePlayerOnPhonesTest,
+                         ::testing::Values(Phone{320, 568, 40, 40}, Phone{390, 844, 120, 50}),
+                         [](const ::testing::TestParamInfo<Phone>& info) {
+                             return std::to_string(int(info.param.width)) + "x" + std::to_string(int(info.param.height));
+                         });
 
 }  // namespace
 }  // namespace radio
