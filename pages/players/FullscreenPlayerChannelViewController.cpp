@@ -342,19 +342,26 @@ void FullscreenPlayerChannelViewController::startEntrance() {
     });
 }
 
-void FullscreenPlayerChannelViewController::adjustToScreenHeight() {
-    const int h = static_cast<int>(screenHeight());
+namespace {
+
+// How far the title and time span, and the clock, move down on a screen of
+// that height.
+struct HeightMoves {
     double title = 0, clock = 0;
-    if (h > 700) {
-        title = 120;
-        clock = 220;
-    } else if (h > 600) {
-        title = 80;
-        clock = 150;
-    } else if (h > 500) {
-        title = 40;
-        clock = 80;
-    }
+};
+
+HeightMoves movesForHeight(double height) {
+    const int h = static_cast<int>(height);
+    if (h > 700) return {120, 220};
+    if (h > 600) return {80, 150};
+    if (h > 500) return {40, 80};
+    return {};
+}
+
+}  // namespace
+
+void FullscreenPlayerChannelViewController::adjustToScreenHeight() {
+    const auto [title, clock] = movesForHeight(screenHeight());
     moveDown(titleLabel(), title);
     moveDown(datetime(), title);
     moveDown(timeAtPlayhead(), clock);
@@ -381,8 +388,11 @@ void FullscreenPlayerChannelViewController::layOutForScreen() {
     root->setFrame(ui::Screen::main()->bounds());
     const double w = screenWidth();
     // The picture in its own proportions (the service's are 16:9), its
-    // reflection right under it and the fade over the reflection.
-    const double pictureHeight = std::round(w * 9 / 16);
+    // reflection right under it and the fade over the reflection. On a wide
+    // screen it ends above the title, which stands on the faded reflection.
+    const auto title = titleLabel();
+    const double titleTop = (title ? title->frame().minY() : 0) + movesForHeight(screenHeight()).title;
+    const double pictureHeight = std::max(0.0, std::min(std::round(w * 9 / 16), titleTop - 20));
     if (auto v = imageView()) v->setFrame(gfx::Rect(0, 0, w, pictureHeight));
     for (const std::shared_ptr<ui::View>& v :
          {std::shared_ptr<ui::View>(reflectedImageView()), std::shared_ptr<ui::View>(gradientView())})
