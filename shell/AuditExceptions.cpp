@@ -13,14 +13,14 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         // centre on phones 320 points wide, and play/pause between them
         // keeps its 44 points: there the skips are 36 points wide, touching
         // it (44 from 375 points up).
-        {"hit-region", "Button", "back15",
+        {"hit-region", "Button", "liveBack15",
          "on 320-point phones the skip buttons' centres stand 40 points from play/pause's"},
-        {"hit-region", "Button", "forward15",
+        {"hit-region", "Button", "liveForward15",
          "on 320-point phones the skip buttons' centres stand 40 points from play/pause's"},
         // The live buffer explanation lays the programme's picture, blurred
         // and desaturated, over the whole screen: the blur takes away far
         // more than the enlargement does.
-        {"resolution", "ImageView", "backdrop",
+        {"resolution", "ImageView", "bufferInfoBackdrop",
          "the live buffer explanation's backdrop is the programme picture blurred over the whole screen"},
     };
     return exceptions;
