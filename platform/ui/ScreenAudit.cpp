@@ -273,12 +273,18 @@ private:
         }
         // The screen's edge cuts only a screen that stands where it belongs:
         // one slid aside (under an open side menu) shows part of itself on
-        // purpose.
-        for (View* a = &label; a && a != &root_; a = a->superview())
+        // purpose, and so does a bar as wide as the screen that slides with
+        // it.
+        const Rect screen = root_.bounds();
+        for (View* a = &label; a && a != &root_; a = a->superview()) {
+            const Rect frame = a->convertRect(a->bounds(), &root_);
+            const bool slidAside = std::fabs(frame.minX() - screen.minX()) > 1;
             if (a->owningController()) {
-                if (overreach(a->convertRect(a->bounds(), &root_), root_.bounds()) > 1) return std::nullopt;
+                if (overreach(frame, screen) > 1) return std::nullopt;
                 break;
             }
+            if (slidAside && frame.width() >= screen.width() - 1) return std::nullopt;
+        }
         const double by = overreach(text, root_.bounds());
         if (by > 1) return std::make_pair(std::string("the screen's edge"), by);
         return std::nullopt;

@@ -19,7 +19,8 @@ class View;
 //                (other than a scroll view, whose content moves: only what
 //                it shows can be cut further out) or by the screen's edge
 //                (unless its whole screen is slid aside, as under an open
-//                side menu)
+//                side menu, or a bar as wide as the screen slides aside
+//                with it)
 //   truncated    a label leaves text out, and was not set to shorten on
 //                purpose (Label::setTruncatesOnPurpose, "truncatesOnPurpose")
 //   proportions  an image stretched out of its proportions by more than 2 %

@@ -261,6 +261,18 @@ TEST_F(ScreenAuditTest, TheScreensEdgeCutsOnlyAScreenInItsPlace) {
     screen->view()->setFrame(Rect(280, 0, 375, 667));
     label(*screen->view(), Rect(20, 100, 200, 24), "Nyheter fra distriktet");
     EXPECT_EQ(ScreenAudit::report(audit()), "");
+
+    // A bar as wide as the screen, outside the screen's view, slides with it;
+    // a narrower view standing past the edge, or the bar in its place with
+    // text beyond the edge, cuts its text.
+    auto bar = add(*window, Rect(280, 607, 375, 60));
+    label(*bar, Rect(10, 6, 200, 24), "Sene toner");
+    EXPECT_EQ(ScreenAudit::report(audit()), "");
+    bar->setFrame(Rect(280, 607, 200, 60));
+    EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
+    bar->setFrame(Rect(0, 607, 375, 60));
+    label(*bar, Rect(300, 30, 300, 24), "Fra folkemusikk til elektronika");
+    EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
 }
 
 // Under a dimmed overlay that takes the touches, what lies behind is out of
