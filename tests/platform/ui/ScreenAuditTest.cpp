@@ -275,6 +275,18 @@ TEST_F(ScreenAuditTest, TheScreensEdgeCutsOnlyAScreenInItsPlace) {
     EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
 }
 
+// A text that runs on below a scroll view is read by scrolling: the screen's
+// edge cuts it only where the scroll view itself reaches past the edge.
+TEST_F(ScreenAuditTest, TheScreensEdgeCutsTextInAScrollViewOnlyThroughItsWindow) {
+    auto page = add<ScrollView>(*window, Rect(0, 64, 375, 543));
+    page->setContentSize({375, 1200});
+    auto licence = label(*page, Rect(20, 500, 335, 400), "Lisens\n\n\n\n\n\n\n\n\n\n\n\n\n\nSlutt");
+    licence->setNumberOfLines(0);
+    EXPECT_EQ(ScreenAudit::report(audit()), "");
+    page->setFrame(Rect(0, 64, 375, 700));
+    EXPECT_EQ(checks(), std::vector<std::string>{"clipped"});
+}
+
 // Under a dimmed overlay that takes the touches, what lies behind is out of
 // reach: neither its small buttons nor its dimmed texts are findings, and
 // the overlay's own button does not overlap them.
