@@ -205,9 +205,11 @@ void NavigationController::change(std::vector<std::shared_ptr<ViewController>> n
             }
             if (view_) from->view()->removeFromSuperview();
         }
+        // A screen has its place and size before it hears that it appears.
         if (view_ && to) {
             to->view()->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
             if (to->view()->superview() != view_.get()) view_->insertSubviewBelow(to->view(), bar_.get());
+            layoutContent();
             if (appearState() == AppearState::Appearing && from != to) to->beginAppearanceTransition(true, animated);
         }
         settle();
@@ -231,7 +233,7 @@ void NavigationController::change(std::vector<std::shared_ptr<ViewController>> n
         from->beginAppearanceTransition(false, animated);
     }
     to->movingToParent_ = contains(t->added, to.get());
-    to->beginAppearanceTransition(true, animated);
+    // A screen has its place and size before it hears that it appears.
     to->view()->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     if (to->view()->superview() != view_.get()) {
         if (from && from->isViewLoaded() && from->view()->superview() == view_.get() && !contains(t->added, to.get()))
@@ -240,6 +242,7 @@ void NavigationController::change(std::vector<std::shared_ptr<ViewController>> n
             view_->insertSubviewBelow(to->view(), bar_.get());
     }
     layoutContent();
+    to->beginAppearanceTransition(true, animated);
     if (interactive) return;
     std::weak_ptr<Transition> weak = t;
     t->task = base::RunLoop::main().after(animated ? kTransitionDuration : 0, [this, weak, self = std::weak_ptr<ViewController>(self)] {

@@ -30,7 +30,11 @@ public:
         if (log) log->push_back(name + " " + what);
     }
     void viewDidLoad() override { note("load"); }
-    void viewWillAppear(bool) override { note("willAppear"); }
+    std::optional<gfx::Rect> frameWhenAppearing;
+    void viewWillAppear(bool) override {
+        frameWhenAppearing = view()->frame();
+        note("willAppear");
+    }
     void viewDidAppear(bool) override { note("didAppear"); }
     void viewWillDisappear(bool) override { note("willDisappear"); }
     void viewDidDisappear(bool) override { note("didDisappear"); }
@@ -126,6 +130,28 @@ TEST_F(ViewControllerTest, PushAndPopInThePlatformsOrder) {
                         "C willDisappear", "A willAppear"}));
     advance(1);
     EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{a}));
+}
+
+// A screen that is about to appear already stands where it will show, so
+// that it can lay itself out for its size.
+TEST_F(ViewControllerTest, AScreenHasItsFrameWhenItHearsThatItAppears) {
+    auto a = screen("A");
+    auto nav = NavigationController::withRootViewController(a);
+    show(nav);
+    const gfx::Rect content = a->view()->frame();
+    ASSERT_NE(content, gfx::Rect(0, 0, 320, 568));
+    for (bool animated : {false, true}) {
+        auto b = screen("B");
+        b->view()->setFrame(gfx::Rect(0, 0, 320, 568));  // its interface file's size
+        nav->setViewControllers({b}, animated);
+        EXPECT_EQ(b->frameWhenAppearing, content) << (animated ? "animated" : "at once");
+        advance(1);
+        auto c = screen("C");
+        c->view()->setFrame(gfx::Rect(0, 0, 320, 568));
+        nav->pushViewController(c, animated);
+        EXPECT_EQ(c->frameWhenAppearing, content) << (animated ? "pushed, animated" : "pushed at once");
+        advance(1);
+    }
 }
 
 TEST_F(ViewControllerTest, TheInteractivePopFollowsTheFingerFromTheLeftEdge) {
