@@ -506,6 +506,9 @@ void PlayerContainer::layoutSubviews() {
         gfx::Rect frame = logo->frame();
         frame.origin.x = hasWideChannelImage() ? 18.0 : 35.0;
         frame.origin.y = hasVeryWideChannelImage() ? 15.0 : 25.0;
+        // A logo is drawn at its own size, in its proportions, whatever
+        // its width.
+        if (logo->image() && logo->image()->size().width >= 1 && logo->image()->size().height >= 1) frame.size = logo->image()->size();
         logo->setFrame(frame);
         if (RuntimeSettings::needsSimpleChannelLogo(channelId)) {
             logo->setFrame(gfx::Rect(24.0, 25.0, 45.0, 30.0));
@@ -528,6 +531,38 @@ void PlayerContainer::layoutSubviews() {
         }
     }
     setSizeAndPositionOnLabels();
+    updateAccessibilityElements();
+}
+
+std::optional<std::string> PlayerContainer::playPauseAccessibilityLabel(bool playing) const {
+    if (playing) return std::string(kPauseAccessibilityLabel);
+    if (!isPlayingChannel() && !isPlayingProgram()) return std::nullopt;
+    // The programme as the bar shows it: on its first line, or alone beside
+    // the logo.
+    std::string programme = textOf(title());
+    if (programme.empty()) programme = textOf(channelTitle());
+    return format(localized(kPlayButtonAccessibilityKey), {programme});
+}
+
+void PlayerContainer::updateAccessibilityElements() {
+    // The bar's texts, read by VoiceOver as one element; an empty bar has
+    // nothing to read.
+    if (auto element = leftAccessibilityButton()) {
+        std::string spoken;
+        const std::shared_ptr<ui::Label> texts[] = {title(), subTitle(), channelTitle(), titleWideChannelImage()};
+        for (const auto& label : texts)
+            if (hasText(label) && !label->isHidden()) spoken += (spoken.empty() ? "" : ", ") + label->text();
+        element->setAccessibilityLabel(spoken.empty() ? std::nullopt : std::optional<std::string>(spoken));
+        element->setAccessibilityElementsHidden(spoken.empty());
+    }
+    // With nothing loaded there is nothing to play or pause.
+    const bool loaded = isPlayingChannel() || isPlayingProgram();
+    if (auto icon = playPauseIcon()) icon->setHidden(!loaded);
+    if (auto button = playPauseButton()) {
+        button->setEnabled(loaded);
+        if (loaded && !button->accessibilityLabel())
+            button->setAccessibilityLabel(playPauseAccessibilityLabel(playerInterface_ && playerInterface_->isPlaying()));
+    }
 }
 
 gfx::Size PlayerContainer::sizeForTitle() const {
@@ -591,14 +626,7 @@ void PlayerContainer::playPauseUpdated(const base::Notification*) {
         const double scale = playing ? 1.05 : 1.0;
         ui::View::animate(0.2, [icon, scale] { icon->setTransform(gfx::AffineTransform::makeScale(scale, scale)); });
     }
-    if (auto button = playPauseButton()) {
-        if (playing)
-            button->setAccessibilityLabel(std::string(kPauseAccessibilityLabel));
-        else if (isPlayingChannel() || isPlayingProgram())
-            button->setAccessibilityLabel(format(localized(kPlayButtonAccessibilityKey), {textOf(title())}));
-        else
-            button->setAccessibilityLabel(std::nullopt);
-    }
+    if (auto button = playPauseButton()) button->setAccessibilityLabel(playPauseAccessibilityLabel(playing));
     updateSystemNowPlaying();
     layoutSubviews();
 }

@@ -371,6 +371,8 @@ public:
     std::shared_ptr<ui::Button> playPauseButton() const { return playPauseButton_.lock(); }
     std::shared_ptr<AccessibilityButton> radioplayerLabel() const { return radioplayerLabel_.lock(); }
     std::shared_ptr<AccessibilityButton> leftAccessibilityButton() const { return leftAccessibilityButton_.lock(); }
+    // The bar's right-hand VoiceOver element, which its texts hand the
+    // focus on to: the play/pause button itself.
     std::shared_ptr<ui::Button> rightAccessibiltyButton() const { return rightAccessibiltyButton_.lock(); }
 
     // The current item failed to play to its end, or stalled; cleared when
@@ -389,6 +391,12 @@ private:
     // The media-analytics session for the element, once the delay is over.
     void beginMediaAnalytics(const std::shared_ptr<MediaElementDO>& element);
     void setLabelTexts(const std::string& title, const std::string& subTitle);
+    // What VoiceOver says of the play/pause button: "Pause" while playing,
+    // else the play text of the programme shown; none with nothing loaded.
+    std::optional<std::string> playPauseAccessibilityLabel(bool playing) const;
+    // The bar's VoiceOver element reads its texts; the play/pause button
+    // and its icon are there only while something is loaded.
+    void updateAccessibilityElements();
     void showProgramIcon(bool show);
     void scheduleUpdateAfterDuration();
     std::string localized(const std::string& key) const;

@@ -3,6 +3,7 @@
 #include "playback/PlaybackFixture.h"
 
 #include "pages/players/FullscreenPlayerChannelViewController.h"
+#include "shell/AccessibilityButton.h"
 #include "playback/SystemPlayerManager.h"
 #include "playback/TNSStreamingLogger.h"
 #include "uikit/YoxLabel.h"
@@ -308,6 +309,50 @@ TEST_F(MiniPlayerBarTest, TheIconFollowsPlayAndPauseButNotWhileCasting) {
     base::NotificationCenter::defaultCenter()->post(RadioPlayerController::kPlayPauseNotification);
     advance(0.3);
     EXPECT_EQ(container->playPauseIcon()->image(), castIcon) << "the receiver set it";
+}
+
+// What VoiceOver and a finger find on the bar: the texts as one element,
+// and a play/pause button only while something is loaded, named after the
+// programme the bar shows, whichever line holds it.
+TEST_F(MiniPlayerBarTest, TheBarsElementsNameWhatIsLoaded) {
+    container->setFrame(gfx::Rect(0, 0, 375, 60));
+    const auto texts = container->leftAccessibilityButton();
+    const auto button = container->playPauseButton();
+    EXPECT_EQ(container->rightAccessibiltyButton(), button) << "the texts hand the focus on to the button";
+
+    container->layoutSubviews();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(container->playPauseIcon()->isHidden());
+    EXPECT_TRUE(texts->accessibilityElementsHidden()) << "an empty bar has nothing to read";
+
+    // Loaded without a play/pause change yet, as on the very first start.
+    loadChannel();
+    logoOfWidth(45);
+    container->playerContainerPlayQueueUpdated(playQueue({{"programTitle", "Dagsnytt"}}));
+    ASSERT_EQ(container->channelTitle()->text(), "Dagsnytt");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(container->playPauseIcon()->isHidden());
+    EXPECT_EQ(container->playPauseIcon()->image(), gfx::Image::named("icon_playFilled_dark.png"));
+    EXPECT_EQ(button->accessibilityLabel(), "Spill Dagsnytt");
+    EXPECT_EQ(texts->accessibilityLabel(), "Dagsnytt");
+    EXPECT_FALSE(texts->accessibilityElementsHidden());
+
+    container->playerContainerPlayQueueUpdated(
+        playQueue({{"programTitle", "Dagsnytt"}, {"liveElement", element({{"type", "Programme"}, {"title", "Intervju"}})}}));
+    EXPECT_EQ(texts->accessibilityLabel(), "Dagsnytt, Intervju");
+    container->updatePlayProgress();
+    container->playPauseUpdated(nullptr);
+    EXPECT_EQ(button->accessibilityLabel(), "Spill Dagsnytt");
+}
+
+// A logo keeps its proportions: the logo view takes the picture's own size.
+TEST_F(MiniPlayerBarTest, ALogoIsDrawnAtItsOwnSize) {
+    loadChannel("yox_jazz", "Jazz");
+    container->setFrame(gfx::Rect(0, 0, 375, 60));
+    logoOfWidth(67);
+    container->layoutSubviews();
+    EXPECT_EQ(container->channelIcon()->frame(), gfx::Rect(18 + 6, 25, 67, 24));
+    EXPECT_EQ(container->channelTitle()->frame().minX(), 18 + 6 + 67 + 10);
 }
 
 // ---- The keep-alive tick and the timing values

@@ -16,9 +16,9 @@ bar='\[0\.0\.1\] PlayerContainer 0,784 390x60'
 # the pause button of a channel that plays.
 check "wait 2" 2 "$bar" "(FullscreenPlayerChannelViewController)"
 check "wait 2" 2 'image "icon_pauseFilled_dark'
-check "wait 2" 2 '\[0\.0\.1\.0\.4\] Button 330,0 60x60 label "Pause"'
+check "wait 2" 2 '\[0\.0\.1\.0\.3\] Button 330,0 60x60 label "Pause"'
 # The bar's button pauses, and plays again.
 check "wait 1" 1 'image "icon_playFilled_dark'
-check "wait 1" 1 "\[0\.0\.1\.0\.4\] Button 330,0 60x60 label \"$play "
+check "wait 1" 1 "\[0\.0\.1\.0\.3\] Button 330,0 60x60 label \"$play "
 check "wait 2" 3 'image "icon_pauseFilled_dark'
 echo "The bar showed $channel playing, paused it and played it again."
