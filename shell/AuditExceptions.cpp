@@ -1,5 +1,7 @@
 #include "shell/AuditExceptions.h"
 
+#include "shell/RootViewController.h"
+
 namespace radio {
 
 const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
@@ -22,6 +24,22 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         // more than the enlargement does.
         {"resolution", "ImageView", "bufferInfoBackdrop",
          "the live buffer explanation's backdrop is the programme picture blurred over the whole screen"},
+    // {check, class, accessibility identifier (empty: every view of the class), reason}; the
+    // switches' identifiers are those of the settings screen's interface files.
+    static const std::vector<ui::ScreenAudit::Exception> exceptions = {
+        {"hit-region", "Button", RootViewController::kMenuButtonIdentifier,
+         "the navigation bar's menu button is 40 x 40 points in its 50 x 38 bar container, a fixed layout"},
+        {"hit-region", "Button", RootViewController::kSearchButtonIdentifier,
+         "the navigation bar's search button is 40 x 40 points at (40, 0) of its 80 x 40 bar container, a fixed layout"},
+        {"hit-region", "CastButton", RootViewController::kCastButtonIdentifier,
+         "every cast button is the cast sender's 24 x 24 point button at (6, 6) of the bar or header that holds it, a "
+         "fixed layout"},
+        {"hit-region", "Switch", "largerFonts",
+         "a switch keeps the platform's own 51 x 31 point size whatever frame it is given; it stands alone at the end "
+         "of a row more than 44 points high"},
+        {"hit-region", "Switch", "cellularDownloads",
+         "a switch keeps the platform's own 51 x 31 point size whatever frame it is given; it stands alone at the end "
+         "of a row more than 44 points high"},
     };
     return exceptions;
 }

@@ -413,6 +413,7 @@ void RootViewController::redrawMenu() {
 std::shared_ptr<ui::BarButtonItem> RootViewController::getBurgerButton() {
     auto button = barButton("icon_menu_bar_", localized("rootcontroller.burgerbutton.accessibility"),
                             gfx::Rect(0, 0, 40, 40));
+    button->setAccessibilityIdentifier(kMenuButtonIdentifier);
     auto weak = weakSelf();
     button->addTarget(this, [weak](ui::Control&) {
         if (auto self = weak.lock()) self->toggleMenuOpen();
@@ -695,6 +696,7 @@ std::shared_ptr<ui::BarButtonItem> RootViewController::getSearchAndCastButtons()
     container->addSubview(getCastButtonBase());
     auto button = barButton("icon_search2_", localized("searchcontroller.searchbutton.placeholder"),
                             gfx::Rect(40, 0, 40, 40));
+    button->setAccessibilityIdentifier(kSearchButtonIdentifier);
     auto weak = weakSelf();
     button->addTarget(this, [weak](ui::Control&) {
         if (auto self = weak.lock()) self->search();
@@ -880,6 +882,7 @@ std::shared_ptr<cast::CastButton> RootViewController::getCastButtonBase() {
     auto button = ui::View::make<cast::CastButton>(gfx::Rect(6, 6, 24, 24));
     button->setTintColor(gfx::Color::black());
     button->setAccessibilityLabel("chromecast");
+    button->setAccessibilityIdentifier(kCastButtonIdentifier);
     return button;
 }
 

@@ -76,6 +76,12 @@ public:
     static constexpr double kTransitionFadeOut = 0.3;
     static constexpr double kSearchInstallDelay = 0.05;
 
+    // The accessibility identifiers of the bar buttons, which the screen
+    // audit's exceptions name.
+    static constexpr const char* kMenuButtonIdentifier = "menuButton";
+    static constexpr const char* kSearchButtonIdentifier = "searchButton";
+    static constexpr const char* kCastButtonIdentifier = "castButton";
+
     static constexpr const char* kShortcutItemSearch = "kShortcutItemSearch";
     static constexpr const char* kShortcutItemLatest = "kShortcutItemLatest";
     static constexpr const char* kLastPlayedChannelKey = "kLastPlayedChannelKey";
