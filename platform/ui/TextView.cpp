@@ -3,6 +3,7 @@
 #include "gfx/TextLayout.h"
 #include "ui/InterfaceValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -32,22 +33,47 @@ TextView::TextView() : font_(gfx::Font::systemFont(12)) {}
 
 void TextView::setText(const std::string& text) {
     attributed_ = gfx::AttributedString(text);
-    setNeedsLayout();
+    textChanged();
 }
 
 void TextView::setAttributedText(const gfx::AttributedString& text) {
     attributed_ = text;
-    setNeedsLayout();
+    textChanged();
 }
 
 void TextView::setFont(const gfx::Font& f) {
     font_ = f;
-    setNeedsLayout();
+    textChanged();
+}
+
+void TextView::setTextColor(const gfx::Color& c) {
+    textColor_ = c;
+    setNeedsDisplay();
 }
 
 void TextView::setTextContainerInset(gfx::EdgeInsets e) {
     inset_ = e;
+    textChanged();
+}
+
+void TextView::textChanged() {
     setNeedsLayout();
+    setNeedsDisplay();
+}
+
+gfx::TextLayout TextView::layoutForWidth(double width) const {
+    gfx::TextLayout layout(attributed_, font_, textColor_);
+    layout.setWidth(std::max(1.0, width - inset_.left - inset_.right - 2 * kLineFragmentPadding));
+    return layout;
+}
+
+void TextView::draw(gfx::ImageContext& context, const gfx::Rect&) {
+    if (attributed_.empty()) return;
+    // In the content's coordinates, so the text moves as the view scrolls.
+    const gfx::TextLayout layout = layoutForWidth(bounds().width());
+    const double x = inset_.left + kLineFragmentPadding;
+    layout.draw(context, {x, inset_.top, std::max(1.0, bounds().width() - x - inset_.right - kLineFragmentPadding),
+                          layout.size().height});
 }
 
 bool TextView::becomeFirstResponder() {
@@ -71,7 +97,7 @@ bool TextView::insertText(const std::string& text) {
     const std::size_t at = attributed_.length();
     if (should_change_text && !should_change_text(*this, at, 0, text)) return false;
     attributed_.append(text, attributed_.attributesAt(at));
-    setNeedsLayout();
+    textChanged();
     if (did_change) did_change(*this);
     return true;
 }
@@ -83,10 +109,7 @@ bool TextView::interactWithURL(const std::string& url) {
 
 gfx::Size TextView::sizeThatFits(gfx::Size size) const {
     const double width = size.width > 0 ? size.width : bounds().width();
-    const double textWidth = width - inset_.left - inset_.right - 2 * kLineFragmentPadding;
-    gfx::TextLayout layout(attributed_, font_, textColor_);
-    layout.setWidth(std::max(1.0, textWidth));
-    const gfx::Size s = layout.size();
+    const gfx::Size s = layoutForWidth(width).size();
     return {width, std::ceil(s.height + inset_.top + inset_.bottom - 1e-9)};
 }
 

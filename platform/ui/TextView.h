@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace gfx {
+class TextLayout;
+}
+
 namespace ui {
 
 // Scrolling, optionally editable text of many lines; links in it can be
@@ -22,7 +26,7 @@ public:
     gfx::Font font() const { return font_; }
     void setFont(const gfx::Font& f);
     gfx::Color textColor() const { return textColor_; }
-    void setTextColor(const gfx::Color& c) { textColor_ = c; }
+    void setTextColor(const gfx::Color& c);
     bool isEditable() const { return editable_; }
     void setEditable(bool e) { editable_ = e; }
     bool isSelectable() const { return selectable_; }
@@ -40,6 +44,8 @@ public:
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
+    // The text inside the container inset, moving with the content.
+    void draw(gfx::ImageContext& context, const gfx::Rect& rect) override;
 
     std::function<bool(TextView&)> should_begin_editing;
     std::function<void(TextView&)> did_begin_editing;
@@ -54,6 +60,8 @@ protected:
     std::uint64_t defaultAccessibilityTraits() const override { return AccessibilityTraits::StaticText; }
 
 private:
+    void textChanged();
+    gfx::TextLayout layoutForWidth(double width) const;
     gfx::AttributedString attributed_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::black();

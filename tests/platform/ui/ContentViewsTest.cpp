@@ -90,6 +90,22 @@ TEST_F(ContentViewsTest, TextViewsIndicatorsAndEffectViews) {
     text->setEditable(false);
     EXPECT_FALSE(text->becomeFirstResponder());
 
+    // The text is drawn inside its inset and moves as the view scrolls.
+    text->setText("Kort");
+    text->setFrame(gfx::Rect(0, 0, 200, 100));
+    auto inkTop = [&] {
+        const gfx::ImagePtr drawn = text->renderImage(1);
+        for (int y = 0; y < drawn->pixelHeight(); ++y)
+            for (int x = 0; x < drawn->pixelWidth(); ++x)
+                if (drawn->pixelAt(x, y).a > 128) return y;
+        return -1;
+    };
+    const int top = inkTop();
+    EXPECT_GE(top, int(text->textContainerInset().top)) << "dark text, below the inset";
+    text->setContentSize({200, 400});
+    text->setContentOffset({0, 4});
+    EXPECT_EQ(inkTop(), top - 4);
+
     auto spinner = ActivityIndicatorView::withStyle(ActivityIndicatorStyle::WhiteLarge);
     EXPECT_EQ(spinner->frame().size, (gfx::Size{37, 37}));
     EXPECT_TRUE(spinner->isHidden());
