@@ -12,6 +12,9 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace radio {
 
 UI_DEFINE_CONTROLLER_CLASS(SelectAPIVC, ui::ViewController,
@@ -36,6 +39,8 @@ UI_DEFINE_CONTROLLER_CLASS(SelectAPIVC, ui::ViewController,
 namespace {
 
 const gfx::Color kBorderColor(2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1.0);  // light grey
+// A finger's width, the least a button is wide.
+constexpr double kLeastButtonWidth = 44;
 
 void place(ui::View& view, double x, double y, std::optional<double> width = std::nullopt,
            std::optional<double> height = std::nullopt) {
@@ -74,6 +79,22 @@ void SelectAPIVC::viewDidLoad() {
     if (auto button = setChromecastReceiverButton()) button->setTitle(bundle->localizedString("selectapi.usechromecast"));
     for (const auto& button : {chooseCC(), chooseEP()})
         if (button) button->setTitle(bundle->localizedString("selectapi.choose"));
+
+    // Each field is named by the title above it; the storing buttons are as
+    // wide as their titles, which so line up with the titles at the left edge.
+    const std::pair<std::shared_ptr<ui::Label>, std::shared_ptr<ui::View>> named[] = {
+        {userAgentLabel(), userAgentField()},
+        {mainTitleLabel(), selectedAddressTextField()},
+        {selectChromecastLabel(), selectedChromecastTextField()},
+    };
+    for (const auto& [title, field] : named)
+        if (title && field) field->setAccessibilityLabel(title->text());
+    for (const auto& button : {setUserAgentButton(), useSelectedButton(), setChromecastReceiverButton()})
+        if (button) {
+            gfx::Rect frame = button->frame();
+            frame.size.width = std::max(kLeastButtonWidth, button->sizeThatFits(frame.size).width);
+            button->setFrame(frame);
+        }
 }
 
 void SelectAPIVC::viewWillAppear(bool animated) {

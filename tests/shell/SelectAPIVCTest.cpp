@@ -61,11 +61,11 @@ TEST_F(SelectAPIVCTest, TheBlocksAreLaidOutForTheScreen) {
     struct Case {
         const char* name;
         gfx::Size phone;
-        double textViewHeight;  // the interface file's 60, 10 more on tall screens
+        double textViewHeight;  // the interface file's 50, 10 more on tall screens
         double blockGap;        // 5 before each picker block, 10 more on tall screens
         double pickerHeight;
     };
-    test::forEachRow(std::vector<Case>{{"small", {320, 568}, 60, 5, 70}, {"tall", {375, 667}, 70, 15, 90}},
+    test::forEachRow(std::vector<Case>{{"small", {320, 568}, 50, 5, 70}, {"tall", {375, 667}, 60, 15, 90}},
                      [&](const Case& c) {
                          ui::Screen::main()->setBounds(gfx::Rect({0, 0}, c.phone));
                          auto screen = ui::ViewController::make<SelectAPIVC>();
@@ -94,6 +94,10 @@ TEST_F(SelectAPIVCTest, TheBlocksAreLaidOutForTheScreen) {
                              EXPECT_EQ(field->frame().origin, gfx::Point(20, title->frame().maxY() + 5));
                              EXPECT_EQ(field->frame().width(), w - 40);
                              EXPECT_EQ(use->frame().origin, gfx::Point(20, field->frame().maxY() + 5));
+                             EXPECT_EQ(field->accessibilityLabel(), title->text()) << "named by its title";
+                             EXPECT_GE(field->frame().height(), 44);
+                             EXPECT_GE(use->frame().height(), 44);
+                             EXPECT_GE(choose->frame().height(), 44);
                              EXPECT_EQ(picker->frame(), gfx::Rect(20, use->frame().maxY(), w - 100, c.pickerHeight));
                              EXPECT_EQ(choose->frame().maxX(), w - 20);
                              EXPECT_EQ(choose->frame().midY(), picker->frame().midY());
