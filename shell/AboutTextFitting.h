@@ -16,6 +16,9 @@ class ComponentView;
 // height.
 struct AboutTextFitting {
     static void fit(ComponentView& view, const std::shared_ptr<ui::Label>& label, const std::string& text);
+    // The height the label's text needs at the label's width, in the font
+    // it is shown in.
+    static double heightOf(const std::shared_ptr<ui::Label>& label);
 };
 
 }  // namespace radio

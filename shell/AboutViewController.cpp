@@ -3,6 +3,8 @@
 #include "core/RuntimeSettings.h"
 #include "shell/AboutHeaderView.h"
 #include "shell/AboutSectionView.h"
+#include "shell/AboutTextFitting.h"
+#include "playback/PlayerContainer.h"
 #include "shell/SelectAPIVC.h"
 #include "uikit/ComponentView.h"
 #include "uikit/EasyAdding.h"
@@ -15,6 +17,10 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace radio {
 
@@ -29,6 +35,8 @@ UI_DEFINE_CONTROLLER_CLASS(AboutViewController, ui::ViewController,
         .outlet("versionLabel", &AboutViewController::versionLabel_)
         .outlet("providerButton", &AboutViewController::providerButton_)
         .outlet("yoxButton", &AboutViewController::yoxButton_)
+        .outlet("feedbackButton", &AboutViewController::feedbackButton_)
+        .outlet("makerButton", &AboutViewController::makerButton_)
         .action("feedback:", &AboutViewController::feedback)
         .action("openMakerSite:", &AboutViewController::openMakerSite);
 )
@@ -57,6 +65,28 @@ void setCenterX(ui::View& view, double x) {
     gfx::Rect frame = view.frame();
     frame.origin.x = x - frame.width() / 2;
     view.setFrame(frame);
+}
+
+// Puts the view's top at y, keeping its height unless one is given, and
+// answers its bottom.
+double placeAt(ui::View& view, double y, std::optional<double> height = std::nullopt) {
+    gfx::Rect frame = view.frame();
+    frame.origin.y = y;
+    if (height) frame.size.height = *height;
+    view.setFrame(frame);
+    return frame.maxY();
+}
+
+// The button's logo drawn at the height given, in its proportions, in the
+// middle of the button.
+void drawLogoAtHeight(ui::Button& button, double height) {
+    const gfx::ImagePtr image = button.imageForState(ui::ControlState::Normal);
+    if (!image || image->size().height <= 0) return;
+    const gfx::Size natural = image->size();
+    const double width = natural.width * height / natural.height;
+    const double dy = (natural.height - height) / 2, dx = (natural.width - width) / 2;
+    button.setImageEdgeInsets({dy, dx, dy, dx});
+    if (const auto& view = button.imageView()) view->setContentMode(ui::ContentMode::ScaleAspectFit);
 }
 
 }  // namespace
@@ -121,6 +151,7 @@ void AboutViewController::viewWillAppear(bool animated) {
         if (auto logo = logoView()) {
             setWidth(*logo, kExtraLogoWidth);
             setCenterX(*logo, view()->frame().width() / 2);
+            placePairedLogos(*logo);
         }
 
     const std::string shortVersion = bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
@@ -132,7 +163,53 @@ void AboutViewController::viewWillAppear(bool animated) {
     setExtendedLayoutIncludesOpaqueBars(false);
     setAutomaticallyAdjustsScrollViewInsets(false);
 
+    // The page ends above the mini-player, so that its end can be read.
+    if (auto scroll = scrollview()) {
+        gfx::Rect frame = scroll->frame();
+        frame.size.height = std::max(0.0, view()->frame().height() - PlayerContainer::shared()->heightOfPlayer());
+        scroll->setFrame(frame);
+    }
+
     buildScrollView();
+}
+
+void AboutViewController::placePairedLogos(ui::View& logo) {
+    // The provider's logo and the first broadcaster's side by side, each in
+    // its half of the logo view and drawn at one height that fits both.
+    const auto provider = providerButton();
+    const auto yox = yoxButton();
+    if (!provider || !yox) return;
+    const double half = (logo.frame().width() - kPairedLogoGap) / 2;
+    const double height = logo.frame().height();
+    provider->setFrame(gfx::Rect(0, 0, half, height));
+    yox->setFrame(gfx::Rect(half + kPairedLogoGap, 0, half, height));
+    double logoHeight = height - 2 * kPairedLogoInset;
+    for (const auto& button : {provider, yox})
+        if (auto image = button->imageForState(ui::ControlState::Normal); image && image->size().width > 0)
+            logoHeight = std::min(logoHeight, (half - 2 * kPairedLogoInset) * image->size().height / image->size().width);
+    for (const auto& button : {provider, yox}) drawLogoAtHeight(*button, std::floor(logoHeight));
+}
+
+void AboutViewController::layOutHeader() {
+    // The header's parts one below the other, each text as high as it
+    // needs at the column's width and in the font it is shown in (larger
+    // fonts included).
+    if (!header_) return;
+    double y = kHeaderTop;
+    if (auto logo = logoView()) y = placeAt(*logo, y) + kLogoGap;
+    const auto text = [&y](const std::shared_ptr<ui::Label>& label, double gapAfter) {
+        if (!label) return;
+        y = placeAt(*label, y, AboutTextFitting::heightOf(label)) + gapAfter;
+    };
+    text(titleLabel(), kTitleGap);
+    text(descLabel(), kTextGap);
+    text(bodyText(), kBodyGap);
+    text(versionLabel(), kTextGap);
+    if (auto button = feedbackButton_.lock()) y = placeAt(*button, y) + kButtonGap;
+    if (auto button = makerButton_.lock()) y = placeAt(*button, y) + kButtonGap;
+    gfx::Rect frame = header_->frame();
+    frame.size.height = y;
+    header_->setFrame(frame);
 }
 
 void AboutViewController::buildScrollView() {
@@ -152,6 +229,7 @@ void AboutViewController::buildScrollView() {
     EasyAdding::empty(*scroll);
     if (header_) {
         setWidth(*header_, width);
+        layOutHeader();
         EasyAdding::pushView(*scroll, header_);
     }
     EasyAdding::pushMargin(*scroll, kHeaderMargin);

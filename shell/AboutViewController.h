@@ -35,6 +35,17 @@ public:
     static constexpr double kIntroductionMargin = 30;
     static constexpr double kPackageNameMargin = 5;
     static constexpr double kLicenceMargin = 80;
+    // The header's layout, top to bottom, in points.
+    static constexpr double kHeaderTop = 24;
+    static constexpr double kLogoGap = 20;
+    static constexpr double kTitleGap = 4;
+    static constexpr double kTextGap = 12;
+    static constexpr double kBodyGap = 8;
+    static constexpr double kButtonGap = 4;
+    // The two logos side by side: the gap between their halves, and the
+    // room each logo keeps inside its half.
+    static constexpr double kPairedLogoGap = 8;
+    static constexpr double kPairedLogoInset = 8;
 
     // Nothing: the page is built at every appearance.
     void refreshContent() override {}
@@ -68,6 +79,8 @@ public:
 
 private:
     void openDebugSettings();
+    void placePairedLogos(ui::View& logo);
+    void layOutHeader();
 
     std::weak_ptr<ui::ScrollView> scrollview_;
     std::shared_ptr<ui::View> header_;
@@ -78,6 +91,8 @@ private:
     std::weak_ptr<ui::Label> versionLabel_;
     std::weak_ptr<ui::Button> providerButton_;
     std::weak_ptr<ui::Button> yoxButton_;
+    std::weak_ptr<ui::Button> feedbackButton_;
+    std::weak_ptr<ui::Button> makerButton_;
     std::shared_ptr<ui::LongPressGestureRecognizer> versionPress_;
 };
 

@@ -34,6 +34,20 @@ TEST_F(AboutScreenEditionTest, TheEditionsLogosTitleAndFeedbackForm) {
     EXPECT_EQ(about->yoxButton()->isHidden(), yox);
     EXPECT_EQ(about->titleLabel()->text(), yox ? "Om Yox Radio-appen" : "Om Kalo Radio app");
     EXPECT_EQ(about->logoView()->frame().width(), yox ? 180 : 320) << "the interface file's width, or the wide one";
+    // Two logos stand side by side, each inside its own button, at one height
+    // and in their proportions.
+    if (!yox) {
+        const auto provider = about->providerButton(), extra = about->yoxButton();
+        EXPECT_LE(provider->frame().maxX(), extra->frame().minX());
+        for (const auto& button : {provider, extra}) {
+            const gfx::Rect drawn = button->imageView()->frame();
+            const gfx::Size natural = button->imageForState(ui::ControlState::Normal)->size();
+            EXPECT_GE(drawn.minX(), 0);
+            EXPECT_LE(drawn.maxX(), button->frame().width());
+            EXPECT_NEAR(drawn.width() / drawn.height(), natural.width / natural.height, 0.01);
+            EXPECT_EQ(drawn.height(), provider->imageView()->frame().height());
+        }
+    }
 
     // Both editions open the feedback form, filled in order.
     about->feedback(*about->providerButton());

@@ -4,6 +4,7 @@
 #include "shell/SelectAPIVC.h"
 
 #include "core/RuntimeSettings.h"
+#include "playback/PlayerContainer.h"
 #include "shell/SettingsViewController.h"
 #include "uikit/YoxAppearanceHelper.h"
 
@@ -134,6 +135,20 @@ TEST_F(AboutScreenTest, TextsVersionAndLayout) {
     EXPECT_FALSE(about->extendedLayoutIncludesOpaqueBars());
     EXPECT_FALSE(about->automaticallyAdjustsScrollViewInsets());
     EXPECT_EQ(about->logoView()->frame().midX(), about->scrollview()->frame().width() / 2);
+
+    // The header's parts stand one below the other, each text as high as it
+    // is in its larger font; the page ends above the mini-player.
+    double bottom = 0;
+    for (const auto& part : about->header()->subviews()) {
+        EXPECT_GE(part->frame().minY(), bottom) << test::screen();
+        bottom = part->frame().maxY();
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(part))
+            EXPECT_GE(label->frame().height(), label->sizeThatFits({label->frame().width(), 0}).height) << label->text();
+        else
+            EXPECT_GE(part->frame().height(), 44) << "a finger's height";
+    }
+    EXPECT_LE(bottom, about->header()->frame().height());
+    EXPECT_EQ(about->scrollview()->frame().maxY(), about->view()->frame().height() - PlayerContainer::shared()->heightOfPlayer());
 
     about->toggleAccessibility(true);
     EXPECT_TRUE(about->scrollview()->accessibilityElementsHidden());
