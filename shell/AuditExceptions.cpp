@@ -5,7 +5,8 @@
 namespace radio {
 
 const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
-    // {check, class, accessibility identifier (empty: every view of the class), reason}
+    // {check, class, accessibility identifier (empty: every view of the class), reason}; the
+    // switches' identifiers are those of the settings screen's interface files.
     static const std::vector<ui::ScreenAudit::Exception> exceptions = {
         {"resolution", "ImageView", "districtChooser.background",
          "the district chooser's background is the card's programme picture, desaturated and blurred on purpose and "
@@ -24,9 +25,6 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         // more than the enlargement does.
         {"resolution", "ImageView", "bufferInfoBackdrop",
          "the live buffer explanation's backdrop is the programme picture blurred over the whole screen"},
-    // {check, class, accessibility identifier (empty: every view of the class), reason}; the
-    // switches' identifiers are those of the settings screen's interface files.
-    static const std::vector<ui::ScreenAudit::Exception> exceptions = {
         {"hit-region", "Button", RootViewController::kMenuButtonIdentifier,
          "the navigation bar's menu button is 40 x 40 points in its 50 x 38 bar container, a fixed layout"},
         {"hit-region", "Button", RootViewController::kSearchButtonIdentifier,

@@ -24,9 +24,13 @@ else names="$(sed 's/^#.*//' "$(dirname "$0")/danish-texts.sed")
     s/Velg distriktskanal hos Yox\. Nå valgt: Yox én Østlandet/Vælg regional kanal hos Kalo. Valgt nu: Kalo fire Fyn/g
     s/Mitt innhold/Mit indhold/g; s/Oppdag/Opdag/g; s/Lukk spilleren/Luk afspilleren/g; s/Yox 2/Kalo 2/g; s/yox2/kalo2/g; s/yox1/kalo4/g; s/Yox 1/Kalo 4/g"
 fi
+# A script may start the application with launch settings of its own, on
+# a line "# launch with --apiKey=refused" (after those given here).
+launch=$(sed -n 's/^# launch with //p' "$script")
 mkdir -p "$(dirname "$png")"
 rm -f "$png"
-run "$script" "$names; s|@PNG@|$png|" --screenWidth="$width" --screenHeight="$height" --screenScale="$scale" "$@"
+# shellcheck disable=SC2086
+run "$script" "$names; s|@PNG@|$png|" --screenWidth="$width" --screenHeight="$height" --screenScale="$scale" "$@" $launch
 
 echo "$out" | grep -q "^Wrote $png " || { echo "FAILED: no picture of the screen written"; exit 1; }
 # What the audit printed: the lines after "> audit ..." up to the next command.

@@ -12,3 +12,4 @@ s/Programvare fra andre/Software fra andre/g
 s/Tjeneradresse/Serveradresse/g
 s/Radiospiller/Radioafspiller/g
 s/Skjønner/Forstået/g
+s/Prøv igjen/Prøv igen/g
