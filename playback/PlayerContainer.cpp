@@ -527,6 +527,9 @@ void PlayerContainer::layoutSubviews() {
         if (wideLabel) {
             gfx::Rect wide = wideLabel->frame();
             wide.origin.x = logo->frame().minX();
+            // Never under the play/pause icon: a longer name is shortened.
+            if (auto icon = playPauseIcon())
+                wide.size.width = std::min(wide.width(), std::max(0.0, icon->frame().minX() - wide.minX() - 5.0));
             wideLabel->setFrame(wide);
         }
     }
@@ -596,6 +599,11 @@ void PlayerContainer::setSizeAndPositionOnLabels() {
     titleFrame.size = sizeForTitle();
     gfx::Rect subFrame(kLabelsLeft, subTitleLabel->frame().minY(), 0, 0);
     subFrame.size = sizeForSubtitle();
+    // A line longer than the room before the play/pause icon ends there,
+    // shortened, instead of running under the icon.
+    const double room = std::max(0.0, right - kLabelsLeft - 5.0);
+    titleFrame.size.width = std::min(titleFrame.width(), room);
+    subFrame.size.width = std::min(subFrame.width(), room);
     if (titleFrame.height() > half || subFrame.height() > half) {
         titleFrame.size.height = std::min(titleFrame.height(), half);
         subFrame.size.height = std::min(subFrame.height(), half);

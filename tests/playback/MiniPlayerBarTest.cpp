@@ -209,6 +209,14 @@ TEST_F(MiniPlayerBarTest, TheLayoutPlacesTheLogoAndCentresTheTwoLines) {
     EXPECT_EQ(channelLine.minX(), logo.minX() + 45 + 10);
     EXPECT_EQ(channelLine.maxX(), container->playPauseIcon()->frame().minX() - 10);
 
+    // A line longer than the room ends before the icon, shortened.
+    container->subTitle()->setText("Brødrene Fjære og Storbandet fra Nordkapp: Langt mot nord, i opptak fra i fjor");
+    container->layoutSubviews();
+    EXPECT_EQ(container->subTitle()->frame().maxX(), container->playPauseIcon()->frame().minX() - 5);
+    EXPECT_TRUE(container->subTitle()->truncatesOnPurpose());
+    container->subTitle()->setText("Intervju");
+    container->layoutSubviews();
+
     // Labels that need 40 points each are held to half the bar.
     container->title()->setFont(gfx::Font::systemFont(30));
     container->subTitle()->setFont(gfx::Font::systemFont(30));
