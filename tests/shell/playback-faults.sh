@@ -22,7 +22,7 @@ run "$one_bad" "$names" --audio=silent
 [ "$(logged 'player stopped')" -eq 0 ] || { echo "FAILED: the player stopped"; exit 1; }
 laid_faults | grep -q '"faults":\[\]' || { echo "FAILED: the bad segment was never fetched: $(laid_faults)"; exit 1; }
 check "wait 10" 1 "$bar"
-check "wait 10" 1 '\[0\.0\.1\.0\.4\] Button 330,0 60x60 label "Pause"'
+check "wait 10" 1 '\[0\.0\.1\.0\.3\] Button 330,0 60x60 label "Pause"'
 check "wait 10" 1 'image "icon_pauseFilled_dark'
 echo "$channel played on past a segment that could not be played."
 
@@ -35,7 +35,7 @@ run "$all_bad" "$names" --audio=silent
 [ "$(logged 'error: A segment holds no MPEG audio to decode.')" -eq 1 ] || { echo "FAILED: no failure line"; exit 1; }
 [ "$(logged 'player stopped')" -ge 1 ] || { echo "FAILED: the player was not reported stopped"; exit 1; }
 check "wait 1" 1 "$bar" "$bar.*covered by"
-check "wait 1" 1 "\[0\.0\.1\.0\.4\] Button 330,0 60x60 label \"$play "
+check "wait 1" 1 "\[0\.0\.1\.0\.3\] Button 330,0 60x60 label \"$play "
 check "wait 1" 1 'image "icon_playFilled_dark'
 left=$(laid_faults)
 echo "$left" | grep -q '"corrupt":true,"path":"[^"]*","times":999' || { echo "FAILED: segments fetched after the first: $left"; exit 1; }
