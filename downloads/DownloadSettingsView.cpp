@@ -6,6 +6,7 @@
 #include "uikit/YoxLabel.h"
 
 #include "base/Bundle.h"
+#include "base/FileSystem.h"
 #include "ui/AlertController.h"
 #include "ui/Switch.h"
 
@@ -36,6 +37,11 @@ void DownloadSettingsView::updateDeleteAllContentLabel() {
                        DownloadManager::shared()->sizeOfDownloadsFolderInMB());
 }
 
+bool DownloadSettingsView::isFolderEmpty() {
+    const std::string folder = DownloadManager::downloadFolderPath();
+    return !base::FileSystem::exists(folder) || base::FileSystem::contentsOfDirectory(folder).empty();
+}
+
 void DownloadSettingsView::toggleCellularDownloads(ui::Control&) {
     if (auto toggle = cellularToggle()) RuntimeSettings::setCellularDownloadsEnabled(toggle->isOn());
 }
@@ -46,10 +52,15 @@ void DownloadSettingsView::deleteOfflineContent(ui::Control&) {
         auto self = weak.lock();
         if (!self) return;
         self->updateDeleteAllContentLabel();
+        // "All deleted" only when nothing is left; a file that stayed
+        // means the deletion failed, and the listener is told so.
+        const bool emptied = isFolderEmpty();
         const auto& bundle = base::Bundle::main();
-        auto alert = ui::AlertController::withTitle(bundle->localizedString("settingscontroller.deleted"),
-                                                    bundle->localizedString("settingscontroller.allcontentwasdeleted"),
-                                                    ui::AlertControllerStyle::Alert);
+        auto alert = ui::AlertController::withTitle(
+            bundle->localizedString(emptied ? "settingscontroller.deleted" : "settingscontroller.deletefailed"),
+            bundle->localizedString(emptied ? "settingscontroller.allcontentwasdeleted"
+                                            : "settingscontroller.somecontentwasnotdeleted"),
+            ui::AlertControllerStyle::Alert);
         alert->addAction(ui::AlertAction::withTitle("OK", ui::AlertActionStyle::Default));
         RootViewController::shared()->presentViewController(alert, true);
     });

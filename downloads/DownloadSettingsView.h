@@ -27,7 +27,8 @@ public:
     // Fills the panel from the stored setting and the folder's size.
     void awakeFromNib() override;
     // Asks before deleting every download; then shows the size that is
-    // left and says that all was deleted.
+    // left and says that all was deleted, or, when something is left in
+    // the folder, that deleting failed.
     void deleteOfflineContent(ui::Control& sender);
     // Stores the switch's state as the cellular-download setting.
     void toggleCellularDownloads(ui::Control& sender);
@@ -36,6 +37,8 @@ public:
 
 private:
     void updateDeleteAllContentLabel();
+    // Whether the download folder holds nothing (or is not there).
+    static bool isFolderEmpty();
 
     std::weak_ptr<ui::Switch> cellularToggle_;
     std::weak_ptr<YoxLabel> deleteAllContentLabel_;

@@ -7,10 +7,12 @@
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc), the series header's status-bar gradient,
 // and the vector animations of the download button and the play/pause
-// indicator (into the animation folder).
+// indicator (into the animation folder), and the history list's icons and
+// the rows' shade.
 
 #include "AnimationArtwork.h"
 #include "GuideArtwork.h"
+#include "HistoryArtwork.h"
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 
@@ -280,7 +282,8 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
-    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) + drawHeaderArtwork(out);
+    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) + drawHeaderArtwork(out) +
+                        drawHistoryArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     const std::string animations = base::LaunchSettings::get("animations", "resources/animations");
     std::printf("%d animations written to %s\n", writeAnimations(animations), animations.c_str());

@@ -3,6 +3,8 @@
 #include "Classes/Pages/Discover/DiscoverViewController.h"
 #include "pages/live/ChannelListViewController.h"
 #include "pages/programs/HistoryListViewController.h"
+#include "services/HistoryManager.h"
+#include "services/ProgramDOHistoryEntry.h"
 #include "playback/TrackerActions.h"
 #include "services/ConnectionManager.h"
 #include "uikit/SegmentedContainerView.h"
@@ -175,9 +177,13 @@ TEST_F(FrontPageViewControllerTest, RefreshingFetchesAlwaysAndRefreshesTheRefres
 
     auto page = front();
     auto& history = dynamic_cast<HistoryListViewController&>(*page->pages()[1]);
-    const int refreshed = history.refreshCount();
+    history.loadViewIfNeeded();
+    auto heard = std::make_shared<ProgramDOHistoryEntry>();
+    heard->setProgramId("SAMT202612011130");
+    HistoryManager::updateProgramHistory(heard);
+    ASSERT_TRUE(history.history().empty()) << "the history is read again only when refreshed";
     page->refreshContent();
-    EXPECT_EQ(history.refreshCount(), refreshed + 1);
+    ASSERT_EQ(history.history().size(), 1u);
     EXPECT_EQ(discover(*page).updateCount(), 0) << "Discover reloads when shown, not here";
 }
 
