@@ -14,6 +14,10 @@ case "$width" in
     390) height=844; scale=3 ;;
     *) echo "FAILED: no phone is $width points wide"; exit 1 ;;
 esac
+# A script that needs the content service's clock pinned (so that the
+# programmes it plays or downloads are there) says so in a line
+# "# content service: --now=...".
+service_options=$(sed -n 's/^# content service: //p' "$script")
 . "$(dirname "$0")/console-on-service.sh"
 
 # The scripts are written with the first edition's names; the second shows

@@ -13,3 +13,5 @@ s/Tjeneradresse/Serveradresse/g
 s/Radiospiller/Radioafspiller/g
 s/Skjønner/Forstået/g
 s/Prøv igjen/Prøv igen/g
+s/Søk/Søg/g
+s/^tap Lukk$/tap Luk/
