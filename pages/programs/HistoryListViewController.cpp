@@ -131,9 +131,11 @@ void HistoryListViewController::setUpTable() {
     table->did_scroll = [weak](ui::ScrollView& scroll) {
         auto self = weak.lock();
         if (!self) return;
-        // Moves of the person's finger drive the bar; any other move (a
-        // reload, a scroll from code) only the pictures.
-        if (scroll.isDragging() || scroll.isDecelerating())
+        // The finger's moves drive the bar. Once it lets go the drag has no
+        // direction any more: the list glides on with the bar as the drag
+        // left it, and, as after any other move (a reload, a scroll from
+        // code), only the pictures follow.
+        if (scroll.isDragging())
             self->scrollViewDidScroll(scroll);
         else
             self->updateChildViewsOfClass(HistoryListItemView::viewClass(), scroll);

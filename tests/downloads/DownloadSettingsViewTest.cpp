@@ -12,6 +12,12 @@
 #include "ui/AlertController.h"
 #include "ui/Switch.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace radio {
 namespace {
 
@@ -31,7 +37,51 @@ protected:
         return alerts.empty() ? nullptr : alerts.back();
     }
 
+    // Makes a file of the download folder impossible to remove: immutable
+    // where the file system and the process's rights allow it, else (for a
+    // user other than root) in a folder that cannot be written. False when
+    // neither can be had here.
+    bool makeUndeletable(const std::string& name, std::size_t bytes) {
+        const std::string folder = DownloadManager::downloadFolderPath();
+        base::FileSystem::createDirectories(folder);
+        const std::string path = base::FileSystem::join(folder, name);
+        if (!base::FileSystem::writeFileAtomically(path, std::string(bytes, 'x'))) return false;
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) {
+                ::close(fd);
+                immutable_ = path;
+                return true;
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        base::FileSystem::removeItem(path);
+        if (::geteuid() == 0) return false;
+        const std::string locked = base::FileSystem::join(folder, "locked");
+        base::FileSystem::createDirectories(locked);
+        if (!base::FileSystem::writeFileAtomically(base::FileSystem::join(locked, name), std::string(bytes, 'x'))) return false;
+        lockedFolder_ = locked;
+        return ::chmod(locked.c_str(), 0500) == 0;
+    }
+    void TearDown() override {
+        if (!immutable_.empty()) {
+            const int fd = ::open(immutable_.c_str(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) ::close(fd);
+        }
+        if (!lockedFolder_.empty()) ::chmod(lockedFolder_.c_str(), 0700);
+        ScreenTest::TearDown();
+    }
+
     std::shared_ptr<SettingsViewController> screen_;
+    std::string immutable_;
+    std::string lockedFolder_;
 };
 
 TEST_F(DownloadSettingsViewTest, TheSwitchShowsAndStoresTheCellularSetting) {
@@ -106,6 +156,26 @@ TEST_F(DownloadSettingsViewTest, DeletingEverythingAsksFirstAndThenSaysSo) {
     ASSERT_TRUE(done->pressAction("OK"));
     settle();
     EXPECT_EQ(alertOnScreen(), nullptr);
+}
+
+TEST_F(DownloadSettingsViewTest, ADeletionThatLeavesFilesBehindSaysSoInsteadOfAllDeleted) {
+    writeDownload("p1.mp3", 2'400'000);
+    if (!makeUndeletable("p2.mp3", 1'600'000)) GTEST_SKIP() << "no file can be made undeletable here";
+    auto panel = openPanel();
+    EXPECT_EQ(panel->deleteAllContentLabel()->text(), "Slett alt nedlastet innhold (4 MB)");
+    ASSERT_TRUE(tap("Slett alt nedlastet innhold"));
+    ASSERT_TRUE(alertOnScreen()->pressAction("Slett"));
+    settle();
+    EXPECT_EQ(panel->deleteAllContentLabel()->text(), "Slett alt nedlastet innhold (2 MB)") << "the size that is left";
+    auto said = alertOnScreen();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->alertTitle(), std::optional<std::string>("Ikke alt ble slettet"));
+    EXPECT_EQ(said->message(),
+              std::optional<std::string>("Noe av det nedlastede innholdet kunne ikke slettes. Prøv igjen."));
+    ASSERT_EQ(said->actions().size(), 1u);
+    EXPECT_EQ(said->actions()[0]->title(), "OK");
+    EXPECT_FALSE(base::FileSystem::exists(base::FileSystem::join(DownloadManager::downloadFolderPath(), "p1.mp3")));
+    EXPECT_TRUE(DownloadManager::shared()->downloadedObjects().empty());
 }
 
 TEST_F(DownloadSettingsViewTest, AConfirmationAfterTheScreenWentDeletesButShowsNothing) {
