@@ -125,7 +125,7 @@ void HistoryListItemView::setupWithData(const std::shared_ptr<base::Object>& rec
     const std::string spokenDate = YoxDateFormatter::addMonthNameToDate(subtitleText).value_or("");
     if (auto label = subtitle()) label->setAccessibilityLabel(spokenDate);
     auto accessory = accessoryView();
-    layoutTexts(accessory ? accessory->frame().x() : frame().width());
+    layoutTexts(accessory ? accessory->frame().x() : frame().width(), frame().width());
     accessibilityStringOverride_ = YoxAppearanceHelper::expandAcronyms(titleText) + "\n" + spokenDate;
     finishSetup();
 }
@@ -165,7 +165,8 @@ void HistoryListItemView::setupWithOfflineData(const std::shared_ptr<OfflineMedi
             filled(base::Bundle::main()->localizedString("historylistitem.deletebutton.accessibility"), titleText));
     }
     auto button = deleteButton();
-    layoutTexts(button ? button->frame().x() : frame().width());
+    const double textsEnd = button ? button->frame().x() : frame().width();
+    layoutTexts(textsEnd, textsEnd);
 
     const std::string episode = element ? element->episodeNumberOrDate().value_or("") : std::string();
     if (auto label = subtitle()) {
@@ -176,14 +177,15 @@ void HistoryListItemView::setupWithOfflineData(const std::shared_ptr<OfflineMedi
     finishSetup();
 }
 
-void HistoryListItemView::layoutTexts(double right) {
-    auto titleLabel = title();
-    if (!titleLabel) return;
-    const double left = titleLabel->frame().x();
-    setWidth(*titleLabel, right - left);
-    if (auto label = subtitle()) setWidth(*label, right - left);
-    // A tap on the texts opens the item; the buttons beside them keep theirs.
-    if (auto button = fullPanelButton()) setWidth(*button, right - button->frame().x());
+void HistoryListItemView::layoutTexts(double right, double panelRight) {
+    if (auto titleLabel = title()) {
+        const double left = titleLabel->frame().x();
+        setWidth(*titleLabel, right - left);
+        if (auto label = subtitle()) setWidth(*label, right - left);
+    }
+    // A tap beside the play button opens the item, up to the delete button
+    // where the row has one.
+    if (auto button = fullPanelButton()) setWidth(*button, panelRight - button->frame().x());
 }
 
 void HistoryListItemView::finishSetup() {

@@ -104,8 +104,8 @@ private:
     std::weak_ptr<HistoryListItemView> weakSelf();
     // Steps both set-ups end with.
     void finishSetup();
-    // The labels reach `right`; the whole-row button stops there too.
-    void layoutTexts(double right);
+    // The labels reach `right`, the whole-row button `panelRight`.
+    void layoutTexts(double right, double panelRight);
 
     std::shared_ptr<ProgramDOHistoryEntry> program_;
     std::shared_ptr<OfflineMediaObject> offlineProgram_;

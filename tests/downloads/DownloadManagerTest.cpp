@@ -188,6 +188,9 @@ TEST_F(DownloadManagerTest, TheFirstReadListsWhatHasItsAudioKeepsWhatStillDownlo
     write("F6.json", R"({"id": "../F6", "relativeMediaPath": "download/F6.mp3"})");
     base::FileSystem::writeFileAtomically(base::Home::documentsPath() + "/F6.jpg", "not the store's");
     write("G7.mp3", "an audio file without a record");
+    // The folder as an earlier run left it, at the start of the next (the
+    // front page's history list read the store when the root was built).
+    simulateRestart();
     server.answer("/B2.mp3", heldAudio("B2 audio"));
     ASSERT_TRUE(manager()->downloader()->start("B2", server.url("/B2.mp3")));
 
@@ -224,6 +227,8 @@ TEST_F(DownloadManagerTest, ItemsFollowTheDocumentsFolderToWhereItLiesAtTheNextL
     withoutImagePath.setFullImagePath("/somewhere/cover.jpg");
     write("P2.json", withoutImagePath.toJSONData().value());
     write("P2.mp3", "audio");
+    // Read at the next start, as an earlier run left the folder.
+    simulateRestart();
     const std::string first = base::Home::documentsPath();
     auto p1 = manager()->getDownloadedProgramWithProgramId("P1");
     ASSERT_TRUE(p1);

@@ -64,6 +64,7 @@ TEST_F(HistoryListItemViewTest, AnOnlineRowShowsTheEntryAndReadsItsDateWithTheMo
     // The texts reach the accessory; VoiceOver reads the cell, not them.
     EXPECT_EQ(row->title()->frame().maxX(), row->accessoryView()->frame().x());
     EXPECT_EQ(row->subtitle()->frame().width(), row->title()->frame().width());
+    EXPECT_EQ(row->fullPanelButton()->frame().maxX(), row->frame().width()) << "the rest of the row opens it";
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{row->title(), row->subtitle(), row->fullPanelButton()}) {
         EXPECT_TRUE(view->accessibilityElementsHidden());
         EXPECT_EQ(view->accessibilityLabel().value_or(""), "");
@@ -89,6 +90,7 @@ TEST_F(HistoryListItemViewTest, ADownloadRowShowsItsCoverFromTheFileAndAsksTheNe
     EXPECT_EQ(row->deleteButton()->accessibilityLabel(), std::optional<std::string>("Slett Eventyrstund"));
     EXPECT_TRUE(row->accessoryView()->isHidden());
     EXPECT_EQ(row->title()->frame().maxX(), row->deleteButton()->frame().x());
+    EXPECT_EQ(row->fullPanelButton()->frame().maxX(), row->deleteButton()->frame().x()) << "beside, not under, it";
     settle();
     ASSERT_TRUE(row->imageView()->image());
     EXPECT_EQ(row->imageView()->image()->pixelWidth(), 16);
