@@ -7,6 +7,7 @@ namespace radio {
 UI_DEFINE_VIEW_CLASS(ProgramInfoButtonView, ComponentView,
     cls.connections()
         .outlet("label", &ProgramInfoButtonView::label_)
+        .outlet("button", &ProgramInfoButtonView::button_)
         .action("press:", &ProgramInfoButtonView::press);
 )
 
@@ -14,7 +15,11 @@ std::shared_ptr<ProgramInfoButtonView> ProgramInfoButtonView::viewWithTitle(
     const std::string& title, std::function<void(ProgramInfoButtonView&)> pressBlock) {
     auto view = ComponentView::view<ProgramInfoButtonView>();
     view->pressBlock = std::move(pressBlock);
-    if (auto label = view->label()) label->setText(base::TextCase::uppercased(title));
+    if (auto label = view->label()) {
+        label->setText(base::TextCase::uppercased(title));
+        label->setIsAccessibilityElement(false);
+    }
+    if (auto button = view->button()) button->setAccessibilityLabel(title);
     return view;
 }
 

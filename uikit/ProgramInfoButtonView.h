@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Button.h"
 #include "ui/Control.h"
 #include "uikit/ComponentView.h"
 #include "uikit/YoxLabel.h"
@@ -11,7 +12,8 @@
 namespace radio {
 
 // A titled button from its interface file (the title in capitals) that
-// tells its callback when pressed; its row handles the selection.
+// tells its callback when pressed; its row handles the selection. VoiceOver
+// names the button by its title.
 class ProgramInfoButtonView : public ComponentView {
     UI_VIEW_CLASS(ProgramInfoButtonView)
 public:
@@ -22,6 +24,7 @@ public:
     void press(ui::Control& sender);
 
     std::shared_ptr<YoxLabelSemiBold> label() const { return label_.lock(); }
+    std::shared_ptr<ui::Button> button() const { return button_.lock(); }
     bool isSelected() const { return isSelected_; }
     void setIsSelected(bool selected) { isSelected_ = selected; }
 
@@ -29,6 +32,7 @@ public:
 
 private:
     std::weak_ptr<YoxLabelSemiBold> label_;
+    std::weak_ptr<ui::Button> button_;
     bool isSelected_ = false;
 };
 

@@ -402,6 +402,8 @@ void TableView::placeSectionIndex() {
             if (!weak.expired()) touchSectionIndexTitle(i);
         };
     }
+    index_->setTitleColor(sectionIndexColor_);
+    index_->setBackgroundColor(sectionIndexBackground_);
     index_->setTitles(titles);
     const gfx::Rect b = bounds();
     index_->setFrame(gfx::Rect(b.maxX() - TableViewIndex::kWidth, b.minY(), TableViewIndex::kWidth, b.height()));

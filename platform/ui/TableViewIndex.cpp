@@ -17,11 +17,20 @@ void TableViewIndex::setTitles(const std::vector<std::string>& titles) {
     for (auto& t : titles_) {
         auto l = View::make<Label>();
         l->setText(t);
+        l->setFont(gfx::Font::boldSystemFont(kFontSize));
+        l->setTextColor(titleColor_.value_or(tintColor()));
         l->setTextAlignment(gfx::TextAlignment::Center);
+        l->setAccessibilityIdentifier("index " + t);
+        l->setIsAccessibilityElement(false);
         labels_.push_back(l);
         addSubview(l);
     }
     setNeedsLayout();
+}
+
+void TableViewIndex::setTitleColor(std::optional<gfx::Color> color) {
+    titleColor_ = std::move(color);
+    for (auto& l : labels_) l->setTextColor(titleColor_.value_or(tintColor()));
 }
 
 void TableViewIndex::layoutSubviews() {

@@ -482,8 +482,8 @@ TEST_F(AppDelegateTest, InfoAndProgrammeLinksOpenTheProgrammesPages) {
     EXPECT_EQ(details->program()->programId(), kProgramme);
     EXPECT_EQ(count(events(), std::string("All-programs/Category-select/") + kProgramme), 1u);
     advance(0.5);
-    details->back();
-    advance(0.5);
+    details->close(nullptr);
+    advance(0.6);
     EXPECT_FALSE(root->presentedViewController()) << root->presentedViewController()->className();
 
     ASSERT_TRUE(app().openURLFromOutside(std::string("yoxradio://programpage/") + kProgramme));

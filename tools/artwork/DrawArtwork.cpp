@@ -5,16 +5,17 @@
 // menu and search icons and edition logos, the about screen's provider
 // logos, the check mark of the settings' quality rows, and the players'
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
-// white glyph on a dark disc), the series header's status-bar gradient,
-// and the vector animations of the download button and the play/pause
-// indicator (into the animation folder), and the history list's icons and
-// the rows' shade.
+// white glyph on a dark disc), the programme screens' backdrops, chevron
+// and rule, the series header's status-bar gradient, the vector animations
+// of the download button and the play/pause indicator (into the animation
+// folder), and the history list's icons and the rows' shade.
 
 #include "AnimationArtwork.h"
 #include "GuideArtwork.h"
 #include "HistoryArtwork.h"
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
+#include "ProgramsArtwork.h"
 
 #include "ArtworkFile.h"
 #include "base/FileSystem.h"
@@ -282,8 +283,8 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
-    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) + drawHeaderArtwork(out) +
-                        drawHistoryArtwork(out);
+    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) +
+                        drawProgramsArtwork(out) + drawHeaderArtwork(out) + drawHistoryArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     const std::string animations = base::LaunchSettings::get("animations", "resources/animations");
     std::printf("%d animations written to %s\n", writeAnimations(animations), animations.c_str());

@@ -25,4 +25,10 @@ std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithPodc
     return page;
 }
 
+std::shared_ptr<SeriesPageViewController> SeriesPageViewController::initWithProgramId(const std::string& programId) {
+    auto page = ui::ViewController::make<SeriesPageViewController>();
+    page->programId_ = programId;
+    return page;
+}
+
 }  // namespace radio

@@ -24,6 +24,8 @@ public:
     // The page of a podcast already at hand (a downloaded episode's), shown
     // without a request.
     static std::shared_ptr<SeriesPageViewController> initWithPodcast(PodcastDO podcast);
+    // The page of a single programme, shown as a series of its own.
+    static std::shared_ptr<SeriesPageViewController> initWithProgramId(const std::string& programId);
 
     const std::string& seriesId() const { return seriesId_; }
     void setSeriesId(std::string seriesId) { seriesId_ = std::move(seriesId); }
@@ -31,6 +33,8 @@ public:
     const std::optional<std::string>& selectSeasonId() const { return selectSeasonId_; }
     bool isPodcast() const { return isPodcast_; }
     const std::optional<PodcastDO>& currentPodcastDO() const { return currentPodcastDO_; }
+    // The single programme the page shows, when it was made for one.
+    const std::optional<std::string>& programId() const { return programId_; }
 
 private:
     std::string seriesId_;
@@ -38,6 +42,7 @@ private:
     std::optional<std::string> selectSeasonId_;
     bool isPodcast_ = false;
     std::optional<PodcastDO> currentPodcastDO_;
+    std::optional<std::string> programId_;
 };
 
 }  // namespace radio
