@@ -59,8 +59,15 @@ void ProgramInfoTextView::setupWithProgram(const std::shared_ptr<ProgramDO>& pro
     auto& l = *label;
     auto regular = [&](const std::optional<std::string>& text) { SimpleAttributed::appendRegularText(l, text); };
     auto bold = [&](const std::string& key) { SimpleAttributed::appendBoldText(l, localized(key)); };
-    auto dateOf = [](const ProgramTransmissionDO& t) {
-        return YoxDateFormatter::timeStringDDMMYYYHHMM(t.actualTransmissionNSDate());
+    // When it was sent, or, for one still planned, when it is to be sent;
+    // a transmission with neither date gets no line.
+    auto dateOf = [](const std::shared_ptr<ProgramTransmissionDO>& t) -> std::optional<std::string> {
+        if (!t) return std::nullopt;
+        if (!t->actualTransmissionDate().value_or("").empty())
+            return YoxDateFormatter::timeStringDDMMYYYHHMM(t->actualTransmissionNSDate());
+        if (!t->publicationDate().value_or("").empty())
+            return YoxDateFormatter::timeStringDDMMYYYHHMM(t->publicationNSDate());
+        return std::nullopt;
     };
 
     regular(descriptionOf(*program));
@@ -69,20 +76,20 @@ void ProgramInfoTextView::setupWithProgram(const std::shared_ptr<ProgramDO>& pro
     const auto rights = program->usageRights();
     regular(rights && rights->isGeoBlocked().value_or(false) ? kGeoBlocked : kWorldwide);
     regular("\n");
-    if (const auto first = program->firstTimeTransmitted()) {
+    if (const auto first = dateOf(program->firstTimeTransmitted())) {
         bold("programinfo.firsttimesent");
-        regular(dateOf(*first));
+        regular(first);
         regular("\n");
     }
-    if (const auto last = program->lastTimeTransmitted()) {
+    if (const auto last = dateOf(program->lastTimeTransmitted())) {
         bold("programinfo.lasttimesent");
-        regular(dateOf(*last));
+        regular(last);
         regular("\n");
     }
     const auto planned = program->nextPlannedTransmissions();
-    if (!planned.empty() && planned.front()) {
+    if (const auto next = dateOf(planned.empty() ? nullptr : planned.front())) {
         bold("programinfo.scheduled");
-        regular(dateOf(*planned.front()));
+        regular(next);
         regular("\n\n");
     } else {
         regular("\n");

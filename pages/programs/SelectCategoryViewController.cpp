@@ -42,11 +42,12 @@ struct ChannelChoice {
     const char* name;
 };
 
-// The first edition's channels that the list can show alone, in the
-// picker's order; their ids are the channel list's.
+// The first edition's channels with programmes to hear on demand, which
+// the list can show alone, in the picker's order; their ids are the
+// channel list's.
 constexpr ChannelChoice kYoxChannels[] = {
-    {"yox1", "Yox 1"},           {"yox2", "Yox 2"},           {"yox3", "Yox 3"},
-    {"yoxsport", "Yox Sport"}, {"yox_klassisk", "Yox Klassisk"}, {"yox_nyheter", "Yox Nyheter"},
+    {"yox1", "Yox 1"},         {"yox2", "Yox 2"},               {"yox3", "Yox 3"},
+    {"yoxsport", "Yox Sport"}, {"yox_nyheter", "Yox Nyheter"}, {"yox_barn", "Yox Barn"},
 };
 
 std::string displayValueOf(const std::shared_ptr<CategoryDO>& category) {
