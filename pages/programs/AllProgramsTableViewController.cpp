@@ -300,6 +300,8 @@ void AllProgramsTableViewController::updateWithData(const std::shared_ptr<IndexE
                 allResults_.insert(allResults_.end(), entries->begin(), entries->end());
     if (auto table = tableView()) {
         table->layer()->removeAllAnimations();
+        // A new list starts at its top, wherever the one before was left.
+        table->setContentOffset({table->contentOffset().x, table->minimumContentOffset().y});
         RowFadeIn::fadeIn(*table);
     }
 }

@@ -317,6 +317,12 @@ TEST_F(AllProgramsTableViewControllerTest, TheSideIndexReportsOnlyTheLastLetterA
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& s) { return s.find("Alphabet-select") != std::string::npos; }),
               1);
     EXPECT_EQ(events("All-programs/Alphabet-select/A"), 1u);
+
+    // Another category's list starts at its top, not where the index left this one.
+    ASSERT_GT(table.contentOffset().y, 0);
+    answerWith(categoryPath("kultur"), index);
+    choose(category("kultur", "Kultur"));
+    EXPECT_EQ(table.contentOffset().y, table.minimumContentOffset().y);
 }
 
 TEST_F(AllProgramsTableViewControllerTest, WithVoiceOverTheListIsOneSectionInLetterOrderPagedTwoRowsOnASmallScreen) {
