@@ -311,7 +311,7 @@ void AllProgramsTableViewController::showNoAnswer() {
     if (!noAnswer_) return;
     const auto bounds = view()->bounds();
     const double tableHeight = tableView() ? tableView()->frame().height() : bounds.height();
-    FeedbackHelper::presentView(noAnswer_, view(), {bounds.width() / 2, tableHeight / 2 - kNoAnswerRise + 40});
+    FeedbackHelper::presentView(noAnswer_, view(), {bounds.width() / 2, tableHeight / 2 - kNoAnswerRise});
 }
 
 void AllProgramsTableViewController::hideNoAnswer() {

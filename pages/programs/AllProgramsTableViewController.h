@@ -55,7 +55,8 @@ public:
     static constexpr double kRefocusDelay = 0.25;
     static constexpr double kMarkerInset = 45.0;
     static constexpr double kTitleGap = 5.0;
-    static constexpr double kNoAnswerRise = 80.0;
+    // The try-again status stands this far above the middle of the rows.
+    static constexpr double kNoAnswerRise = 40.0;
     static constexpr const char* kCellNib = "AllProgramsTableCell";
     static constexpr const char* kHeaderNib = "AllProgramsSectionHeader";
     static constexpr const char* kAllCategoriesTitle = "Alle kategorier";

@@ -79,28 +79,28 @@ void ProgramDetailsViewController::viewDidAppear(bool animated) {
     AnalyticsManager::trackScreen(TrackerActions::PROGRAM_INFO());
 }
 
+namespace {
+bool hasDescription(const std::shared_ptr<ProgramDO>& program) {
+    return program && !ProgramInfoTextView::descriptionOf(*program).value_or("").empty();
+}
+bool hasContributors(const std::shared_ptr<ProgramDO>& program) { return program && !program->contributors().empty(); }
+}  // namespace
+
 std::vector<std::string> ProgramDetailsViewController::tabTitles() const {
     std::vector<std::string> titles;
-    if (!program_) return titles;
-    if (!ProgramInfoTextView::descriptionOf(*program_).value_or("").empty())
-        titles.push_back(base::Bundle::main()->localizedString("programdetails.aboutepisodebutton"));
-    if (!program_->contributors().empty()) titles.push_back(kContributorsTitle);
+    if (hasDescription(program_)) titles.push_back(base::Bundle::main()->localizedString("programdetails.aboutepisodebutton"));
+    if (hasContributors(program_)) titles.push_back(kContributorsTitle);
     return titles;
 }
 
 void ProgramDetailsViewController::setupContent() {
     auto pager = scrollView();
     if (!pager) return;
-    std::vector<std::string> titles;
+    // The tabs and the pages in the same order: tab i shows page i.
+    const std::vector<std::string> titles = tabTitles();
     pages_.clear();
-    if (program_ && !ProgramInfoTextView::descriptionOf(*program_).value_or("").empty()) {
-        titles.push_back(base::Bundle::main()->localizedString("programdetails.aboutepisodebutton"));
-        pages_.push_back(createDescription(program_));
-    }
-    if (program_ && !program_->contributors().empty()) {
-        titles.push_back(kContributorsTitle);
-        pages_.push_back(createContributors(program_));
-    }
+    if (hasDescription(program_)) pages_.push_back(createDescription(program_));
+    if (hasContributors(program_)) pages_.push_back(createContributors(program_));
     const double width = pageWidth();
     // Nothing to tell apart: no tab bar, and no marker to place.
     if (!titles.empty()) {
