@@ -29,6 +29,7 @@ constexpr double kTitleGap = 6;
 std::shared_ptr<SelectCategoryTitleView> SelectCategoryTitleView::viewWithPressedBlock(std::function<void()> pressedBlock) {
     auto view = ComponentView::view<SelectCategoryTitleView>();
     view->pressedBlock = std::move(pressedBlock);
+    view->setAccessibilityIdentifier(kIdentifier);
     const auto f = view->frame();
     view->setFrame({f.x(), f.y(), std::max(0.0, pageWidth() - kBarButtonsRoom), f.height()});
     return view;

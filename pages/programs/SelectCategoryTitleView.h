@@ -25,6 +25,7 @@ public:
     static constexpr double kToggleInset = 75.0;
     // The view's width: the bar's room between the menu and cast buttons.
     static constexpr double kBarButtonsRoom = 120.0;
+    static constexpr const char* kIdentifier = "categoryTitle";
     static constexpr const char* kAccessibilityKey = "selectcategorytitleview.accessibilitybutton.accessibility";
 
     static std::shared_ptr<SelectCategoryTitleView> viewWithPressedBlock(std::function<void()> pressedBlock);

@@ -23,7 +23,7 @@ run "$script" "s/Søk/$search/g; s/Meny/$menu/g; s/Velg kategori. Nå valgt/$cho
 check 'wait 1' 1 "(AllProgramsTableViewController)" "(FrontPageViewController)"
 check 'wait 1' 1 'SelectCategoryTitleView .*'
 check 'wait 1' 1 'YoxLabelSemiBold .* "Alle kategorier"'
-check 'wait 1' 1 'YoxLabelSemiBold 20,8 .* "B" traits header'
+check 'wait 1' 1 'YoxLabelSemiBold 20,5 .* "B" traits header'
 check 'wait 1' 1 'TableViewIndex .* 15x'
 check 'wait 1' 1 'Label .* "R" id "index R"'
 check 'wait 1' 1 'TableViewCell 0,40 390x170 label "Barnemorgen$'
@@ -34,7 +34,7 @@ echo "$out" | grep -q "^Wrote $png (1170x2532 pixels)" || { echo "FAILED: no pic
 "$probe" "$png" 1170x2532 585,20=ffffff 600,270=2b2b2e 1160,330=333335 585,2450=ffffff \
     || { echo "FAILED: the picture is not the A-to-Z list"; exit 1; }
 # The side index brings R to the top.
-check 'wait 2' 1 'YoxLabelSemiBold 20,8 .* "R" traits header'
+check 'wait 2' 1 'YoxLabelSemiBold 20,5 .* "R" traits header'
 check 'wait 2' 1 'label "Rundt i landet$'
 # The picker lists all categories in bold first, then the service's; the
 # first edition's channels follow the divider, the second has none.

@@ -15,3 +15,4 @@ s/Skjønner/Forstået/g
 s/Prøv igjen/Prøv igen/g
 s/Søk/Søg/g
 s/^tap Lukk$/tap Luk/
+s/Velg kategori. Nå valgt/Vælg kategori. Valgt nu/g
