@@ -140,10 +140,16 @@ void ScrollView::setContentSize(gfx::Size s) {
     contentSize_ = s;
     // Content that shrank under the offset: back to its end, unless a finger
     // or a motion has it (they end inside the content).
-    if (dragging_ || decelerating_ || animating_) return;
-    const gfx::Point now = contentOffset(), clamped = clampedOffset(now);
-    const gfx::Point to{s.width < old.width ? clamped.x : now.x, s.height < old.height ? clamped.y : now.y};
-    if (!(to == now)) applyOffset(to);
+    if (!(dragging_ || decelerating_ || animating_)) {
+        const gfx::Point now = contentOffset(), clamped = clampedOffset(now);
+        const gfx::Point to{s.width < old.width ? clamped.x : now.x, s.height < old.height ? clamped.y : now.y};
+        if (!(to == now)) applyOffset(to);
+    }
+    if (did_change_content_size) {
+        // The observer may let go of itself.
+        auto observer = did_change_content_size;
+        observer(*this);
+    }
 }
 
 void ScrollView::setScrollEnabled(bool e) {

@@ -118,6 +118,10 @@ public:
     std::function<void(ScrollView&)> will_begin_decelerating;
     std::function<void(ScrollView&)> did_end_decelerating;
     std::function<void(ScrollView&)> did_end_scrolling_animation;
+    // After every assignment of the content size, also of an equal one (as
+    // the platform's observation of "contentSize" reports it), once the
+    // offset has followed a shrunken content.
+    std::function<void(ScrollView&)> did_change_content_size;
 
 protected:
     // Called after every change of the offset, before did_scroll.

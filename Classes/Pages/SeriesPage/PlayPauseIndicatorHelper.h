@@ -30,6 +30,9 @@ public:
     // A new indicator for the programme, already switched (animated) to its
     // state; it follows the player for as long as its holder keeps it.
     static std::shared_ptr<PlayPauseIndicatorView> createPlayPauseIndicatorFor(const std::string& programId);
+    static std::shared_ptr<PlayPauseIndicatorView> createPlayPauseIndicator(const std::string& programId) {
+        return createPlayPauseIndicatorFor(programId);
+    }
 
 private:
     std::shared_ptr<PlayPauseIndicatorView> indicator_;
