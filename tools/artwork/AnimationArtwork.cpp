@@ -10,6 +10,8 @@
 //   trash-download  the bin into the arrow again
 //   pause           pause bars into a play triangle
 //   pause-reverse   the triangle into the bars
+//   expand-down     a chevron pointing down turning to point up
+//   expand-up       and back down
 //
 // All are 40 points square in the same near-black as the icons, so that a
 // 40-point ring can lie around them.
@@ -180,6 +182,11 @@ const Polygon kRightBar = {{21.5, 12}, {26, 12}, {26, 28}, {21.5, 28}};
 const Polygon kLeftHalf = {{16, 12}, {22.5, 16}, {22.5, 24}, {16, 28}};
 const Polygon kRightHalf = {{22.5, 16}, {29, 20}, {29, 20}, {22.5, 24}};
 
+// The episode row's chevron, 2.8 points thick, pointing down and, mirrored
+// about the middle, up: the same six corners in the same order.
+const Polygon kChevronDown = {{11, 15.5}, {13, 13.5}, {20, 20.5}, {27, 13.5}, {29, 15.5}, {20, 24.5}};
+const Polygon kChevronUp = {{11, 24.5}, {13, 26.5}, {20, 19.5}, {27, 26.5}, {29, 24.5}, {20, 15.5}};
+
 std::vector<Morph> morphs() {
     return {
         {"download-stop", 30, {{kArrow, kSquare}}},
@@ -187,6 +194,8 @@ std::vector<Morph> morphs() {
         {"trash-download", 30, {{kBin, kArrow}, {kLid, kLidOnArrow, 100, 0}}},
         {"pause", 24, {{kLeftBar, kLeftHalf}, {kRightBar, kRightHalf}}},
         {"pause-reverse", 24, {{kLeftHalf, kLeftBar}, {kRightHalf, kRightBar}}},
+        {"expand-down", 18, {{kChevronDown, kChevronUp}}},
+        {"expand-up", 18, {{kChevronUp, kChevronDown}}},
     };
 }
 

@@ -6,9 +6,10 @@
 // logos, the check mark of the settings' quality rows, and the players'
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc), the programme screens' backdrops, chevron
-// and rule, the series header's status-bar gradient, the vector animations
-// of the download button and the play/pause indicator (into the animation
-// folder), and the history list's icons and the rows' shade.
+// and rule, the series header's status-bar gradient, the episode rows'
+// image stripes and badge arrow, the history list's icons and the rows'
+// shade, and the vector animations of the download button, the play/pause
+// indicator and the episode rows' expand arrow (into the animation folder).
 
 #include "AnimationArtwork.h"
 #include "GuideArtwork.h"
@@ -16,6 +17,7 @@
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 #include "ProgramsArtwork.h"
+#include "SeriesArtwork.h"
 
 #include "ArtworkFile.h"
 #include "base/FileSystem.h"
@@ -284,7 +286,8 @@ int main(int argc, char** argv) {
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
     const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) +
-                        drawProgramsArtwork(out) + drawHeaderArtwork(out) + drawHistoryArtwork(out);
+                        drawProgramsArtwork(out) + drawHeaderArtwork(out) + drawHistoryArtwork(out) +
+                        drawSeriesArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     const std::string animations = base::LaunchSettings::get("animations", "resources/animations");
     std::printf("%d animations written to %s\n", writeAnimations(animations), animations.c_str());

@@ -258,10 +258,6 @@ void PodcastSeasonContainerDataSource::setDownloadStatusOnCellWithDownloadableCo
     const auto& downloads = DownloadManager::shared();
     const auto status = downloads->downloadStatusEnumWithProgramId(id);
     button.setState(downloadButtonStateForStatus(status), false);
-    if (status == DownloadStatus::InProgress) {
-        const auto progress = downloads->getProgressForDownloadWith(id);
-        cell.setDownloadProgress(progress ? progress->nativeProgress() : nullptr);
-    }
 
     auto weak = weakSelf();
     std::weak_ptr<SeriesTableViewCell> weakCell = std::static_pointer_cast<SeriesTableViewCell>(cell.sharedFromThis());
@@ -284,8 +280,18 @@ void PodcastSeasonContainerDataSource::setDownloadStatusOnCellWithDownloadableCo
         });
     });
     cell.setOnDownloadComplete([weak, id] {
-        if (auto self = weak.lock()) self->downloadStateChanged(id, true);
+        // Told while the row is being filled too (a download that has just
+        // ended): the rows change after the table has laid them out.
+        base::RunLoop::main().post([weak, id] {
+            if (auto self = weak.lock()) self->downloadStateChanged(id, true);
+        });
     });
+    // Followed once the row's actions are this episode's: the first value
+    // comes at once.
+    if (status == DownloadStatus::InProgress) {
+        const auto progress = downloads->getProgressForDownloadWith(id);
+        cell.setDownloadProgress(progress ? progress->nativeProgress() : nullptr);
+    }
 }
 
 void PodcastSeasonContainerDataSource::startDownload(const PodcastEpisodeDO& episode) {

@@ -288,10 +288,6 @@ void SeriesSeasonTableViewDataSource::setDownloadStatusOnCellWithDownloadableCon
     const auto& downloads = DownloadManager::shared();
     const auto status = programId ? downloads->downloadStatusEnumWithProgramId(*programId) : DownloadStatus::NotDownloaded;
     button.setState(downloadButtonStateForStatus(status), false);
-    if (status == DownloadStatus::InProgress) {
-        const auto progress = downloads->getProgressForMediaProgramWithProgramDO(program);
-        cell.setDownloadProgress(progress ? progress->nativeProgress() : nullptr);
-    }
     // An episode without an id has no download to start, cancel or delete.
     if (!programId) return;
     const std::string id = *programId;
@@ -319,8 +315,18 @@ void SeriesSeasonTableViewDataSource::setDownloadStatusOnCellWithDownloadableCon
         });
     });
     cell.setOnDownloadComplete([weak, id] {
-        if (auto self = weak.lock()) self->downloadStateChanged(id, true);
+        // Told while the row is being filled too (a download that has just
+        // ended): the rows change after the table has laid them out.
+        base::RunLoop::main().post([weak, id] {
+            if (auto self = weak.lock()) self->downloadStateChanged(id, true);
+        });
     });
+    // Followed once the row's actions are this episode's: the first value
+    // comes at once.
+    if (status == DownloadStatus::InProgress) {
+        const auto progress = downloads->getProgressForMediaProgramWithProgramDO(program);
+        cell.setDownloadProgress(progress ? progress->nativeProgress() : nullptr);
+    }
 }
 
 void SeriesSeasonTableViewDataSource::startDownload(const std::string& programId, const std::shared_ptr<ProgramDO>& program) {

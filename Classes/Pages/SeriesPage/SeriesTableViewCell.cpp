@@ -91,7 +91,13 @@ double SeriesTableViewCell::heightWithTitle(const std::optional<std::string>& ti
     if (!title) return minimumCellHeight;
     const auto insets = titleLabelInsets();
     return std::max(minimumCellHeight, insets.top + insets.bottom + heightForTitleLabelWithText(*title) +
-                                           (availableOffline ? kOfflineBadgeHeight : 0));
+                                           (availableOffline ? offlineBadgeHeight() : 0));
+}
+
+double SeriesTableViewCell::offlineBadgeHeight() {
+    // 16 points; with larger fonts as much larger as the badge's text.
+    return SettingsViewController::accesibilityEnabled() ? std::round(kOfflineBadgeHeight * YoxLabel::kLargerFontsFactor)
+                                                         : kOfflineBadgeHeight;
 }
 
 // ---- Construction
@@ -227,22 +233,33 @@ void SeriesTableViewCell::setupDownloadStatusView() {
     SimpleAttributed::changeFontSizeWithNewSize(*label, 11);
     label->setTextColor(HexColor::initWithHexString("#484A4C"));
     label->setText(kOfflineText);
-    label->sizeToFit();
     auto& badge = *downloadStatusView_;
-    badge.setFrame(gfx::Rect(0, 0, 0, kOfflineBadgeHeight));
+    badge.setFrame(gfx::Rect(0, 0, 0, offlineBadgeHeight()));
     badge.addSubview(label);
     badge.setClipsToBounds(true);
     auto icon = ui::View::make<ui::ImageView>();
     icon->setTag(kBadgeIconTag);
     icon->setImage(gfx::Image::named("icon_download_small"));
     badge.addSubview(icon);
+    fitDownloadStatusView();
+}
+
+void SeriesTableViewCell::fitDownloadStatusView() {
+    // The label's face grows with larger fonts once the row is on screen.
+    auto& badge = *downloadStatusView_;
+    auto* label = badge.viewWithTag(kBadgeLabelTag);
+    auto* icon = badge.viewWithTag(kBadgeIconTag);
+    if (!label || !icon) return;
+    label->sizeToFit();
+    const double height = offlineBadgeHeight();
     // The icon centred in the badge, the label centred on the icon beside it.
-    const double iconTop = (kOfflineBadgeHeight - kBadgeIconHeight) / 2;
-    icon->setFrame(rounded(gfx::Rect(0, iconTop, kBadgeIconWidth, kBadgeIconHeight)));
+    icon->setFrame(rounded(gfx::Rect(0, (height - kBadgeIconHeight) / 2, kBadgeIconWidth, kBadgeIconHeight)));
     const gfx::Rect l = label->frame();
     label->setFrame(rounded(gfx::Rect(kBadgeIconWidth + kBadgeLabelGap, icon->frame().midY() - l.height() / 2, l.width(),
                                       l.height())));
-    badge.setFrame(gfx::Rect(0, 0, label->frame().maxX(), kOfflineBadgeHeight));
+    gfx::Rect f = badge.frame();
+    f.size.width = label->frame().maxX();
+    badge.setFrame(f);
 }
 
 // ---- State
@@ -381,7 +398,8 @@ void SeriesTableViewCell::layoutContent() {
     const auto insets = titleLabelInsets();
     const double left = insets.left;
 
-    const double s = availableOffline_ ? kOfflineBadgeHeight : 0;
+    const double s = availableOffline_ ? offlineBadgeHeight() : 0;
+    if (availableOffline_) fitDownloadStatusView();
     gfx::Rect badge = downloadStatusView_->frame();
     badge.size.height = s;
     downloadStatusView_->setFrame(badge);
@@ -448,7 +466,8 @@ void SeriesTableViewCell::setSelected(bool selected, bool animated) { ui::TableV
 void SeriesTableViewCell::prepareForReuse() {
     ui::TableViewCell::prepareForReuse();
     if (playPauseIndicator_) {
-        playPauseIndicator_->removeFromSuperview();
+        // The one shared indicator may have moved to another row meanwhile.
+        if (playPauseIndicator_->superview() == this) playPauseIndicator_->removeFromSuperview();
         playPauseIndicator_.reset();
     }
     disposeOf(imageDisposable_);
@@ -463,6 +482,10 @@ void SeriesTableViewCell::prepareForReuse() {
     expandCollapseArrow_->setExpandedWithExpanded(false, false);
     expanded_ = false;
     layoutDirty_ = true;
+    // Nothing of the former episode is told to its list any more; filling
+    // the row sets them anew.
+    onToggleExpand_ = [](SeriesTableViewCell&) {};
+    onDownloadComplete_ = [] {};
 }
 
 }  // namespace radio

@@ -68,6 +68,8 @@ public:
     // The closed row: 64 without a title; else the title on at most two
     // lines with its insets and the badge when downloaded, at least 64.
     static double heightWithTitle(const std::optional<std::string>& title, bool availableOffline);
+    // The "Offline" badge: 16 points, larger with larger fonts.
+    static double offlineBadgeHeight();
 
     SeriesTableViewCell();
     ~SeriesTableViewCell() override;
@@ -160,6 +162,7 @@ private:
     void setupExpandButton();
     void setupDownloadButton();
     void setupDownloadStatusView();
+    void fitDownloadStatusView();
     void subscribeToDownloadProgress();
     void updateImageWithIllustrationWithIllustration(const std::shared_ptr<IllustrationDO>& illustration);
     void updateAccessibility();
