@@ -189,7 +189,8 @@ std::shared_ptr<ui::TableViewCell> SeriesSeasonTableViewDataSource::cellForRowAt
     cell->setAvailableOffline(isDownloaded(*program));
 
     // The number or date and the duration, whichever there is.
-    const std::string duration = ISO8601DurationHelper::parseISO8601Time(program->duration());
+    const auto length = program->duration();
+    const std::string duration = length ? ISO8601DurationHelper::parseISO8601Time(length) : std::string();
     std::string line = program->episodeNumberOrDate().value_or("");
     if (!line.empty() && !duration.empty()) line += " \u2022 ";
     line += duration;
