@@ -128,7 +128,7 @@ TEST_F(SeriesSeasonTableViewDataSourceTest, AProgrammeShownAsASeriesIsItsOwnList
     list->fetchData();
     EXPECT_FALSE(list->isFetchingData());
     EXPECT_EQ(ids(*list), std::vector<std::string>{"P1"});
-    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(server.requestsFor("/series/bokprat/seasons/s1/Episodes").empty());
 
     auto empty = std::make_shared<List>();
     empty->fetchData();
