@@ -31,8 +31,8 @@ namespace radio::test {
 // The episode lists on a web service of the test's own on loopback, with
 // the root controller on the key window of a 375-point phone (for the
 // offline store's questions and the full-screen cover), on Wi-Fi. The
-// service answers what each case gives it; "/download/<id>.mp3" is the
-// audio of every downloadable episode.
+// service answers what each case gives it; "/download/<id>.mp3" and
+// "/podcast/<id>.mp3" are the audio of every downloadable episode.
 class EpisodeListFixture : public RadioTest {
 protected:
     void SetUp() override {
@@ -50,7 +50,8 @@ protected:
         window->makeKeyAndVisible();
         advance(1);
         server.answerOthers([](const TestHttpServer::Request& r) {
-            if (r.path.rfind("/download/", 0) == 0) return TestHttpServer::Answer::text(std::string(4000, 'a'), "audio/mpeg");
+            if (r.path.rfind("/download/", 0) == 0 || r.path.rfind("/podcast/", 0) == 0)
+                return TestHttpServer::Answer::text(std::string(4000, 'a'), "audio/mpeg");
             return TestHttpServer::Answer::withStatus(404);
         });
     }
