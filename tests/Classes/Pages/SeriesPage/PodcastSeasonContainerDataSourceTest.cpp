@@ -210,6 +210,21 @@ TEST_F(PodcastSeasonContainerDataSourceTest, OneRowIsOpenAtATimeAndTheLoadMoreRo
     EXPECT_FALSE(PlayerContainer::shared()->podcast());
 }
 
+TEST_F(PodcastSeasonContainerDataSourceTest, AnEpisodeWithoutAnAudioLinkOrATitlePlaysNothing) {
+    base::Value noLink = episode("e2", "To");
+    noLink.remove("downloadables");
+    auto list = makeList(podcastOf(page({episode("e1", std::nullopt), noLink}, std::nullopt)));
+    auto table = onTable(list);
+    EXPECT_TRUE(row(*table, 1)->downloadButton()->isHidden()) << "nothing to download";
+    for (long r : {0L, 1L}) {
+        list->didSelectRowAtIndexPath(*table, ui::IndexPath::forRow(r, 0));
+        advance(1);
+        EXPECT_FALSE(RootViewController::shared()->fullScreenCover()) << r;
+        EXPECT_FALSE(PlayerContainer::shared()->podcast()) << r;
+    }
+    EXPECT_FALSE(alert()) << "and says nothing";
+}
+
 // ---- Downloads
 
 TEST_F(PodcastSeasonContainerDataSourceTest, ARowDownloadsItsEpisodeWithoutACoverAndDeletesItAgain) {
