@@ -1,6 +1,5 @@
 #include "Classes/Pages/SeriesPage/DownloadButtonAndProgressView.h"
 
-#include "base/Bundle.h"
 #include "ui/AnimationGroup.h"
 #include "ui/AnimationView.h"
 #include "ui/BasicAnimation.h"
@@ -134,18 +133,7 @@ void DownloadButtonAndProgressView::show(DownloadButtonState state, bool animate
     currentAnimationView_ = view;
     showOnly(view);
     currentState_ = state;
-    updateAccessibility();
     setProgressHidden(state != DownloadButtonState::downloading, animatedRing);
-}
-
-void DownloadButtonAndProgressView::updateAccessibility() {
-    // VoiceOver names what a tap does in the state on show.
-    const char* key = kDownloadAccessibilityKey;
-    if (currentState_ == DownloadButtonState::downloading) key = kCancelAccessibilityKey;
-    if (currentState_ == DownloadButtonState::downloadFinished) key = kDeleteAccessibilityKey;
-    setIsAccessibilityElement(true);
-    setAccessibilityTraits(ui::AccessibilityTraits::Button);
-    setAccessibilityLabel(base::Bundle::main()->localizedString(key));
 }
 
 void DownloadButtonAndProgressView::setState(DownloadButtonState state, bool animated) {
@@ -158,7 +146,6 @@ void DownloadButtonAndProgressView::setState(DownloadButtonState state, bool ani
         currentAnimationView_ = view;
         showOnly(view);
         currentState_ = DownloadButtonState::notDownloaded;
-        updateAccessibility();
         setProgressHidden(true, animated);
         view->setAnimationSpeed(-1);
         std::weak_ptr<ui::AnimationView> weakView = view;

@@ -26,10 +26,6 @@ class DownloadButtonAndProgressView : public ui::View {
 public:
     using Action = std::function<void()>;
     static constexpr double kRingSide = 40;
-    // What VoiceOver calls the button, by the state on show.
-    static constexpr const char* kDownloadAccessibilityKey = "downloadbutton.download.accessibility";
-    static constexpr const char* kCancelAccessibilityKey = "downloadbutton.cancel.accessibility";
-    static constexpr const char* kDeleteAccessibilityKey = "downloadbutton.delete.accessibility";
 
     DownloadButtonAndProgressView();
     // Set up showing not downloaded, the ring hidden.
@@ -81,7 +77,6 @@ private:
     // Shows the view alone; all rest at their first frame.
     void showOnly(const std::shared_ptr<ui::AnimationView>& view);
     void show(DownloadButtonState state, bool animatedRing);
-    void updateAccessibility();
     void changeEnded(unsigned changeNumber, DownloadButtonState state);
 
     std::shared_ptr<ui::ProgressRingView> progressView_;

@@ -33,11 +33,6 @@ SeriesSeasonContainerViewController::~SeriesSeasonContainerViewController() {
     if (centerContentSizeDisposable_) centerContentSizeDisposable_->dispose();
 }
 
-void SeriesSeasonContainerViewController::initWithNibName(std::optional<std::string> nibName,
-                                                          std::shared_ptr<base::Bundle> bundle) {
-    ui::ViewController::initWithNibName(std::move(nibName), std::move(bundle));
-}
-
 std::weak_ptr<SeriesSeasonContainerViewController> SeriesSeasonContainerViewController::weakSelf() {
     return std::static_pointer_cast<SeriesSeasonContainerViewController>(sharedFromThis());
 }
@@ -46,8 +41,6 @@ void SeriesSeasonContainerViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(std::nullopt);
 }
-
-void SeriesSeasonContainerViewController::viewWillAppear(bool animated) { ui::ViewController::viewWillAppear(animated); }
 
 std::shared_ptr<ui::View> SeriesSeasonContainerViewController::contentView() { return view(); }
 
@@ -79,6 +72,9 @@ void SeriesSeasonContainerViewController::setSeriesImage(gfx::ImagePtr image) {
 // ---- Building the pages
 
 void SeriesSeasonContainerViewController::buildSeasonPages() {
+    // A table of the former pages reports nothing any more.
+    if (centerContentSizeDisposable_) centerContentSizeDisposable_->dispose();
+    centerContentSizeDisposable_.reset();
     for (const auto& page : seasonPages_) {
         if (!page->tableView) continue;
         TableDataSourceBinding::unbind(*page->tableView);

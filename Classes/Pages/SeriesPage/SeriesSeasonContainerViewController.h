@@ -39,7 +39,6 @@ class SeriesSeasonContainerViewController : public ui::ViewController, public Se
 public:
     SeriesSeasonContainerViewController();
     ~SeriesSeasonContainerViewController() override;
-    void initWithNibName(std::optional<std::string> nibName, std::shared_ptr<base::Bundle> bundle = nullptr) override;
 
     // ---- Configuration by the series page
 
@@ -106,8 +105,8 @@ public:
     // while a finger holds the pager.
     void scrollViewDidEndScrolling(ui::ScrollView& scrollView);
 
+    // The view is clear.
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void buildSeasonPages();

@@ -15,6 +15,7 @@
 #include "uikit/YoxLabel.h"
 #include "uikit/YoxRipple.h"
 
+#include "base/Bundle.h"
 #include "gfx/Image.h"
 #include "transfer/Progress.h"
 #include "ui/GestureRecognizer.h"
@@ -455,10 +456,16 @@ void SeriesTableViewCell::layoutContent() {
 }
 
 void SeriesTableViewCell::updateAccessibility() {
-    // VoiceOver reads the row by its title; the arrow and the download
-    // button inside it name themselves.
+    // VoiceOver reads the row by its title, and the arrow names itself; the
+    // download button names nothing of its own, so the row names it by what
+    // a tap does in the state it shows.
     const std::string& title = titleLabel_->text();
     contentView()->setAccessibilityLabel(title.empty() ? std::nullopt : std::optional<std::string>(title));
+    const char* key = kDownloadAccessibilityKey;
+    if (downloadButton_->currentState() == DownloadButtonState::downloading) key = kCancelDownloadAccessibilityKey;
+    if (downloadButton_->currentState() == DownloadButtonState::downloadFinished) key = kDeleteDownloadAccessibilityKey;
+    downloadButton_->setIsAccessibilityElement(true);
+    downloadButton_->setAccessibilityLabel(base::Bundle::main()->localizedString(key));
 }
 
 void SeriesTableViewCell::setSelected(bool selected, bool animated) { ui::TableViewCell::setSelected(selected, animated); }

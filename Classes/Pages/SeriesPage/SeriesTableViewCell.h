@@ -52,6 +52,10 @@ public:
     static constexpr double kOfflineBadgeHeight = 16;
     static constexpr double kExpandDuration = 0.3;
     static constexpr const char* kOfflineText = "Offline";
+    // What VoiceOver calls the download button, by the state it shows.
+    static constexpr const char* kDownloadAccessibilityKey = "seriestableviewcell.download.accessibility";
+    static constexpr const char* kCancelDownloadAccessibilityKey = "seriestableviewcell.canceldownload.accessibility";
+    static constexpr const char* kDeleteDownloadAccessibilityKey = "seriestableviewcell.deletedownload.accessibility";
 
     // ---- Measuring rows without cells
 

@@ -221,6 +221,13 @@ TEST_F(SeriesTableViewCellTest, TheButtonFollowsTheDownloadUntilItIsCompleteAndN
                          EXPECT_EQ(cell->downloadButton()->currentState(), s.state);
                      });
 
+    // The row names the button, which names nothing itself, by what a tap does.
+    cell->layoutCell();
+    EXPECT_EQ(cell->downloadButton()->accessibilityLabel(), std::optional<std::string>("Slett nedlastingen"));
+    cell->downloadButton()->setState(DownloadButtonState::notDownloaded, false);
+    cell->layoutCell();
+    EXPECT_EQ(cell->downloadButton()->accessibilityLabel(), std::optional<std::string>("Last ned episoden"));
+
     cell->downloadButton()->progressView()->setValue(0.25);
     cell->setDownloadProgress(nullptr);
     EXPECT_TRUE(cell->downloadProgressDisposable() == std::nullopt);
@@ -268,6 +275,15 @@ TEST_F(SeriesTableViewCellTest, ReuseClosesTheRowAndEndsEverythingOfTheFormerEpi
     advance(1);
     cell->toggleExpand();
     EXPECT_EQ(told, 0) << "the former episode's list hears nothing";
+}
+
+TEST_F(SeriesTableViewCellTest, AnImageRequestEndsWhenAnotherTakesItsPlace) {
+    auto cell = row(kShort);
+    auto first = rx::Disposable::create([] {});
+    cell->setImageDisposable(first);
+    cell->setImageDisposable(rx::Disposable::create([] {}));
+    EXPECT_TRUE(first.isDisposed());
+    EXPECT_FALSE(cell->imageDisposable()->isDisposed());
 }
 
 TEST_F(SeriesTableViewCellTest, TheSharedIndicatorStaysWithTheRowItMovedTo) {
