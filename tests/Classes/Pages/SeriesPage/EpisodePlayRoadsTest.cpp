@@ -33,6 +33,7 @@ struct Case {
     bool podcast;
     Road road;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 

@@ -32,9 +32,12 @@ struct Phone {
     double width, height, scale;
     bool largerFonts;
 };
+void PrintTo(const Phone& phone, std::ostream* out) {
+    *out << phone.width << " x " << phone.height << (phone.largerFonts ? ", larger fonts" : "");
+}
 
 std::string phoneName(const ::testing::TestParamInfo<Phone>& info) {
-    return std::to_string(int(info.param.width)) + (info.param.largerFonts ? "LargerFonts" : "");
+    return std::to_string(int(info.param.width)) + "Points" + (info.param.largerFonts ? "LargerFonts" : "");
 }
 
 class SeriesContentAuditTest : public test::SeriesContentFixture, public ::testing::WithParamInterface<Phone> {
