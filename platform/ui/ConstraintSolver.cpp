@@ -1,11 +1,12 @@
 #include "ui/ConstraintSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -24,29 +25,76 @@ enum class Kind : std::uint8_t { External, Slack, Error, Dummy };
 constexpr double kEpsilon = 1e-8;
 bool nearZero(double v) { return std::fabs(v) < kEpsilon; }
 
+struct Cell {
+    Symbol symbol;
+    double coefficient;
+};
+
+// A row's cells in the order of their symbols. A screen's systems are a few
+// dozen symbols, and a row holds a handful of them: a flat array, searched
+// by halves and merged in one pass, costs far less than a tree of nodes.
 struct Row {
     double constant = 0;
-    std::map<Symbol, double> cells;
+    std::vector<Cell> cells;
 
-    void insert(Symbol s, double coefficient) {
-        auto [it, added] = cells.emplace(s, coefficient);
-        if (!added) it->second += coefficient;
-        if (nearZero(it->second)) cells.erase(it);
+    std::vector<Cell>::iterator find(Symbol s) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), s, [](const Cell& c, Symbol v) { return c.symbol < v; });
+        return it != cells.end() && it->symbol == s ? it : cells.end();
     }
+    std::vector<Cell>::const_iterator find(Symbol s) const { return const_cast<Row*>(this)->find(s); }
+
+    // Adds to the symbol's coefficient; a coefficient that comes to nothing
+    // goes.
+    void insert(Symbol s, double coefficient) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), s, [](const Cell& c, Symbol v) { return c.symbol < v; });
+        if (it != cells.end() && it->symbol == s) {
+            it->coefficient += coefficient;
+            if (nearZero(it->coefficient)) cells.erase(it);
+        } else if (!nearZero(coefficient)) {
+            cells.insert(it, {s, coefficient});
+        }
+    }
+    // Adds the other row times the factor, cell by cell (the same sums as
+    // inserting each of its cells in turn).
     void insert(const Row& other, double factor) {
         constant += other.constant * factor;
-        for (const auto& [s, c] : other.cells) insert(s, c * factor);
+        if (other.cells.empty()) return;
+        if (other.cells.size() == 1) {
+            insert(other.cells.front().symbol, other.cells.front().coefficient * factor);
+            return;
+        }
+        std::vector<Cell>& merged = scratch();
+        merged.clear();
+        merged.reserve(cells.size() + other.cells.size());
+        auto mine = cells.begin();
+        for (const Cell& theirs : other.cells) {
+            while (mine != cells.end() && mine->symbol < theirs.symbol) merged.push_back(*mine++);
+            const double added = theirs.coefficient * factor;
+            if (mine != cells.end() && mine->symbol == theirs.symbol) {
+                const double sum = mine->coefficient + added;
+                if (!nearZero(sum)) merged.push_back({theirs.symbol, sum});
+                ++mine;
+            } else if (!nearZero(added)) {
+                merged.push_back({theirs.symbol, added});
+            }
+        }
+        merged.insert(merged.end(), mine, cells.end());
+        cells.swap(merged);
+    }
+    void erase(Symbol s) {
+        if (auto it = find(s); it != cells.end()) cells.erase(it);
     }
     void reverseSign() {
         constant = -constant;
-        for (auto& [s, c] : cells) c = -c;
+        for (auto& c : cells) c.coefficient = -c.coefficient;
     }
     // a·s + rest = 0 becomes s = -rest / a.
     void solveFor(Symbol s) {
-        const double factor = -1.0 / cells.at(s);
-        cells.erase(s);
+        auto it = find(s);
+        const double factor = -1.0 / it->coefficient;
+        cells.erase(it);
         constant *= factor;
-        for (auto& [k, c] : cells) c *= factor;
+        for (auto& c : cells) c.coefficient *= factor;
     }
     // lhs = b·rhs + rest becomes rhs = (lhs - rest) / b.
     void solveFor(Symbol lhs, Symbol rhs) {
@@ -54,15 +102,23 @@ struct Row {
         solveFor(rhs);
     }
     double coefficientFor(Symbol s) const {
-        auto it = cells.find(s);
-        return it == cells.end() ? 0 : it->second;
+        auto it = find(s);
+        return it == cells.end() ? 0 : it->coefficient;
     }
     void substitute(Symbol s, const Row& row) {
-        auto it = cells.find(s);
+        auto it = find(s);
         if (it == cells.end()) return;
-        const double c = it->second;
+        const double c = it->coefficient;
         cells.erase(it);
         insert(row, c);
+    }
+
+private:
+    // Where a merge is written before it takes the row's place; its room is
+    // kept from one merge to the next.
+    static std::vector<Cell>& scratch() {
+        thread_local std::vector<Cell> cells;
+        return cells;
     }
 };
 
@@ -77,16 +133,27 @@ struct Tag {
 struct ConstraintSolver::Impl {
     std::vector<Kind> kinds;                // by symbol
     std::vector<Symbol> variables;          // the caller's variables' symbols
-    std::map<Symbol, Row> rows;             // basic symbol -> its row
-    std::map<double, Row, std::greater<>> objective;  // by priority, highest first
+    // By symbol: the row of a basic symbol, none for a parametric one. Rows
+    // are visited in the order of their symbols.
+    std::vector<std::optional<Row>> rows;
+    // By priority, highest first.
+    std::vector<std::pair<double, Row>> objective;
     std::optional<Row> artificial;
 
     Symbol make(Kind k) {
         kinds.push_back(k);
+        rows.emplace_back();
         return Symbol(kinds.size() - 1);
     }
     Kind kind(Symbol s) const { return kinds[s]; }
     bool restricted(Symbol s) const { return kind(s) == Kind::Slack || kind(s) == Kind::Error; }
+
+    Row& objectiveAt(double priority) {
+        auto it = std::lower_bound(objective.begin(), objective.end(), priority,
+                                   [](const std::pair<double, Row>& level, double p) { return level.first > p; });
+        if (it == objective.end() || it->first != priority) it = objective.insert(it, {priority, Row()});
+        return it->second;
+    }
 
     Row createRow(const Expression& e, Relation relation, double priority, Tag& tag) {
         Row row;
@@ -94,7 +161,7 @@ struct ConstraintSolver::Impl {
         for (const auto& t : e.terms) {
             if (nearZero(t.coefficient) || t.variable >= variables.size()) continue;
             const Symbol s = variables[t.variable];
-            if (auto it = rows.find(s); it != rows.end()) row.insert(it->second, t.coefficient);
+            if (rows[s]) row.insert(*rows[s], t.coefficient);
             else row.insert(s, t.coefficient);
         }
         const bool required = priority >= kRequired;
@@ -109,8 +176,9 @@ struct ConstraintSolver::Impl {
                 tag.other = minus;
                 row.insert(plus, -1.0);
                 row.insert(minus, 1.0);
-                objective[priority].insert(plus, 1.0);
-                objective[priority].insert(minus, 1.0);
+                Row& level = objectiveAt(priority);
+                level.insert(plus, 1.0);
+                level.insert(minus, 1.0);
             }
         } else {
             // expression + slack == 0 for <=, expression - slack == 0 for >=.
@@ -122,7 +190,7 @@ struct ConstraintSolver::Impl {
                 const Symbol error = make(Kind::Error);
                 tag.other = error;
                 row.insert(error, -sign);
-                objective[priority].insert(error, 1.0);
+                objectiveAt(priority).insert(error, 1.0);
             }
         }
         if (row.constant < 0) row.reverseSign();
@@ -130,49 +198,50 @@ struct ConstraintSolver::Impl {
     }
 
     std::optional<Symbol> chooseSubject(const Row& row, const Tag& tag) const {
-        for (const auto& [s, c] : row.cells)
-            if (kind(s) == Kind::External) return s;
+        for (const auto& c : row.cells)
+            if (kind(c.symbol) == Kind::External) return c.symbol;
         for (const auto& m : {tag.marker, tag.other})
             if (m && restricted(*m) && row.coefficientFor(*m) < 0) return m;
         return std::nullopt;
     }
 
     bool allDummies(const Row& row) const {
-        for (const auto& [s, c] : row.cells)
-            if (kind(s) != Kind::Dummy) return false;
+        for (const auto& c : row.cells)
+            if (kind(c.symbol) != Kind::Dummy) return false;
         return true;
     }
 
     void substitute(Symbol s, const Row& row) {
-        for (auto& [basic, r] : rows) r.substitute(s, row);
+        for (auto& r : rows)
+            if (r) r->substitute(s, row);
         for (auto& [priority, r] : objective) r.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
 
-    // The restricted row that limits the entering symbol first.
-    std::map<Symbol, Row>::iterator leavingRow(Symbol entering) {
+    // The restricted row that limits the entering symbol first (its basic
+    // symbol), or none.
+    std::optional<Symbol> leavingRow(Symbol entering) const {
         double best = std::numeric_limits<double>::max();
-        auto found = rows.end();
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if (kind(it->first) == Kind::External) continue;
-            const double c = it->second.coefficientFor(entering);
+        std::optional<Symbol> found;
+        for (Symbol s = 0; s < rows.size(); ++s) {
+            if (!rows[s] || kind(s) == Kind::External) continue;
+            const double c = rows[s]->coefficientFor(entering);
             if (c >= 0) continue;
-            const double ratio = -it->second.constant / c;
+            const double ratio = -rows[s]->constant / c;
             if (ratio < best) {
                 best = ratio;
-                found = it;
+                found = s;
             }
         }
         return found;
     }
 
     void pivot(Symbol entering) {
-        auto it = leavingRow(entering);
-        if (it == rows.end()) return;  // unbounded: cannot happen for sums of errors
-        const Symbol leaving = it->first;
-        Row row = std::move(it->second);
-        rows.erase(it);
-        row.solveFor(leaving, entering);
+        const auto leaving = leavingRow(entering);
+        if (!leaving) return;  // unbounded: cannot happen for sums of errors
+        Row row = std::move(*rows[*leaving]);
+        rows[*leaving].reset();
+        row.solveFor(*leaving, entering);
         substitute(entering, row);
         rows[entering] = std::move(row);
     }
@@ -181,12 +250,12 @@ struct ConstraintSolver::Impl {
     // priority and zero at every priority above it.
     std::optional<Symbol> enteringSymbol() const {
         for (auto level = objective.begin(); level != objective.end(); ++level) {
-            for (const auto& [s, c] : level->second.cells) {
-                if (kind(s) == Kind::Dummy || c >= -kEpsilon) continue;
+            for (const auto& c : level->second.cells) {
+                if (kind(c.symbol) == Kind::Dummy || c.coefficient >= -kEpsilon) continue;
                 bool free = true;
                 for (auto above = objective.begin(); above != level && free; ++above)
-                    free = nearZero(above->second.coefficientFor(s));
-                if (free) return s;
+                    free = nearZero(above->second.coefficientFor(c.symbol));
+                if (free) return c.symbol;
             }
         }
         return std::nullopt;
@@ -198,7 +267,7 @@ struct ConstraintSolver::Impl {
         for (std::size_t step = 0; step < 100000; ++step) {
             auto entering = enteringSymbol();
             if (!entering) return;
-            if (leavingRow(*entering) == rows.end()) return;
+            if (!leavingRow(*entering)) return;
             pivot(*entering);
         }
     }
@@ -206,12 +275,12 @@ struct ConstraintSolver::Impl {
     void optimizeArtificial() {
         for (std::size_t step = 0; step < 100000; ++step) {
             std::optional<Symbol> entering;
-            for (const auto& [s, c] : artificial->cells)
-                if (kind(s) != Kind::Dummy && c < -kEpsilon) {
-                    entering = s;
+            for (const auto& c : artificial->cells)
+                if (kind(c.symbol) != Kind::Dummy && c.coefficient < -kEpsilon) {
+                    entering = c.symbol;
                     break;
                 }
-            if (!entering || leavingRow(*entering) == rows.end()) return;
+            if (!entering || !leavingRow(*entering)) return;
             pivot(*entering);
         }
     }
@@ -225,14 +294,14 @@ struct ConstraintSolver::Impl {
         optimizeArtificial();
         const bool success = nearZero(artificial->constant);
         artificial.reset();
-        if (auto it = rows.find(art); it != rows.end()) {
-            Row basic = std::move(it->second);
-            rows.erase(it);
+        if (rows[art]) {
+            Row basic = std::move(*rows[art]);
+            rows[art].reset();
             if (basic.cells.empty()) return success;
             std::optional<Symbol> entering;
-            for (const auto& [s, c] : basic.cells)
-                if (restricted(s)) {
-                    entering = s;
+            for (const auto& c : basic.cells)
+                if (restricted(c.symbol)) {
+                    entering = c.symbol;
                     break;
                 }
             if (!entering) return false;
@@ -240,8 +309,9 @@ struct ConstraintSolver::Impl {
             substitute(*entering, basic);
             rows[*entering] = std::move(basic);
         }
-        for (auto& [s, r] : rows) r.cells.erase(art);
-        for (auto& [p, r] : objective) r.cells.erase(art);
+        for (auto& r : rows)
+            if (r) r->erase(art);
+        for (auto& [p, r] : objective) r.erase(art);
         return success;
     }
 };
@@ -273,6 +343,7 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
         const auto savedObjective = m.objective;
         if (!m.addWithArtificialVariable(row)) {
             m.rows = savedRows;
+            m.rows.resize(m.kinds.size());  // the symbols made meanwhile stay parametric
             m.objective = savedObjective;
             return false;
         }
@@ -287,8 +358,8 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
 
 double ConstraintSolver::value(Variable v) const {
     if (v >= impl_->variables.size()) return 0;
-    auto it = impl_->rows.find(impl_->variables[v]);
-    return it == impl_->rows.end() ? 0 : it->second.constant;
+    const auto& row = impl_->rows[impl_->variables[v]];
+    return row ? row->constant : 0;
 }
 
 }  // namespace ui
