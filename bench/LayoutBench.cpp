@@ -40,6 +40,10 @@ struct Row {
             cell->addSubview(v);
         }
         if (!constraints) return;
+        // The time keeps its own width and the title takes the rest, as the
+        // hand places them: the time hugs its text and gives way last.
+        time->setContentHuggingPriority(251, ui::LayoutAxis::Horizontal);
+        title->setContentCompressionResistancePriority(749, ui::LayoutAxis::Horizontal);
         ui::LayoutConstraint::activate({
             image->leadingAnchor().constraintEqualTo(cell->leadingAnchor(), 15),
             image->centerYAnchor().constraintEqualTo(cell->centerYAnchor()),
@@ -64,9 +68,26 @@ struct Row {
     }
 };
 
+// Whether both ways place the cell alike at both widths, so that the two
+// figures time the same layout.
+bool placedAlike() {
+    Row byConstraints(true), byHand(false);
+    for (double width : {320.0, 375.0, 320.0}) {
+        byConstraints.cell->setFrame(gfx::Rect(0, 0, width, 80));
+        byConstraints.cell->layoutIfNeeded();
+        byHand.cell->setFrame(gfx::Rect(0, 0, width, 80));
+        byHand.placeByHand();
+        if (!(byConstraints.title->frame() == byHand.title->frame()) || !(byConstraints.time->frame() == byHand.time->frame()) ||
+            !(byConstraints.image->frame() == byHand.image->frame()))
+            return false;
+    }
+    return true;
+}
+
 void RowCellByConstraints(benchmark::State& state) {
     base::RunLoop::main().useVirtualClock(base::Date(0));
     registerFonts();
+    if (!placedAlike()) return state.SkipWithError("the constraints place the cell otherwise than the hand");
     Row row(true);
     int i = 0;
     for (auto _ : state) {

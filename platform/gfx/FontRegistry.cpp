@@ -65,6 +65,7 @@ base::ErrorPtr FontRegistry::registerFallbackFontFile(const std::string& path) {
     // In the text engine's configuration its faces come after the named
     // ones in every match, so they only stand in where those have no glyph.
     if (backend_->addFile(path).empty()) return fontError(NotAFont, "Not a font: " + path);
+    ++generation_;
     return nullptr;
 }
 
@@ -105,6 +106,7 @@ base::ErrorPtr FontRegistry::registerFile(const std::string& path, const std::st
         if (!face->fullName.empty()) faces_.emplace(face->fullName, face);
         order_.push_back(face);
     }
+    ++generation_;
     return nullptr;
 }
 
@@ -123,7 +125,10 @@ std::vector<std::string> FontRegistry::fontNamesForFamily(const std::string& fam
 
 bool FontRegistry::hasFont(const std::string& name) const { return faceNamed(name) != nullptr; }
 
-void FontRegistry::registerAlias(const std::string& alias, const std::string& target) { aliases_[alias] = target; }
+void FontRegistry::registerAlias(const std::string& alias, const std::string& target) {
+    aliases_[alias] = target;
+    ++generation_;
+}
 
 std::shared_ptr<const FontFace> FontRegistry::faceNamed(const std::string& name) const {
     if (auto it = faces_.find(name); it != faces_.end()) return it->second;

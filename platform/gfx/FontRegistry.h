@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Value.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
     std::shared_ptr<const FontFace> faceNamed(const std::string& name) const;
     std::shared_ptr<const FontFace> defaultFace() const;  // the first face registered
     FontBackend& backend() const { return *backend_; }
+    // Counts the changes to what a font name resolves to or what glyphs
+    // text finds (faces, fallbacks and aliases added), so that a text
+    // measured before one is measured again.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     base::ErrorPtr registerFile(const std::string& path, const std::string& shownName);
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<FontBackend> backend_;  // shared with the faces it measures
     std::string dataFolder_;  // registered bytes are kept as files here
     int dataCount_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace gfx

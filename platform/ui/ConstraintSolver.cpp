@@ -106,6 +106,8 @@ struct Row {
         return it == cells.end() ? 0 : it->coefficient;
     }
     void substitute(Symbol s, const Row& row) {
+        // A symbol outside the range of the row's symbols is not in it.
+        if (cells.empty() || s < cells.front().symbol || s > cells.back().symbol) return;
         auto it = find(s);
         if (it == cells.end()) return;
         const double c = it->coefficient;
@@ -139,6 +141,7 @@ struct ConstraintSolver::Impl {
     // By priority, highest first.
     std::vector<std::pair<double, Row>> objective;
     std::optional<Row> artificial;
+    bool optimal = true;  // the objective is at its least
 
     Symbol make(Kind k) {
         kinds.push_back(k);
@@ -158,6 +161,7 @@ struct ConstraintSolver::Impl {
     Row createRow(const Expression& e, Relation relation, double priority, Tag& tag) {
         Row row;
         row.constant = e.constant;
+        row.cells.reserve(e.terms.size() + 3);
         for (const auto& t : e.terms) {
             if (nearZero(t.coefficient) || t.variable >= variables.size()) continue;
             const Symbol s = variables[t.variable];
@@ -213,7 +217,7 @@ struct ConstraintSolver::Impl {
 
     void substitute(Symbol s, const Row& row) {
         for (auto& r : rows)
-            if (r) r->substitute(s, row);
+            if (r && !r->cells.empty()) r->substitute(s, row);
         for (auto& [priority, r] : objective) r.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
@@ -316,7 +320,12 @@ struct ConstraintSolver::Impl {
     }
 };
 
-ConstraintSolver::ConstraintSolver() : impl_(std::make_unique<Impl>()) {}
+ConstraintSolver::ConstraintSolver() : impl_(std::make_unique<Impl>()) {
+    // A row cell's system: a few views' variables, and a few symbols for
+    // each of their constraints.
+    impl_->kinds.reserve(128);
+    impl_->rows.reserve(128);
+}
 ConstraintSolver::~ConstraintSolver() = default;
 
 ConstraintSolver::Variable ConstraintSolver::addVariable() {
@@ -352,11 +361,18 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
         m.substitute(*subject, row);
         m.rows[*subject] = std::move(row);
     }
-    m.optimize();
+    // The best solution is found once it is asked for: every step keeps the
+    // tableau feasible, and what a later constraint may hold does not
+    // depend on which of the feasible solutions stands meanwhile.
+    m.optimal = false;
     return true;
 }
 
 double ConstraintSolver::value(Variable v) const {
+    if (!impl_->optimal) {
+        impl_->optimize();
+        impl_->optimal = true;
+    }
     if (v >= impl_->variables.size()) return 0;
     const auto& row = impl_->rows[impl_->variables[v]];
     return row ? row->constant : 0;

@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include "base/RunLoop.h"
+#include "gfx/FontRegistry.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
 #include "ui/InterfaceValues.h"
@@ -142,11 +143,13 @@ void Label::setTextColor(const gfx::Color& color) {
         a.foregroundColor = color;
         attributed_.addAttributes(a);
     }
+    forgetMeasurement();
     setNeedsDisplay();
 }
 
 void Label::setTextAlignment(gfx::TextAlignment a) {
     alignment_ = a;
+    forgetMeasurement();
     setNeedsDisplay();
 }
 
@@ -166,6 +169,7 @@ void Label::setPreferredMaxLayoutWidth(double w) {
 }
 
 void Label::textChanged() {
+    forgetMeasurement();
     setNeedsDisplay();
     invalidateIntrinsicContentSize();
 }
@@ -259,11 +263,16 @@ gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int numberOfLines) c
 
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (attributed_.empty()) return {0, 0};
+    // Only the width is read, and only for text of several lines.
+    const gfx::Size asked{lines_ != 1 && size.width > 0 ? size.width : 0, 0};
+    const std::uint64_t fonts = gfx::FontRegistry::shared()->generation();
+    if (measured_.valid && measured_.fonts == fonts && measured_.asked == asked) return measured_.size;
     gfx::TextLayout layout(effectiveText(), font_, textColor_);
     layout.setMaximumNumberOfLines(lines_);
-    if (lines_ != 1 && size.width > 0) layout.setWidth(size.width);
+    if (asked.width > 0) layout.setWidth(asked.width);
     const gfx::Size s = layout.size();
-    return {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)};
+    measured_ = {true, fonts, asked, {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)}};
+    return measured_.size;
 }
 
 gfx::Size Label::intrinsicContentSize() const { return intrinsicContentSizeForWidth(bounds().width()); }

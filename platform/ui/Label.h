@@ -4,6 +4,7 @@
 #include "gfx/Font.h"
 #include "ui/View.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,16 @@ private:
     double minimumScale_ = 0;
     double preferredWidth_ = 0;
     bool truncatesOnPurpose_ = false;
+    // The last size measured: a layout measures a label at the width it
+    // has now before the width it gets, and a label whose text and width
+    // stay is measured again at every layout pass.
+    struct Measured {
+        bool valid = false;
+        std::uint64_t fonts = 0;
+        gfx::Size asked, size;
+    };
+    mutable Measured measured_;
+    void forgetMeasurement() { measured_.valid = false; }
 };
 
 std::optional<gfx::TextAlignment> textAlignmentNamed(const std::string& name);

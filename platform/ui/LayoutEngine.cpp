@@ -88,9 +88,9 @@ public:
                 if (!f.view->intrinsicHeightFollowsWidth()) continue;
                 const double width = std::max(0.0, solver_->value(f.w));
                 if (std::fabs(width - measuredAt[f.view]) < 0.5) continue;
-                const double before = f.view->intrinsicContentSizeForWidth(measuredAt[f.view]).height;
+                const double before = intrinsicAt(f.view, measuredAt[f.view]).height;
                 measuredAt[f.view] = width;
-                if (std::fabs(f.view->intrinsicContentSizeForWidth(width).height - before) >= 0.5) remeasure = true;
+                if (std::fabs(intrinsicAt(f.view, width).height - before) >= 0.5) remeasure = true;
             }
             if (!remeasure) break;
         }
@@ -223,9 +223,8 @@ private:
             if (!s.addConstraint(e, relationOf(c->relation()), priority)) refused.push_back(c);
         }
         for (auto& f : free_) {
-            const gfx::Size intrinsic = f.view->intrinsicHeightFollowsWidth()
-                                            ? f.view->intrinsicContentSizeForWidth(measuredAt.at(f.view))
-                                            : f.view->intrinsicContentSize();
+            const gfx::Size intrinsic = f.view->intrinsicHeightFollowsWidth() ? intrinsicAt(f.view, measuredAt.at(f.view))
+                                                                               : f.view->intrinsicContentSize();
             auto keepNear = [&](ConstraintSolver::Variable v, double value, LayoutAxis axis) {
                 if (value < 0) return;
                 const Expression e = Expression().add(v).plus(-value);
@@ -243,6 +242,14 @@ private:
             s.addConstraint(Expression().add(f.h).plus(-now.height), Relation::Equal, kStayPriority);
         }
         return refused;
+    }
+
+    // A wrapping view's intrinsic size at a width, measured once per solve
+    // (the rounds ask for the same widths again).
+    gfx::Size intrinsicAt(View* v, double width) {
+        auto [it, added] = measured_.try_emplace({v, width});
+        if (added) it->second = v->intrinsicContentSizeForWidth(width);
+        return it->second;
     }
 
     double evaluate(const Expression& e) const {
@@ -268,6 +275,7 @@ private:
     std::map<const View*, std::size_t> index_;
     std::vector<Free> free_;
     std::unique_ptr<ConstraintSolver> solver_;
+    std::map<std::pair<const View*, double>, gfx::Size> measured_;
 };
 
 }  // namespace

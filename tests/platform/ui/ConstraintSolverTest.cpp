@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ui {
 namespace {
 
@@ -39,6 +41,39 @@ TEST(ConstraintSolverTest, HigherPrioritiesComeWhollyFirst) {
     s.addConstraint(Expression().add(w).plus(-300), Relation::GreaterThanOrEqual, 500);
     s.addConstraint(Expression().add(w).plus(-250), Relation::LessThanOrEqual);
     EXPECT_DOUBLE_EQ(s.value(w), 250);
+}
+
+// The same constraints give the same refusals and the same solution whether
+// or not the solution is read between them.
+TEST(ConstraintSolverTest, ReadingBetweenConstraintsChangesNothing) {
+    struct Step {
+        Expression e;
+        Relation relation;
+        double priority;
+    };
+    const ConstraintSolver::Variable x = 0, y = 1;
+    const std::vector<Step> steps = {
+        {Expression().add(x).plus(-20), Relation::Equal, 250},              // x == 20, weakly
+        {Expression().add(x).plus(-10), Relation::GreaterThanOrEqual, 1000},  // x >= 10
+        {Expression().add(y).add(x, -1).plus(-5), Relation::Equal, 1000},     // y == x + 5
+        {Expression().add(y).plus(-12), Relation::LessThanOrEqual, 1000},     // y <= 12: refused
+        {Expression().add(y).plus(-30), Relation::GreaterThanOrEqual, 500},   // y >= 30, at 500
+        {Expression().add(x).plus(-22), Relation::LessThanOrEqual, 1000},     // x <= 22
+        {Expression().add(x).plus(-5), Relation::LessThanOrEqual, 1000},      // x <= 5: refused
+    };
+    for (bool readBetween : {false, true}) {
+        ConstraintSolver s;
+        s.addVariable();
+        s.addVariable();
+        std::vector<bool> taken;
+        for (const auto& step : steps) {
+            taken.push_back(s.addConstraint(step.e, step.relation, step.priority));
+            if (readBetween) (void)s.value(x);
+        }
+        EXPECT_EQ(taken, (std::vector<bool>{true, true, true, false, true, true, false})) << readBetween;
+        EXPECT_DOUBLE_EQ(s.value(x), 22) << readBetween;
+        EXPECT_DOUBLE_EQ(s.value(y), 27) << readBetween;
+    }
 }
 
 }  // namespace

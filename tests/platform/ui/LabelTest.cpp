@@ -2,6 +2,9 @@
 
 #include "support/RadioTest.h"
 
+#include <functional>
+#include <vector>
+
 namespace ui {
 namespace {
 
@@ -67,6 +70,45 @@ TEST_F(LabelTest, SaysWhatItShowsWhenTruncated) {
     EXPECT_FALSE(title->isTruncated()) << "as many lines as it needs";
     EXPECT_EQ(title->displayedText(), title->text());
     EXPECT_GE(title->displayedLineCount(), 3);
+}
+
+// A label remembers its last measurement; every change that can change its
+// size is measured anew, as a label made with the change from the start.
+TEST_F(LabelTest, MeasuresAgainAfterEachChangeOfItsText) {
+    struct Case {
+        const char* name;
+        std::function<void(Label&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"text", [](Label& l) { l.setText("Nyheter fra hele landet hver hele time, og mer"); }},
+        {"attributed text",
+         [](Label& l) {
+             gfx::TextAttributes big;
+             big.font = gfx::Font::systemFont(30);
+             l.setAttributedText(gfx::AttributedString("Nyheter fra hele landet", big));
+         }},
+        {"font", [](Label& l) { l.setFont(gfx::Font::systemFont(24)); }},
+        {"number of lines", [](Label& l) { l.setNumberOfLines(1); }},
+    };
+    auto made = [](const std::function<void(Label&)>& change) {
+        auto l = label("Nyheter fra hele landet hver hele time", 17, gfx::Rect(0, 0, 120, 60));
+        l->setNumberOfLines(0);
+        if (change) change(*l);
+        return l;
+    };
+    for (const auto& c : cases) {
+        auto l = made(nullptr);
+        const gfx::Size before = l->sizeThatFits({120, 0});
+        EXPECT_EQ(l->sizeThatFits({120, 0}), before) << c.name << ": asked again";
+        c.change(*l);
+        const gfx::Size expected = made(c.change)->sizeThatFits({120, 0});
+        EXPECT_NE(expected, before) << c.name << ": the change should show in the size";
+        EXPECT_EQ(l->sizeThatFits({120, 0}), expected) << c.name;
+        EXPECT_EQ(l->intrinsicContentSizeForWidth(120), expected) << c.name;
+        // Another width is measured at that width, and back again.
+        EXPECT_EQ(l->sizeThatFits({400, 0}), made(c.change)->sizeThatFits({400, 0})) << c.name;
+        EXPECT_EQ(l->sizeThatFits({120, 0}), expected) << c.name;
+    }
 }
 
 }  // namespace
