@@ -73,8 +73,9 @@ RecordArena* RecordArena::current() noexcept { return currentArena; }
 
 void* RecordArena::allocate(std::size_t size, std::size_t alignment) {
     auto aligned = [&](char* at) {
+        // Alignments are powers of two.
         const auto address = reinterpret_cast<std::uintptr_t>(at);
-        return at + ((alignment - address % alignment) % alignment);
+        return at + ((std::uintptr_t{0} - address) & (alignment - 1));
     };
     char* at = cursor_ ? aligned(cursor_) : nullptr;
     if (!at || size > static_cast<std::size_t>(end_ - at)) {
@@ -561,6 +562,9 @@ base::Value OvPropertyMappedObject::createArrayWithInstancesOf(const RecordClass
         // By place: making a record may rewrite the list it comes from.
         for (std::size_t i = 0; i < count; ++i) out.push_back(createInstanceOf(cls, collection[i]));
     }
+    // Beside the records it holds, in the mapping's arena when there is one.
+    if (auto* arena = detail::RecordArena::current())
+        return base::Value(std::allocate_shared<base::Array>(detail::RecordArenaAllocator<base::Array>(arena), std::move(out)));
     return base::Value(std::move(out));
 }
 
