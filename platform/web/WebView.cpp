@@ -169,6 +169,57 @@ struct WebView::Engine {
     // An address allowed for a new window, loaded here without asking again.
     std::optional<std::string> approved;
 
+    // A navigation of the page's frame as the engine can start it again.
+    struct Navigation {
+        std::string url;
+        NavigationType type = NavigationType::Other;
+        // A page given as text, and the base address it was given with.
+        std::optional<std::string> html;
+        std::optional<std::string> baseURL;
+        // A step in the history: the entry it goes to.
+        std::shared_ptr<WebKitBackForwardListItem> item;
+    };
+    // The navigations allowed until the engine starts one, newest last,
+    // and those allowed when it started one, until it commits or ends: the
+    // page's frames ask too, and the address of a load the page starts is
+    // known only when it fails.
+    std::vector<Navigation> allowed;
+    std::vector<Navigation> underWay;
+    // A load asked of the view (or started again here), until the engine
+    // starts it; once its decision is under way, the engine drops it
+    // unstarted when the page moves itself first.
+    struct Ask {
+        Navigation navigation;
+        bool deciding = false;
+        // Started again: the delegate is asked with the navigation's own kind.
+        bool again = false;
+    };
+    std::optional<Ask> ask;
+
+    // The engine gives up a navigation under way, as cancelled, when the
+    // page moves itself (a script sets its location, a link is tapped)
+    // before asking about that move; a load asked of the view whose
+    // decision is under way it drops without a word. A move the delegate
+    // refuses (an event address, a page that opens outside) then leaves the
+    // view on the old page with nothing loading. So a navigation given up
+    // that way is held, and goes on once the page's move is refused; it
+    // fails as cancelled when the move goes on, when the view is asked for
+    // another load, or when the page's process answers a question asked at
+    // the cut without the page having moved (the page stopped the load
+    // itself): the engine sends its messages in order, so a move that cut
+    // the load is asked about before that answer comes.
+    struct Interruption {
+        Navigation navigation;
+        // What the engine said of it; none for a load dropped unstarted.
+        base::ErrorPtr error;
+        Engine* engine = nullptr;
+        // Until a decision or the process's answer settles it.
+        bool waiting = true;
+        // Until the view is asked for another load.
+        bool resumable = true;
+    };
+    std::shared_ptr<Interruption> interruption;
+
     // A decision of the engine, held until the delegate answers; one that
     // is let go of unanswered is refused.
     struct Decision {
@@ -207,10 +258,39 @@ struct WebView::Engine {
         const NavigationType kind = navigationType(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         auto held = std::make_shared<Decision>(decision);
-        ++link->view->engine_->decisions;
-        post(link, [held, url, kind, newWindow](WebView& v) {
-            --v.engine_->decisions;
-            v.decide(url, kind, newWindow, [held](bool use) { held->answer(use); });
+        Engine& e = *link->view->engine_;
+        ++e.decisions;
+        // The first move of the page after a cut is what cut it (a new
+        // window leaves the page's frame alone).
+        std::shared_ptr<Interruption> cause;
+        if (!newWindow && e.interruption && e.interruption->waiting) {
+            cause = e.interruption;
+            cause->waiting = false;
+        } else if (!newWindow && e.ask) {
+            if (url == e.ask->navigation.url) {
+                e.ask->deciding = true;
+            } else if (e.ask->deciding) {
+                e.interruption = std::make_shared<Interruption>(Interruption{std::move(e.ask->navigation), nullptr, &e, false, true});
+                cause = e.interruption;
+                e.ask.reset();
+            }
+        }
+        post(link, [held, url, kind, newWindow, cause](WebView& v) {
+            Engine& engine = *v.engine_;
+            --engine.decisions;
+            Navigation navigation = engine.navigationFor(url, kind);
+            bool used = false;
+            const bool refused = v.decide(url, navigation.type, newWindow, [held, &used](bool use) {
+                used = use;
+                held->answer(use);
+            });
+            if (used && !newWindow) {
+                if (engine.allowed.size() >= 8) engine.allowed.erase(engine.allowed.begin());
+                engine.allowed.push_back(std::move(navigation));
+            } else if (!newWindow && engine.ask && engine.ask->navigation.url == url) {
+                engine.ask.reset();  // it goes no further
+            }
+            if (cause) engine.settle(v, cause, refused);
         });
         return TRUE;
     }
@@ -219,15 +299,21 @@ struct WebView::Engine {
         auto* link = static_cast<Link*>(data);
         Engine& e = *link->view->engine_;
         switch (event) {
-        case WEBKIT_LOAD_STARTED:
+        case WEBKIT_LOAD_STARTED: {
             e.committed = e.failed = false;
+            e.ask.reset();
+            e.underWay = std::move(e.allowed);
+            e.allowed.clear();
             post(link, [](WebView& v) { v.started(); });
             break;
+        }
         case WEBKIT_LOAD_COMMITTED:
             e.committed = true;
+            e.underWay.clear();
             post(link, [](WebView& v) { v.committed(); });
             break;
         case WEBKIT_LOAD_FINISHED:
+            e.underWay.clear();
             // After a failure too: that was said already.
             if (!e.failed) post(link, [](WebView& v) { v.finished(); });
             break;
@@ -241,6 +327,17 @@ struct WebView::Engine {
         e.failed = true;
         auto platform = platformError(error);
         const bool provisional = !e.committed;
+        if (provisional && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+            // The page's frame loads what it was allowed last for the address.
+            auto n = std::find_if(e.underWay.rbegin(), e.underWay.rend(), [&](const Navigation& a) { return uri && a.url == uri; });
+            // A form's data cannot be sent again.
+            if (n != e.underWay.rend() && n->type != NavigationType::FormSubmitted && n->type != NavigationType::FormResubmitted) {
+                e.hold(std::move(*n), platform);
+                e.underWay.clear();
+                return TRUE;
+            }
+        }
+        e.underWay.clear();
         logFailure(uri ? uri : "", *platform);
         post(link, [platform, provisional](WebView& v) {
             v.lastFailed_ = true;
@@ -257,6 +354,7 @@ struct WebView::Engine {
     static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
         auto* link = static_cast<Link*>(data);
         link->view->engine_->failed = true;
+        link->view->engine_->ask.reset();
         const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED            ? "it crashed"
                           : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
                                                                                 : "it stopped answering";
@@ -277,6 +375,91 @@ struct WebView::Engine {
             base::SystemConsole::log("The page stopped answering: its process is ended");
             webkit_web_view_terminate_web_process(v.engine_->view);
         });
+    }
+
+    // The navigation a decision lets go on, as it can be started again.
+    Navigation navigationFor(const std::string& url, NavigationType type) {
+        Navigation n{url, type, std::nullopt, std::nullopt, nullptr};
+        if (ask && ask->navigation.url == url) {
+            n = ask->navigation;
+            if (!ask->again) n.type = type;
+        }
+        if (n.type == NavigationType::BackForward && !n.item) n.item = historyItem(url);
+        return n;
+    }
+
+    // The entry of the history a step to the address goes to: the nearest.
+    std::shared_ptr<WebKitBackForwardListItem> historyItem(const std::string& url) {
+        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+        const int backs = static_cast<int>(webkit_back_forward_list_get_length(list));
+        for (int distance = 1; distance <= backs; ++distance)
+            for (int step : {-distance, distance})
+                if (WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, step))
+                    if (const char* uri = webkit_back_forward_list_item_get_uri(item); uri && url == uri) {
+                        g_object_ref(item);
+                        return std::shared_ptr<WebKitBackForwardListItem>(item, [](WebKitBackForwardListItem* i) { g_object_unref(i); });
+                    }
+        return nullptr;
+    }
+
+    void hold(Navigation navigation, base::ErrorPtr error) {
+        interruption = std::make_shared<Interruption>(Interruption{std::move(navigation), std::move(error), this, true, true});
+        webkit_web_view_can_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY, cancellable, onProcessAnswered,
+                                                    new std::weak_ptr<Interruption>(interruption));
+    }
+
+    static void onProcessAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::weak_ptr<Interruption>> weak(static_cast<std::weak_ptr<Interruption>*>(data));
+        GError* error = nullptr;
+        webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (error) g_error_free(error);
+        auto cause = weak->lock();
+        // Waiting still, it is the engine's own, and the engine is there.
+        if (!cause || !cause->waiting) return;
+        cause->waiting = false;
+        post(cause->engine->link, [cause](WebView& v) { v.engine_->settle(v, cause, false); });
+    }
+
+    // What became of a navigation held after a cut: on again after a
+    // refused move of the page, or given up as the engine said.
+    void settle(WebView& v, const std::shared_ptr<Interruption>& cause, bool refused) {
+        if (interruption != cause) return;
+        interruption.reset();
+        if (refused && cause->resumable) return resume(cause->navigation);
+        if (!cause->error) return;  // it never started
+        v.lastFailed_ = true;
+        if (v.did_fail_provisional_navigation) v.did_fail_provisional_navigation(v, *cause->error);
+    }
+
+    void resume(Navigation n) {
+        if (n.html) webkit_web_view_load_html(view, n.html->c_str(), n.baseURL ? n.baseURL->c_str() : nullptr);
+        else if (n.item) webkit_web_view_go_to_back_forward_list_item(view, n.item.get());
+        else if (n.type == NavigationType::Reload) webkit_web_view_reload(view);
+        else webkit_web_view_load_uri(view, n.url.c_str());
+        asked(std::move(n), true);
+    }
+
+    // The view is asked for a load (or to stop): what was cut before goes
+    // on no more.
+    void stopping() {
+        if (interruption) interruption->resumable = false;
+        underWay.clear();
+        ask.reset();
+    }
+    // A step in the history, to the entry.
+    void step(WebKitBackForwardListItem* to) {
+        stopping();
+        g_object_ref(to);
+        std::shared_ptr<WebKitBackForwardListItem> item(to, [](WebKitBackForwardListItem* i) { g_object_unref(i); });
+        webkit_web_view_go_to_back_forward_list_item(view, to);
+        const char* uri = webkit_back_forward_list_item_get_uri(to);
+        asked({uri ? uri : "", NavigationType::BackForward, std::nullopt, std::nullopt, item});
+    }
+    // Once the engine has the load, at the address it gives it.
+    void asked(Navigation n, bool again = false) {
+        ++requests;
+        if (const char* uri = webkit_web_view_get_uri(view)) n.url = uri;
+        ask = Ask{std::move(n), false, again};
     }
 
     static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
@@ -309,6 +492,7 @@ struct WebView::Engine {
     }
 
     ~Engine() {
+        if (interruption) interruption->waiting = false;
         g_cancellable_cancel(cancellable);
         g_signal_handlers_disconnect_by_data(view, link);
         gtk_widget_destroy(window);
@@ -350,25 +534,30 @@ void WebView::layoutSubviews() {
 void WebView::loadRequest(const URLRequest& request) {
     if (!engine_) return loadWithoutEngine(std::nullopt, request.url);
     layoutSubviews();
-    ++engine_->requests;
+    engine_->stopping();
     webkit_web_view_load_uri(engine_->view, request.url.c_str());
+    engine_->asked({request.url, NavigationType::Other, std::nullopt, std::nullopt, nullptr});
 }
 
 void WebView::loadHTMLString(const std::string& html, std::optional<std::string> baseURL) {
     if (!engine_) return loadWithoutEngine(html, baseURL.value_or("about:blank"));
     layoutSubviews();
-    ++engine_->requests;
+    engine_->stopping();
     webkit_web_view_load_html(engine_->view, html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+    engine_->asked({baseURL.value_or("about:blank"), NavigationType::Other, html, baseURL, nullptr});
 }
 
 void WebView::reload() {
     if (!engine_ || !url()) return;
-    ++engine_->requests;
+    engine_->stopping();
     webkit_web_view_reload(engine_->view);
+    engine_->asked({*url(), NavigationType::Reload, std::nullopt, std::nullopt, nullptr});
 }
 
 void WebView::stopLoading() {
-    if (engine_) webkit_web_view_stop_loading(engine_->view);
+    if (!engine_) return;
+    engine_->stopping();
+    webkit_web_view_stop_loading(engine_->view);
 }
 
 bool WebView::canGoBack() const { return engine_ && webkit_web_view_can_go_back(engine_->view); }
@@ -377,14 +566,12 @@ bool WebView::canGoForward() const { return engine_ && webkit_web_view_can_go_fo
 
 void WebView::goBack() {
     if (!canGoBack()) return;
-    ++engine_->requests;
-    webkit_web_view_go_back(engine_->view);
+    engine_->step(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(engine_->view)));
 }
 
 void WebView::goForward() {
     if (!canGoForward()) return;
-    ++engine_->requests;
-    webkit_web_view_go_forward(engine_->view);
+    engine_->step(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(engine_->view)));
 }
 
 std::vector<std::string> WebView::backForwardList() const {
@@ -418,7 +605,8 @@ std::string WebView::title() const {
 
 bool WebView::isLoading() const {
     if (!engine_) return fallbackLoads_ > 0;
-    return engine_->requests > 0 || engine_->decisions > 0 || webkit_web_view_is_loading(engine_->view);
+    return engine_->requests > 0 || engine_->decisions > 0 || engine_->interruption ||
+           webkit_web_view_is_loading(engine_->view);
 }
 
 void WebView::loadWithoutEngine(std::optional<std::string> html, const std::string& url) {
@@ -450,20 +638,20 @@ void WebView::loadWithoutEngine(std::optional<std::string> html, const std::stri
 
 // ---- The engine's events ---------------------------------------------------
 
-void WebView::decide(const std::string& url, NavigationType type, bool newWindow,
+bool WebView::decide(const std::string& url, NavigationType type, bool newWindow,
                      const std::function<void(bool use)>& answer) {
     auto self = sharedFromThis();
     engine_->requests = 0;
     if (engine_->approved == url && !newWindow) {
         engine_->approved.reset();
         answer(true);
-        return;
+        return false;
     }
     const NavigationAction action{URLRequest(url), type, !newWindow};
     if (decide_policy_for_navigation_action &&
         decide_policy_for_navigation_action(*this, action) == NavigationActionPolicy::Cancel) {
         answer(false);
-        return;
+        return true;
     }
     if (newWindow) {
         // A link to a new window opens here, as a tablet's web view does.
@@ -471,7 +659,7 @@ void WebView::decide(const std::string& url, NavigationType type, bool newWindow
         engine_->approved = url;
         ++engine_->requests;
         webkit_web_view_load_uri(engine_->view, url.c_str());
-        return;
+        return false;
     }
     if (auto error = WebSite::shared()->failureFor(url)) {
         answer(false);
@@ -479,9 +667,10 @@ void WebView::decide(const std::string& url, NavigationType type, bool newWindow
         logFailure(url, *error);
         if (did_start_provisional_navigation) did_start_provisional_navigation(*this);
         if (did_fail_provisional_navigation) did_fail_provisional_navigation(*this, *error);
-        return;
+        return false;
     }
     answer(true);
+    return false;
 }
 
 void WebView::started() {

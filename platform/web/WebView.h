@@ -93,7 +93,8 @@ public:
 
 private:
     friend struct Engine;
-    void decide(const std::string& url, NavigationType type, bool newWindow, const std::function<void(bool use)>& answer);
+    // Answers the engine's question; true when the delegate refused the navigation.
+    bool decide(const std::string& url, NavigationType type, bool newWindow, const std::function<void(bool use)>& answer);
     void started();
     void committed();
     void finished();

@@ -96,6 +96,91 @@ TEST_F(WebViewEngineTest, NavigationsAskThePolicyAndTheEngineLoadsThem) {
     EXPECT_EQ(view->url(), std::optional<std::string>(site + "/"));
 }
 
+TEST_F(WebViewEngineTest, ALoadUnderWayGoesOnWhenThePageMovesWhereThePolicyRefuses) {
+    // The engine gives up a navigation under way when the page moves
+    // itself (here to an event address, which the policy refuses) before it
+    // asks about the move, and drops a load asked of the view unstarted
+    // when the page moves while that load is decided.
+    const std::string slow = site + "/direkte/yox2";
+    const std::string front = site + "/";
+    const std::string tapEvent =
+        "const e = document.createElement('a'); e.href = 'event://play'; document.body.append(e); e.click(); true";
+    // The page moves while the delegate decides.
+    bool moveWhileDecided = false;
+    auto policy = view->decide_policy_for_navigation_action;
+    view->decide_policy_for_navigation_action = [&](WebView& v, const NavigationAction& a) {
+        if (moveWhileDecided && a.request.url == slow) {
+            moveWhileDecided = false;
+            v.evaluateJavaScript(tapEvent);
+        }
+        return policy(v, a);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the history the case starts from
+        std::function<void()> go;
+        bool addsPage;
+        bool moveOnceStarted = true;
+    };
+    const Case cases[] = {
+        {"a load asked of the view", [] {}, [&] { view->loadRequest(URLRequest(slow)); }, true},
+        {"a load asked of the view, the page moving while it is decided", [&] { moveWhileDecided = true; },
+         [&] { view->loadRequest(URLRequest(slow)); }, true, false},
+        {"a link tapped in the page", [] {},
+         [&] { evaluate(*view, "const a = document.createElement('a'); a.href = '/direkte/yox2'; document.body.append(a); a.click(); true"); },
+         true},
+        {"a reload", [&] { ASSERT_TRUE(load(*view, slow)); }, [&] { view->reload(); }, false},
+        {"a step back",
+         [&] {
+             ASSERT_TRUE(load(*view, slow));
+             ASSERT_TRUE(load(*view, front));
+         },
+         [&] { view->goBack(); }, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(load(*view, front)) << c.what;
+        c.before();
+        auto history = view->backForwardList();
+        if (c.addsPage) history.push_back(slow);
+        layFault(R"({"path": "/direkte/yox2", "delay": 1.5, "times": 1})");
+        log.clear();
+        c.go();
+        if (c.moveOnceStarted) {
+            ASSERT_TRUE(waitFor([&] { return std::find(log.begin(), log.end(), "start") != log.end(); })) << c.what;
+            ASSERT_FALSE(evaluate(*view, "window.location = 'event://play'; true").error) << c.what;
+        }
+        ASSERT_TRUE(settled()) << c.what;
+        EXPECT_EQ(log.back(), "finish " + slow) << c.what << ": " << testing::PrintToString(log);
+        EXPECT_EQ(view->url(), std::optional<std::string>(slow)) << c.what;
+        const auto event =
+            std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("decide event://play", 0) == 0; });
+        EXPECT_LT(event - log.begin(), static_cast<long>(log.size()) - 1)
+            << c.what << ": the page moved while it loaded: " << testing::PrintToString(log);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("fail", 0) == 0; }), 0)
+            << c.what << ": " << testing::PrintToString(log);
+        EXPECT_EQ(view->backForwardList(), history) << c.what;
+        EXPECT_EQ(view->shownContent(), slow + " \"Yox 2 direkte – Yox Radio\" loaded") << c.what;
+    }
+
+    // A page that stops the load itself has it fail as cancelled, and
+    // stays.
+    ASSERT_TRUE(load(*view, front));
+    layFault(R"({"path": "/direkte/yox2", "delay": 1.5, "times": 1})");
+    log.clear();
+    view->loadRequest(URLRequest(slow));
+    ASSERT_TRUE(waitFor([&] { return std::find(log.begin(), log.end(), "start") != log.end(); }));
+    evaluate(*view, "window.stop(); true");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(log.back(), "fail NSURLErrorDomain -999");
+    EXPECT_EQ(view->url(), std::optional<std::string>(front));
+    // A move the policy refuses later leaves it so.
+    evaluate(*view, tapEvent);
+    ASSERT_TRUE(waitFor([&] { return log.back() == "decide event://play (link)"; }));
+    waitFor([] { return false; }, 0.3);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->url(), std::optional<std::string>(front));
+}
+
 TEST_F(WebViewEngineTest, LoadsFailWithThePlatformsErrors) {
     struct Case {
         const char* what;
