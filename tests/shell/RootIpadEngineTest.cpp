@@ -66,13 +66,12 @@ protected:
         // With a device on the network the cast introduction comes up once;
         // the person closes it.
         introductionShown = waitFor(
-            [] { return dynamic_cast<cast::IntroductionOverlayViewController*>(ui::ViewController::topmostPresentedController()); },
-            3);
+            [] { return dynamic_cast<cast::IntroductionOverlayViewController*>(ui::ViewController::topmostPresentedController()); });
         if (introductionShown) {
             // Once it stands in place.
-            ASSERT_TRUE(waitFor([] { return !ui::ScreenActivity::isMoving(); }, 3));
+            ASSERT_TRUE(waitFor([] { return !ui::ScreenActivity::isMoving(); }));
             ui::ViewController::topmostPresentedController()->dismissViewControllerAnimated(false);
-            ASSERT_TRUE(waitFor([&] { return ui::ViewController::topmostPresentedController() == shell.get(); }, 3));
+            ASSERT_TRUE(waitFor([&] { return ui::ViewController::topmostPresentedController() == shell.get(); }));
         }
         ASSERT_TRUE(settled(kFront));
     }
@@ -453,8 +452,8 @@ TEST_F(RootIpadEngineTest, TheMiniControlsShowAndHideWithTheReceiversMedia) {
 
     // The expanded controls came over the shell; back from them, the page still ends there.
     auto& expanded = cast::CastContext::sharedInstance()->defaultExpandedMediaControlsViewController();
-    ASSERT_TRUE(waitFor([&] { return expanded->presentingViewController() != nullptr; }));
-    linger(1);  // they are in place
+    ASSERT_TRUE(waitFor([&] { return expanded->presentingViewController() != nullptr && !ui::ScreenActivity::isMoving(); }))
+        << "they are in place";
     ASSERT_TRUE(test::tap("Close"));
     ASSERT_TRUE(waitFor([&] { return !expanded->presentingViewController(); }));
     EXPECT_EQ(webView()->frame().maxY(), 1180 - height);

@@ -26,7 +26,7 @@ grep -q "^Page https://radio.yox.example/program/$programme/morgenrommet .*playe
 line="$(grep "^Session with \"Stue\", receiver playing \"$programme\" at " "$out" | tail -n 1)"
 [ -n "$line" ] || fail "the receiver does not play the programme"
 at="$(echo "$line" | sed -n 's|.* at \([0-9]*\)\.[0-9] s of .*|\1|p')"
-[ -n "$at" ] && [ "$at" -ge 3 ] || fail "the receiver did not start from the page's time ($line)"
+[ -n "$at" ] && [ "$at" -ge 300 ] || fail "the receiver did not start from the page's time ($line)"
 grep "^Page https://radio.yox.example/program/$programme/" "$out" | tail -n 1 | grep -q "player paused" || fail "the page still plays"
 tail -n 20 "$out" | grep -q "(MiniMediaControlsViewController)" || fail "the mini controls are not shown"
 tail -n 20 "$out" | grep -q "WebView 0,55 820x1061 https://radio.yox.example/program/$programme/morgenrommet " || fail "the page does not end where the mini controls begin"

@@ -15,10 +15,11 @@ namespace radio::test {
 // The fixture of tests on the web engine: a virtual display of the
 // process's own, the content service with its radio site, and the real
 // clock (the engine keeps time of its own). Waits are for what the test
-// waits for, with a limit in seconds of real time.
+// waits for, with a limit in seconds of real time that a busy machine
+// stays well inside: a wait that is met returns at once.
 class EngineTest : public LocalContentServiceTest {
 protected:
-    static constexpr double kWait = 15;
+    static constexpr double kWait = 60;
 
     void SetUp() override {
         const std::string problem = startVirtualDisplay();

@@ -103,6 +103,8 @@ TEST_F(WebViewEngineTest, ALoadUnderWayGoesOnWhenThePageMovesWhereThePolicyRefus
     // when the page moves while that load is decided.
     const std::string slow = site + "/direkte/yox2";
     const std::string front = site + "/";
+    // The request that the fault holds has reached the service.
+    auto requestWaits = [&] { return get("/control/faults").json["faults"].size() == 0; };
     const std::string tapEvent =
         "const e = document.createElement('a'); e.href = 'event://play'; document.body.append(e); e.click(); true";
     // The page moves while the delegate decides.
@@ -120,7 +122,9 @@ TEST_F(WebViewEngineTest, ALoadUnderWayGoesOnWhenThePageMovesWhereThePolicyRefus
         std::function<void()> before;  // the history the case starts from
         std::function<void()> go;
         bool addsPage;
-        bool moveOnceStarted = true;
+        // The page moves once the load's request waits at the service;
+        // otherwise the page moves while the load is decided.
+        bool moveOnceRequested = true;
     };
     const Case cases[] = {
         {"a load asked of the view", [] {}, [&] { view->loadRequest(URLRequest(slow)); }, true},
@@ -142,11 +146,12 @@ TEST_F(WebViewEngineTest, ALoadUnderWayGoesOnWhenThePageMovesWhereThePolicyRefus
         c.before();
         auto history = view->backForwardList();
         if (c.addsPage) history.push_back(slow);
-        layFault(R"({"path": "/direkte/yox2", "delay": 1.5, "times": 1})");
+        // The first request waits at the service for longer than the test.
+        if (c.moveOnceRequested) layFault(R"({"path": "/direkte/yox2", "delay": 300, "times": 1})");
         log.clear();
         c.go();
-        if (c.moveOnceStarted) {
-            ASSERT_TRUE(waitFor([&] { return std::find(log.begin(), log.end(), "start") != log.end(); })) << c.what;
+        if (c.moveOnceRequested) {
+            ASSERT_TRUE(waitFor(requestWaits)) << c.what;
             ASSERT_FALSE(evaluate(*view, "window.location = 'event://play'; true").error) << c.what;
         }
         ASSERT_TRUE(settled()) << c.what;
@@ -165,10 +170,10 @@ TEST_F(WebViewEngineTest, ALoadUnderWayGoesOnWhenThePageMovesWhereThePolicyRefus
     // A page that stops the load itself has it fail as cancelled, and
     // stays.
     ASSERT_TRUE(load(*view, front));
-    layFault(R"({"path": "/direkte/yox2", "delay": 1.5, "times": 1})");
+    layFault(R"({"path": "/direkte/yox2", "delay": 300, "times": 1})");
     log.clear();
     view->loadRequest(URLRequest(slow));
-    ASSERT_TRUE(waitFor([&] { return std::find(log.begin(), log.end(), "start") != log.end(); }));
+    ASSERT_TRUE(waitFor(requestWaits));
     evaluate(*view, "window.stop(); true");
     ASSERT_TRUE(settled());
     EXPECT_EQ(log.back(), "fail NSURLErrorDomain -999");
