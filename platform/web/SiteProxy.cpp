@@ -18,9 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <cctype>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace web {
@@ -194,13 +197,60 @@ struct SiteProxy::Impl {
     int listener = -1;
     std::mutex mu;
     std::shared_ptr<const Table> table = std::make_shared<Table>();
+    // The connections' threads and the sockets they use, until close().
+    std::condition_variable ended;
+    int threads = 0;
+    std::set<int> sockets;
+    bool closing = false;
 
     std::shared_ptr<const Table> current() {
         std::lock_guard lock(mu);
         return table;
     }
 
+    // A thread for a connection taken; false once closing.
+    bool starting() {
+        std::lock_guard lock(mu);
+        if (closing) return false;
+        ++threads;
+        return true;
+    }
+    void finished() {
+        std::lock_guard lock(mu);
+        --threads;
+        ended.notify_all();
+    }
+    // A socket in use, which close() ends; false once closing.
+    bool opened(int fd) {
+        std::lock_guard lock(mu);
+        if (closing) return false;
+        sockets.insert(fd);
+        return true;
+    }
+    void closed(int fd) {
+        {
+            std::lock_guard lock(mu);
+            sockets.erase(fd);
+        }
+        ::close(fd);
+    }
+
+    void closeAll() {
+        std::unique_lock lock(mu);
+        if (!closing) {
+            closing = true;
+            ::shutdown(listener, SHUT_RDWR);
+            // Whatever a thread waits for on them ends now.
+            for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+        }
+        ended.wait_for(lock, std::chrono::seconds(5), [this] { return threads == 0; });
+    }
+
     void serve(int fd) {
+        if (!opened(fd)) {
+            ::close(fd);
+            return;
+        }
         setIdleTimeout(fd);
         Stream client{fd, nullptr};
         std::string pending;
@@ -216,7 +266,7 @@ struct SiteProxy::Impl {
         } else if (request) {
             client.write(answer(400, "Bad Request", "text/plain", "Only proxy requests are taken here\n"));
         }
-        ::close(fd);
+        closed(fd);
     }
 
     // A secure tunnel to a host of the table: opened here, and its one
@@ -282,10 +332,14 @@ struct SiteProxy::Impl {
 
     // The request goes on to the server as it came, on a connection of its
     // own that closes after the answer, and the answer comes back as it is.
-    static void forward(Stream& client, const std::string& server, const std::string& target, const Request& request) {
+    void forward(Stream& client, const std::string& server, const std::string& target, const Request& request) {
         const int fd = connectToLoopback(server);
         if (fd < 0) {
             client.write(answer(502, "Bad Gateway", "text/plain", "The server does not answer\n"));
+            return;
+        }
+        if (!opened(fd)) {
+            ::close(fd);
             return;
         }
         setIdleTimeout(fd);
@@ -302,7 +356,7 @@ struct SiteProxy::Impl {
             for (long n; (n = upstream.read(buffer, sizeof buffer)) > 0;)
                 if (!client.write(buffer, static_cast<std::size_t>(n))) break;
         }
-        ::close(fd);
+        closed(fd);
     }
 };
 
@@ -388,13 +442,34 @@ SiteProxy* SiteProxy::shared() {
                     }
                     return;
                 }
-                std::thread([impl, fd] { impl->serve(fd); }).detach();
+                if (!impl->starting()) {
+                    ::close(fd);
+                    return;
+                }
+                std::thread([impl, fd] {
+                    impl->serve(fd);
+                    impl->finished();
+                }).detach();
             }
         }).detach();
         running = p;
+        // Registered after the TLS library's own clean-up, so it runs before it.
+        std::atexit([] {
+            if (SiteProxy* started = running.load()) started->close();
+        });
         return p;
     }();
     return proxy;
+}
+
+void SiteProxy::close() {
+    if (impl_) impl_->closeAll();
+}
+
+int SiteProxy::openConnections() const {
+    if (!impl_) return 0;
+    std::lock_guard lock(impl_->mu);
+    return impl_->threads;
 }
 
 void SiteProxy::setTable(Table table) {

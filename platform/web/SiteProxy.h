@@ -20,7 +20,9 @@ namespace web {
 // a failure laid on it, the connection is dropped unanswered.
 //
 // Thread-safe: the table is replaced as a whole; each connection runs on a
-// thread of its own.
+// thread of its own. When the process ends the proxy closes first: its
+// connections' threads must be out of the TLS library before that library
+// takes itself down.
 class SiteProxy {
 public:
     struct Table {
@@ -45,6 +47,11 @@ public:
     // The certificate it opens secure tunnels with, as PEM text.
     const std::string& certificatePem() const { return certificatePem_; }
     void setTable(Table table);
+    // Takes no more connections, ends those open and waits (a few seconds
+    // at most) until their threads are done. Runs by itself at exit.
+    void close();
+    // The connections whose threads run now.
+    int openConnections() const;
 
     // The largest request head and body it takes.
     static constexpr std::size_t kMaxHeadBytes = 64 * 1024;
