@@ -63,6 +63,13 @@ protected:
         shell = ui::ViewController::make<RootIpad>();
         window->setRootViewController(shell);
         window->makeKeyAndVisible();
+        // The event addresses the shell has been asked about, as they come.
+        auto policy = webView()->decide_policy_for_navigation_action;
+        webView()->decide_policy_for_navigation_action = [this, policy](web::WebView& v, const web::NavigationAction& a) {
+            const auto answer = policy(v, a);
+            if (a.request.url.rfind("event:", 0) == 0) reported.push_back(a.request.url);
+            return answer;
+        };
         // With a device on the network the cast introduction comes up once;
         // the person closes it.
         introductionShown = waitFor(
@@ -133,9 +140,18 @@ protected:
     // A little real time, for what must not happen.
     void linger(double seconds = 0.5) { waitFor([] { return false; }, seconds); }
 
+    // The page's report of an event, one that begins so, has reached the
+    // shell since the reports were last forgotten.
+    bool heard(const std::string& prefix) {
+        return waitFor([&] {
+            return std::any_of(reported.begin(), reported.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+        });
+    }
+
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<RootIpad> shell;
     bool introductionShown = false;
+    std::vector<std::string> reported;
 };
 
 TEST_F(RootIpadEngineTest, TheBarThePageAndTheCastControlsStandWhereTheyShould) {
@@ -264,9 +280,10 @@ TEST_F(RootIpadEngineTest, AnOutsidePageLoadsAndLeavesTheLastPageOfTheSite) {
     EXPECT_EQ(shell->lastLoadedURL(), kProgramme);
 
     // Its player speaks not for the site: its events are cancelled and not heard.
+    reported.clear();
     play();
-    ASSERT_TRUE(waitFor([&] { return !paused(); }));
-    linger();
+    ASSERT_TRUE(heard("event://play"));
+    EXPECT_FALSE(paused());
     EXPECT_FALSE(shell->webPlayerIsPlaying());
     EXPECT_EQ(webView()->url(), std::optional<std::string>(kOutside));
 }
@@ -284,9 +301,9 @@ TEST_F(RootIpadEngineTest, PageEventsWithoutCasting) {
     ASSERT_TRUE(waitFor([&] { return !shell->webPlayerIsPlaying(); }));
     play();
     ASSERT_TRUE(waitFor([&] { return shell->webPlayerIsPlaying(); }));
+    reported.clear();
     seek(300);
-    ASSERT_TRUE(waitFor([&] { return std::abs(currentTime() - 300) < 5; }));
-    linger();
+    ASSERT_TRUE(heard("event://seek?position=300"));
     EXPECT_TRUE(shell->webPlayerIsPlaying()) << "a seek without casting does nothing";
     EXPECT_FALSE(paused());
     EXPECT_FALSE(base::SystemConsole::contains("Position:"));
@@ -340,8 +357,9 @@ TEST_F(RootIpadEngineTest, PageEventsWhileCasting) {
     play();
     ASSERT_TRUE(waitFor([&] { return commandCount() == n + 2; }));
     EXPECT_EQ(receiver()->commands().back().name, "load") << "a play loads it again";
+    reported.clear();
     pause();
-    linger();
+    ASSERT_TRUE(heard("event://pause"));
     EXPECT_FALSE(shell->webPlayerIsPlaying());
     EXPECT_EQ(commandCount(), n + 2) << "the pause sent nothing";
 
