@@ -168,6 +168,8 @@ struct WebView::Engine {
     int decisions = 0;
     // An address allowed for a new window, loaded here without asking again.
     std::optional<std::string> approved;
+    // The wait before a process that stopped answering is ended.
+    base::TaskHandle unresponsive;
 
     // A navigation of the page's frame as the engine can start it again.
     struct Navigation {
@@ -367,13 +369,21 @@ struct WebView::Engine {
         });
     }
 
-    static void onResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
-        if (webkit_web_view_get_is_web_process_responsive(view)) return;
+    // The engine says a page's process is not answering after a few
+    // seconds; on a busy machine a process that is starting or loading
+    // takes that long too. So it is ended only when it still does not
+    // answer kScriptTimeout later.
+    static void onResponsiveChanged(WebKitWebView*, GParamSpec*, gpointer data) {
         auto* link = static_cast<Link*>(data);
         post(link, [](WebView& v) {
-            if (!v.engine_ || webkit_web_view_get_is_web_process_responsive(v.engine_->view)) return;
-            base::SystemConsole::log("The page stopped answering: its process is ended");
-            webkit_web_view_terminate_web_process(v.engine_->view);
+            Engine& e = *v.engine_;
+            if (webkit_web_view_get_is_web_process_responsive(e.view)) return e.unresponsive.cancel();
+            if (e.unresponsive.isPending()) return;
+            e.unresponsive = base::RunLoop::main().after(kScriptTimeout, v.weak_from_this(), [&v] {
+                if (webkit_web_view_get_is_web_process_responsive(v.engine_->view)) return;
+                base::SystemConsole::log("The page stopped answering: its process is ended");
+                webkit_web_view_terminate_web_process(v.engine_->view);
+            });
         });
     }
 
