@@ -18,6 +18,7 @@
 #include "PlayerArtwork.h"
 #include "ProgramsArtwork.h"
 #include "SeriesArtwork.h"
+#include "DiscoverArtwork.h"
 
 #include "ArtworkFile.h"
 #include "base/FileSystem.h"
@@ -287,7 +288,7 @@ int main(int argc, char** argv) {
     const int icons = drawIcons(out) + drawCardArtwork(out);
     const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) +
                         drawProgramsArtwork(out) + drawHeaderArtwork(out) + drawHistoryArtwork(out) +
-                        drawSeriesArtwork(out);
+                        drawSeriesArtwork(out) + drawDiscoverArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     const std::string animations = base::LaunchSettings::get("animations", "resources/animations");
     std::printf("%d animations written to %s\n", writeAnimations(animations), animations.c_str());
