@@ -38,6 +38,9 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         {"hit-region", "Switch", "cellularDownloads",
          "a switch keeps the platform's own 51 x 31 point size whatever frame it is given; it stands alone at the end "
          "of a row more than 44 points high"},
+        {"hit-region", "GoToSeriesView", "",
+         "a Discover episode tile's series bar is 40 points high over the whole 300-point width of the tile, with the "
+         "body 5 points below it, a fixed layout"},
     };
     return exceptions;
 }

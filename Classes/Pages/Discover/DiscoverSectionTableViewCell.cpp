@@ -99,7 +99,8 @@ void DiscoverSectionTableViewCell::setup() {
         collectionView_->topAnchor().constraintEqualTo(titleLabel_->bottomAnchor(), 12),
         collectionView_->bottomAnchor().constraintEqualTo(content.bottomAnchor()),
         titleLabel_->leftAnchor().constraintEqualTo(content.leftAnchor(), 20),
-        titleLabel_->rightAnchor().constraintLessThanOrEqualTo(content.rightAnchor(), -20),
+        // The title spans the row: its spaced capitals have room up to the row's margin.
+        titleLabel_->rightAnchor().constraintEqualTo(content.rightAnchor(), -20),
         titleLabel_->topAnchor().constraintEqualTo(content.topAnchor(), 32),
     });
     collectionView_->registerClass<DiscoverEpisodeCollectionViewCell>(kDiscoverSectionEpisodeCellReuseIdentifier);
