@@ -16,6 +16,8 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace radio {
 
 UI_DEFINE_VIEW_CLASS(DiscoverSeriesCollectionViewCell, ui::CollectionViewCell)
@@ -84,9 +86,13 @@ void DiscoverSeriesCollectionViewCell::fill(const std::optional<std::string>& ti
     card.descriptionLabel()->setText(description.value_or(""));
     SimpleAttributed::setLineSpacing(*card.descriptionLabel(), 1.3f);
     card.subtitleLabel()->setText(subtitle.value_or(""));
+    card.setNeedsLayout();
     card.layoutIfNeeded();
-    // A title on two lines leaves one line less for the description.
-    card.descriptionLabel()->setNumberOfLines(card.titleLabel()->frame().height() > SeriesView::kTitleLineHeight ? 3 : 4);
+    // A title on two lines leaves one line less for the description. It is
+    // measured in the width it wraps in, between the card's margins.
+    const double titleWidth = std::max(card.bounds().width() - 40, 1.0);
+    const double titleHeight = card.titleLabel()->sizeThatFits({titleWidth, 0}).height;
+    card.descriptionLabel()->setNumberOfLines(titleHeight > SeriesView::kTitleLineHeight ? 3 : 4);
     card.setAccessibilityLabel(title.value_or(""));
     card.setAccessibilityHint(description);
 }

@@ -13,6 +13,8 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/ProgressRingView.h"
 
+#include <algorithm>
+
 namespace radio {
 
 UI_DEFINE_VIEW_CLASS(EpisodeView, ui::View)
@@ -55,7 +57,8 @@ void EpisodeView::setup() {
         imageView_->heightAnchor().constraintEqualTo(imageView_->widthAnchor(), 0.5625, 0),
         titleLabel_->topAnchor().constraintEqualTo(imageView_->bottomAnchor(), 9),
         titleLabel_->leftAnchor().constraintEqualTo(leftAnchor(), 20),
-        titleLabel_->rightAnchor().constraintLessThanOrEqualTo(playProgressView_->leftAnchor(), -10),
+        // Up to 10 points before the ring: the width a title wraps in.
+        titleLabel_->rightAnchor().constraintEqualTo(playProgressView_->leftAnchor(), -10),
         subtitleLabel_->topAnchor().constraintEqualTo(titleLabel_->bottomAnchor(), 4),
         subtitleLabel_->leftAnchor().constraintEqualTo(titleLabel_->leftAnchor()),
         subtitleLabel_->rightAnchor().constraintLessThanOrEqualTo(playProgressView_->leftAnchor()),
@@ -131,10 +134,15 @@ void EpisodeView::fill(const std::optional<std::string>& title, const std::optio
     descriptionLabel_->setText(description.value_or(""));
     SimpleAttributed::setLineSpacing(*descriptionLabel_, 1.3f);
     subtitleLabel_->setText(duration.value_or(""));
+    setNeedsLayout();
     layoutIfNeeded();
     playProgressView_->setValue(double(HistoryManager::percentPlayedForProgramId(id)) / 100.0);
-    // A title on two lines leaves one line less for the description.
-    descriptionLabel_->setNumberOfLines(titleLabel_->frame().height() > kTitleLineHeight ? 2 : 3);
+    // A title on two lines leaves one line less for the description. It is
+    // measured in the width it wraps in, from the body's left margin to 10
+    // points before the ring.
+    const double titleWidth = bounds().width() - 20 - 10 - (24 + kRingSide / 2);
+    const double titleHeight = titleLabel_->sizeThatFits({std::max(titleWidth, 1.0), 0}).height;
+    descriptionLabel_->setNumberOfLines(titleHeight > kTitleLineHeight ? 2 : 3);
 }
 
 void EpisodeView::configure(const DiscoverEpisode& episode) {

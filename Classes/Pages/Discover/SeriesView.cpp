@@ -58,7 +58,8 @@ void SeriesView::setup() {
         imageView_->bottomAnchor().constraintEqualTo(bottomAnchor()),
         titleLabel_->topAnchor().constraintEqualTo(topAnchor(), 11),
         titleLabel_->leftAnchor().constraintEqualTo(leftAnchor(), 20),
-        titleLabel_->rightAnchor().constraintLessThanOrEqualTo(rightAnchor(), -20),
+        // The width a title wraps in.
+        titleLabel_->rightAnchor().constraintEqualTo(rightAnchor(), -20),
         descriptionLabel_->topAnchor().constraintEqualTo(titleLabel_->bottomAnchor(), 12),
         descriptionLabel_->leftAnchor().constraintEqualTo(titleLabel_->leftAnchor()),
         descriptionLabel_->rightAnchor().constraintEqualTo(rightAnchor(), -20),
