@@ -171,6 +171,7 @@ void DiscoverViewController::handleAnswer(std::vector<DiscoverSectionWrapper> us
                 wrapper.lookup()->fetchData();
         return;
     }
+    for (const auto& cell : tableView_->visibleCells()) staleRows_.insert(cell.get());
     setSections(std::move(usable));
     tableView_->reloadData();
     LoaderEnabled::dismissLoader(*tableView_);
@@ -189,6 +190,7 @@ long DiscoverViewController::numberOfRows() const { return sections_ ? long(sect
 std::shared_ptr<ui::TableViewCell> DiscoverViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                  ui::IndexPath indexPath) {
     auto cell = table.dequeueReusableCell<DiscoverSectionTableViewCell>(kDiscoverVerticalCellReuseIdentifier, indexPath);
+    if (cell) staleRows_.erase(cell.get());
     if (!cell || !sections_ || indexPath.row < 0 || std::size_t(indexPath.row) >= sections_->size()) return cell;
     const auto& wrapper = (*sections_)[std::size_t(indexPath.row)];
     switch (wrapper.type().value()) {
@@ -244,8 +246,10 @@ void DiscoverViewController::willDisplayCell(ui::TableViewCell& cell, ui::IndexP
 }
 
 void DiscoverViewController::didEndDisplayingCell(ui::TableViewCell& cell, ui::IndexPath indexPath) {
+    // A row dropped by a reload reports its former number, which may name
+    // another section now, or none.
+    if (staleRows_.erase(&cell) > 0) return;
     auto* row = dynamic_cast<DiscoverSectionTableViewCell*>(&cell);
-    // A row dropped by a reload to fewer sections reports its former number.
     if (!row || indexPath.row < 0 || std::size_t(indexPath.row) >= offsets_.size()) return;
     offsets_[std::size_t(indexPath.row)] = row->collectionView()->contentOffset().x;
 }
@@ -388,6 +392,7 @@ void DiscoverViewController::showError() {
             panel->heightAnchor().constraintEqualToConstant(kErrorPanelSide),
         });
     }
+    view()->layoutIfNeeded();
     auto weak = weakSelf();
     panel->setOnTryAgain([weak] {
         auto self = weak.lock();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ private:
     // Counts the fetches started: only the latest one's answer is applied.
     unsigned fetchNumber_ = 0;
     int updateCount_ = 0;
+    // Rows shown for an earlier list of sections, until the table lets go
+    // of them: where they were scrolled to belongs to no row of the new list.
+    std::set<const ui::TableViewCell*> staleRows_;
 };
 
 }  // namespace radio
