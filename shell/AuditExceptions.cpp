@@ -1,5 +1,6 @@
 #include "shell/AuditExceptions.h"
 
+#include "Classes/Pages/Discover/DiscoverViewController.h"
 #include "shell/RootViewController.h"
 
 namespace radio {
@@ -41,6 +42,12 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         {"hit-region", "GoToSeriesView", "",
          "a Discover episode tile's series bar is 40 points high over the whole 300-point width of the tile, with the "
          "body 5 points below it, a fixed layout"},
+        {"glyphs", "YoxLabelBold", DiscoverViewController::kErrorHeadingIdentifier,
+         "the Discover error heading begins with a face-palm emoji by design; a phone draws it with its emoji face, "
+         "and the faces here have none"},
+        {"hit-region", "Button", DiscoverViewController::kTryAgainIdentifier,
+         "the error panel's pill-shaped try-again button is 40 points high by its fixed layout, and as wide as its "
+         "title with 40 points either side"},
     };
     return exceptions;
 }

@@ -373,6 +373,8 @@ void DiscoverViewController::setErrorTexts(ErrorView& panel) const {
     panel.headerLabel()->setText(std::string(kErrorHeadingPrefix) + bundle->localizedString(kErrorHeadingKey));
     panel.messageLabel()->setText(bundle->localizedString(kErrorMessageKey));
     panel.tryAgainButton()->setTitle(bundle->localizedString(kTryAgainKey), ui::ControlState::Normal);
+    panel.headerLabel()->setAccessibilityIdentifier(kErrorHeadingIdentifier);
+    panel.tryAgainButton()->setAccessibilityIdentifier(kTryAgainIdentifier);
 }
 
 void DiscoverViewController::showError() {

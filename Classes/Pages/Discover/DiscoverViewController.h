@@ -43,6 +43,9 @@ public:
     static constexpr double kPlayDelay = 0.7;
     static constexpr double kOpenDelay = 0.2;
     static constexpr double kErrorPanelSide = 300;
+    // The error panels' heading and try-again button, page and rows alike.
+    static constexpr const char* kErrorHeadingIdentifier = "discoverErrorHeading";
+    static constexpr const char* kTryAgainIdentifier = "discoverTryAgain";
 
     DiscoverViewController();
     ~DiscoverViewController() override;
