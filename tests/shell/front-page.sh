@@ -29,7 +29,7 @@ check "wait 2" 1 'ImageView 16,86 64x64 image 44x44'
 check "wait 2" 1 'image "icon_play_'
 # The Discover page, then a swipe back to my content and a tap back to the live channels.
 check "tap $discover" 1 'ScrollView .* offset 780,0 .* id "frontPagePages"'
-check "swipe frontPagePages right" 1 'ScrollView .* offset 390,0 .* id "frontPagePages"'
+check 'swipe "NYTT DENNE UKA" right' 1 'ScrollView .* offset 390,0 .* id "frontPagePages"'
 check "tap Direkte" 1 'ScrollView .* offset 0,0 .* id "frontPagePages"'
 # The tap starts the channel: the cover and the full-screen player come,
 # and the player plays its stream.

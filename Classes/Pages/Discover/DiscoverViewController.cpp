@@ -214,6 +214,8 @@ void DiscoverViewController::setupCellWithLookup(const std::shared_ptr<DiscoverS
     if (!lookup) return;
     cell->titleLabel()->setText(lookup->title().value_or(""));
     if (const auto& old = cell->dataDisposable()) old->dispose();
+    // One loader on the row, whatever an earlier set-up left.
+    LoaderEnabled::removeLoader(*cell);
     LoaderEnabled::addLoader(*cell);
     auto weak = weakSelf();
     // The row is held until the subscription ends, which its reuse does.

@@ -204,7 +204,7 @@ TEST_F(DiscoverPageTest, ARowWhoseSectionFailsShowsAPanelWhoseTryAgainAsksAgain)
 
 TEST_F(DiscoverPageTest, ARowReusedWhileItsLookupLoadsAsksNoSecondTime) {
     // A slow fault for two requests: still listed with one left, only one came.
-    layFault(R"({"path": "/radio/pages/discover/sections/anbefalt", "delay": 1.5, "times": 2})");
+    layFault(R"({"path": "/radio/pages/discover/sections/anbefalt", "delay": 3, "times": 2})");
     const std::string body = R"({\"sections\": [{\"type\": \"lookup\", \"lookup\": {\"title\": \"Anbefalt for deg\", )"
                              R"(\"_links\": {\"self\": \"/radio/pages/discover/sections/anbefalt\"}}},)"
                              R"( {\"type\": \"included\", \"included\": {\"title\": \"B\", \"plugs\": []}},)"
@@ -227,7 +227,7 @@ TEST_F(DiscoverPageTest, ARowReusedWhileItsLookupLoadsAsksNoSecondTime) {
     auto again = row(0);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->dataDisposable() && !again->dataDisposable()->isDisposed());
-    ASSERT_TRUE(runUntil([&] { return !again->plugs().empty(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return !again->plugs().empty(); }, 10));
     EXPECT_EQ(again->titleLabel()->text(), "ANBEFALT FOR DEG");
 }
 
