@@ -218,23 +218,31 @@ void DiscoverViewController::setupCellWithLookup(const std::shared_ptr<DiscoverS
     LoaderEnabled::removeLoader(*cell);
     LoaderEnabled::addLoader(*cell);
     auto weak = weakSelf();
-    // The row is held until the subscription ends, which its reuse does.
+    // The lookup's stream holds these handlers, and the row holds the
+    // subscription: both the row and the lookup are held weakly, or they
+    // would keep each other. The table holds the row, the page the lookup.
+    std::weak_ptr<DiscoverSectionTableViewCell> weakCell = cell;
+    std::weak_ptr<DiscoverSectionLookup> weakLookup = lookup;
     cell->setDataDisposable(lookup->dataObservable().subscribe(
-        [weak, cell](const DiscoverSection& section) {
-            LoaderEnabled::dismissLoader(*cell);
-            if (auto self = weak.lock()) self->setupCellWithSection(*cell, section);
+        [weak, weakCell](const DiscoverSection& section) {
+            auto row = weakCell.lock();
+            if (!row) return;
+            LoaderEnabled::dismissLoader(*row);
+            if (auto self = weak.lock()) self->setupCellWithSection(*row, section);
         },
-        [weak, cell, lookup](const base::ErrorPtr& error) {
-            LoaderEnabled::dismissLoader(*cell);
+        [weak, weakCell, weakLookup](const base::ErrorPtr& error) {
+            auto row = weakCell.lock();
+            if (!row) return;
+            LoaderEnabled::dismissLoader(*row);
             auto self = weak.lock();
             if (!self) return;
-            std::weak_ptr<DiscoverSectionTableViewCell> weakCell = cell;
-            self->showErrorOnCell(*cell, error, [weak, weakCell, lookup] {
+            self->showErrorOnCell(*row, error, [weak, weakCell, weakLookup] {
                 auto again = weak.lock();
-                auto row = weakCell.lock();
-                if (!again || !row) return;
-                if (const auto& panel = row->errorView()) panel->removeFromSuperview();
-                again->setupCellWithLookup(row, lookup);
+                auto retried = weakCell.lock();
+                auto same = weakLookup.lock();
+                if (!again || !retried || !same) return;
+                if (const auto& panel = retried->errorView()) panel->removeFromSuperview();
+                again->setupCellWithLookup(retried, same);
             });
         }));
     if (!lookup->isFetchingData() || lookup->error()) lookup->fetchData();
