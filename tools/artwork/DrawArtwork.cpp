@@ -12,13 +12,13 @@
 // indicator and the episode rows' expand arrow (into the animation folder).
 
 #include "AnimationArtwork.h"
+#include "DiscoverArtwork.h"
 #include "GuideArtwork.h"
 #include "HistoryArtwork.h"
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 #include "ProgramsArtwork.h"
 #include "SeriesArtwork.h"
-#include "DiscoverArtwork.h"
 
 #include "ArtworkFile.h"
 #include "base/FileSystem.h"
