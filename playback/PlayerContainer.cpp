@@ -1170,11 +1170,17 @@ void PlayerContainer::openFullscreenPlayerOnSelection() {
 
 std::shared_ptr<ui::ViewController> PlayerContainer::controllerForCurrentStateWithDelayedDisplay(bool delayed) {
     std::shared_ptr<ui::ViewController> controller;
+    // A channel taken over from a cast receiver leaves its own element as
+    // the facade's element too: that element is a live channel's, and the
+    // live player is the one that shows it.
+    const bool channelElement = playerInterface_ && playerInterface_->currentMediaElementDO() &&
+                                playerInterface_->currentMediaElementDO() ==
+                                    playerInterface_->currentChannelMediaElementDO();
     if (offlineMediaObject_)
         controller = controllerForFullscreenWithOfflineMediaObject(offlineMediaObject_, false);
     else if (podcast_)
         controller = controllerForFullscreenWithPodcast(podcast_, false);
-    else if (playerInterface_ && playerInterface_->currentMediaElementDO())
+    else if (playerInterface_ && playerInterface_->currentMediaElementDO() && !channelElement)
         controller = controllerForFullScreenWithMediaElement(playerInterface_->currentMediaElementDO(), delayed);
     else if (playerInterface_ && playerInterface_->currentChannel())
         controller = controllerForFullScreenWithChannel(currentChannel_);

@@ -453,6 +453,48 @@ TEST_F(ChromecastPlayerTest, TheReceiversOwnItemsAreAdoptedOnceAndOnlyWithAnId) 
     EXPECT_EQ(cast->lastContentID(), "yox1_ostlandet");
 }
 
+TEST_F(ChromecastPlayerTest, WhatTheReceiverPlaysOpensItsOwnKindOfFullScreenPlayer) {
+    connect();
+    const auto reportItem = [&](const std::string& id, cast::MediaStreamType type) {
+        receiver()->load(std::make_shared<const cast::MediaInformation>(id, type, "application/x-mpegurl", nullptr, 1770),
+                         true, 885);
+        advance(cast::CastSimulation::loadDelay() + 0.1);
+        ASSERT_TRUE(waitForAnswer(id));
+        advance(0.1);
+    };
+    const auto presented = [] { return RootViewController::shared()->presentedViewController(); };
+    const auto close = [&] {
+        RootViewController::shared()->dismissViewControllerAnimated(false);
+        RootViewController::shared()->prepareForFullExitFullScreen();
+        advance(1);
+    };
+
+    // A channel: its element is the facade's element too, and still the
+    // live player opens, from the bar and from the cast controls.
+    reportItem("yox2", cast::MediaStreamType::Live);
+    close();  // the cast introduction that the first device brought
+    ASSERT_TRUE(facade->currentMediaElementDO());
+    ASSERT_EQ(facade->currentMediaElementDO(), facade->currentChannelMediaElementDO());
+    container->openFullPlayer();
+    advance(0.3);
+    auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(presented());
+    ASSERT_TRUE(live) << "the bar opens the live player";
+    EXPECT_EQ(live->channel(), container->currentChannel());
+    close();
+    container->openFullscreenPlayerOnSelection();
+    advance(0.3);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(presented())) << "the cast controls too";
+    close();
+
+    // A programme the receiver turns to opens the on-demand player.
+    reportItem(kProgramme, cast::MediaStreamType::Buffered);
+    container->openFullPlayer();
+    advance(0.3);
+    auto onDemand = std::dynamic_pointer_cast<FullscreenPlayerOnDemandViewController>(presented());
+    ASSERT_TRUE(onDemand);
+    EXPECT_EQ(onDemand->mediaElement()->elementId(), kProgramme);
+}
+
 TEST_F(ChromecastPlayerTest, TheLivePlaceIsReadAsANumberOrANumericTextAndNothingElse) {
     connect();
     auto& client = *cast->castSession()->remoteMediaClient();
