@@ -228,6 +228,8 @@ void PlayerContainer::setCurrentChannel(std::shared_ptr<ChannelDO> channel) {
 }
 
 void PlayerContainer::setCurrentProgramId(std::optional<std::string> programId) {
+    // Whatever is loaded now (a programme request sets its wait again).
+    programAwaitingElement_.reset();
     currentProgramId_ = programId;
     PlayerInterface::shared()->setCurrentProgramId(std::move(programId));
 }
@@ -767,6 +769,7 @@ void PlayerContainer::playProgramById(const std::string& programId, float offset
     else if (currentChannel_)
         reportProgressForChannel();
     setCurrentProgramId(programId);
+    programAwaitingElement_ = programId;
 
     auto& tracker = CommonTracker::shared();
     tracker->setEventDimension(1, programId);
@@ -867,6 +870,8 @@ void PlayerContainer::playMediaElement(const std::shared_ptr<MediaElementDO>& el
     PlayerInterface::shared()->playOnDemandWithMediaElement(element, [weak] {
         if (auto self = weak.lock()) self->openFullscreenPlayerOnSelection();
     });
+    // The local player holds the programme's own stream from here on.
+    programAwaitingElement_.reset();
 }
 
 void PlayerContainer::playMediaElementCommonSetup(const std::shared_ptr<MediaElementDO>& element) {
@@ -1263,6 +1268,10 @@ void PlayerContainer::updatePlayProgress() {
     // pause ends the chain.
     if (!playerController_->isPlaying()) return;
     updateProgressTimer_ = base::Timer::singleShot(kProgressInterval, sharedFromThis(), &PlayerContainer::updatePlayProgress);
+    // While a requested programme waits for its element the player sounds
+    // the item before: the chain goes on, but nothing of that item is
+    // written under the new id or taken as the new programme's start.
+    if (programAwaitingElement_ && programAwaitingElement_ == currentProgramId_) return;
 
     const std::string programId = *currentProgramId_;
     float position = playerController_->progressFromZeroInSeconds();

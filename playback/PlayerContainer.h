@@ -463,6 +463,10 @@ private:
     gfx::ImagePtr lastProgramImage_;
     std::optional<net::URL> mediaAnalyticsBeaconURL_;
     std::shared_ptr<base::Timer> updateProgressTimer_;
+    // The programme asked for whose element has not reached the local
+    // player yet: until it has, the local player sounds (or holds) what
+    // came before, whose position is no position of this programme.
+    std::optional<std::string> programAwaitingElement_;
     bool playerItemTimeError_ = false;
     bool playerItemStallError_ = false;
     bool restartInProgress_ = false;

@@ -105,6 +105,50 @@ TEST_F(ProgressAndRestoreTest, WhileAProgrammePlaysProgressIsWrittenAtOnceAndEve
     EXPECT_GT(played(kProgramme), atPause + 1.5);
 }
 
+TEST_F(ProgressAndRestoreTest, ANewProgrammeTakesNoPositionOfTheOneThatPlayedBefore) {
+    startedUp();
+    playProgramme(kProgramme);
+    advance(2);
+    RootViewController::shared()->dismissViewControllerAnimated(false);
+    advance(0.5);
+    container->play();  // the chain runs
+    advance(10);
+    ASSERT_TRUE(localPlays());
+    const float before = played(kProgramme);
+    ASSERT_GT(before, 5);
+
+    // As the radio guide plays a programme from a place of its own: no
+    // resume, the place stored, the bar's play; the answer takes a while.
+    const std::string next = "MORG202612010600";
+    layFault(R"({"path": "/mediaelement/MORG202612010600", "delay": 2.0, "times": 1})");
+    container->playProgramById(next, 600, false);
+    HistoryManager::updatePlayedDuration(600, 0, next);
+    container->play();
+    EXPECT_FLOAT_EQ(played(next), 600) << "the bar's play";
+    advance(3.1);
+    EXPECT_FLOAT_EQ(played(next), 600) << "the tick the programme before had armed";
+    advance(6);
+    EXPECT_FLOAT_EQ(played(next), 600) << "the ticks while the programme before still sounds";
+    EXPECT_FLOAT_EQ(container->playerStartOffset(), 600) << "the next programme's start stays";
+    EXPECT_GE(played(kProgramme), before) << "what played before keeps its own place";
+
+    // Once its own stream is there, it starts where it was asked to and
+    // its own progress is written.
+    ASSERT_TRUE(waitForAnswer(next));
+    ASSERT_TRUE(facade->currentMediaElementDO());
+    ASSERT_TRUE(waitForItem(*facade->currentMediaElementDO()->mediaUrl()));
+    EXPECT_DOUBLE_EQ(controller()->startOffset(), 600);
+    const auto heard = [&] { return localPlays() && controller()->progressFromZeroInSeconds() > 600; };
+    for (int i = 0; i < 60 && !heard(); ++i) {
+        advance(0.25);
+        runUntil(heard, 0.2);
+    }
+    ASSERT_TRUE(heard());
+    container->play();
+    EXPECT_GE(played(next), 600);
+    EXPECT_LT(played(next), 610);
+}
+
 TEST_F(ProgressAndRestoreTest, NoProgressForAChannelAndAShareOfZeroWithoutADuration) {
     startedUp();
     playChannel("yox1");
