@@ -281,6 +281,10 @@ void ChromecastPlayer::switchToLocalPlayback() {
         // The facade now moves and pauses the local player only.
         if (!facade->isPlayingChannel()) facade->seekToLocation(static_cast<float>(position));
         facade->pause();
+        // The device was paused all along, so its player reports no change:
+        // the bar's button, which showed the receiver's state, shows the
+        // device's again.
+        container->playPauseUpdated(nullptr);
     }
     // The live side follows a channel only: with an on-demand item loaded
     // there is none to follow, and the bar keeps the item's texts.

@@ -15,6 +15,7 @@
 #include "cast/CastStyle.h"
 #include "cast/MediaStatus.h"
 #include "media/MediaSimulation.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 
 #include <cmath>
@@ -302,6 +303,37 @@ TEST_F(ChromecastPlayerTest, AHandBackDuringAnOnDemandItemKeepsTheBarAndStartsNo
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0]["times"].integerValue(), 100) << "no live elements asked for without a channel";
 }
+
+// The bar's button showed the receiver playing; the device it comes back
+// to is paused, and the button says so.
+class ChromecastHandBackIconTest : public ChromecastPlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChromecastHandBackIconTest, TheBarsButtonShowsTheDevicePaused) {
+    const bool channel = GetParam();
+    if (channel) {
+        playChannelLocally("yox1");
+        connect();  // the channel goes on on the receiver
+    } else {
+        playProgrammeLocally();
+        connect();
+        container->playPause();  // hands the programme over
+    }
+    advance(cast::CastSimulation::loadDelay() + 0.1);
+    ASSERT_EQ(receiver()->playerState(), cast::MediaPlayerState::Playing);
+    advance(cast::Receiver::kStatusInterval);
+    ASSERT_EQ(container->playPauseIcon()->image(), gfx::Image::named("icon_pauseFilled_dark.png"));
+
+    disconnect();
+    advance(0.3);
+    ASSERT_FALSE(localPlays());
+    EXPECT_EQ(container->playPauseIcon()->image(), gfx::Image::named("icon_playFilled_dark.png"));
+    EXPECT_NE(container->playPauseButton()->accessibilityLabel().value_or("Pause"), "Pause");
+    container->playPause();
+    EXPECT_TRUE(eventually([&] { return localPlays(); })) << "and a tap plays on the device";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChromecastHandBackIconTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Channel" : "Programme"); });
 
 TEST_F(ChromecastPlayerTest, WithoutAStatusOfItsItemTheDeviceTakesTheLastAskedPosition) {
     playProgrammeLocally();
