@@ -837,6 +837,7 @@ void PlayerContainer::elementFetched(const base::Notification& notification) {
         if (!refuseToOpenFullScreen_) RootViewController::shared()->prepareForFullExitFullScreen();
         auto error = MediaElementsManager::error(userInfo);
         log("Player error - elementFetched: " + (error ? error->description() : std::string("no media element")));
+        bufferingFailed();
     } else if (playerInterface_) {
         playerInterface_->setCurrentMediaElementDO(element);
         if (playerInterface_->currentMediaElementDO()) playMediaElement(playerInterface_->currentMediaElementDO());
@@ -1082,6 +1083,18 @@ void PlayerContainer::bufferingStarted() {
         0.4, 0,
         ui::AnimationOptions::Repeat | ui::AnimationOptions::Autoreverse | ui::AnimationOptions::CurveEaseOut,
         [icon] { icon->setTransform(gfx::AffineTransform::makeScale(1.05, 1.05)); }, [](bool) {});
+}
+
+void PlayerContainer::bufferingFailed() {
+    if (!castConnected()) {
+        playPauseUpdated(nullptr);
+        return;
+    }
+    // While casting the receiver's status sets the icon; only the pulse ends.
+    if (auto icon = playPauseIcon()) {
+        icon->layer()->removeAllAnimations();
+        icon->setTransform(gfx::AffineTransform::makeScale(1.0, 1.0));
+    }
 }
 
 // ---- Play, pause and the full-screen player

@@ -135,6 +135,10 @@ public:
     void removeBufferingPauseObserver(const void* observer);
     // The play/pause icon pulses until the next play/pause update.
     void bufferingStarted();
+    // A requested item that will not load: the pulse ends, and the icon
+    // shows what the player does now (nothing of the loading item will
+    // bring a play/pause update).
+    void bufferingFailed();
 
     // ---- The bar
     // While casting, the receiver's title and subtitle.

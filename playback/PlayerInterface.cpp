@@ -199,10 +199,12 @@ void PlayerInterface::playOnDemandWithMediaElement(const std::shared_ptr<MediaEl
         // receiver stands when the session ends.
         if (url) pContainer_->playerController()->setURL(*url, 0, false, {}, true, {});
     } else {
-        if (url)
+        if (url) {
             pContainer_->playURL(*url);
-        else
+        } else {
             log("Player error - playOnDemandWithMediaElement: no media URL for " + element->elementId().value_or(""));
+            pContainer_->bufferingFailed();
+        }
         pContainer_->setupMediaAnalytics(element);
     }
     assetPlayStartTime_ = base::Date::now();
@@ -244,6 +246,7 @@ std::shared_ptr<MediaElementDO> PlayerInterface::firstElementOrFailure(const bas
 
 void PlayerInterface::playChannelWithMediaElementNotification(const base::Notification& notification) {
     auto element = firstElementOrFailure(notification, "Player error - playChannelWithMediaElementNotification - elementFetched: ");
+    if (!element && pContainer_) pContainer_->bufferingFailed();
     if (element && pContainer_) {
         currentChannelMediaElementDO_ = element;
         log("Media element fetched for channel ID");
@@ -262,6 +265,7 @@ void PlayerInterface::playChannelWithMediaElementNotification(const base::Notifi
             } else {
                 log("Player error - playChannelWithMediaElementNotification: no media URL for " +
                     element->elementId().value_or(""));
+                pContainer_->bufferingFailed();
             }
             pContainer_->setupMediaAnalytics(element);
         }

@@ -6,6 +6,7 @@
 #include "ui/ScreenActivity.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 // Block animations and transitions of views: the new values are set at
@@ -52,11 +53,20 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
         if (!animated.insert(key).second) return;
         auto a = BasicAnimation::withKeyPath(keyPath);
         a->setDuration(duration);
+        if (repeats()) {
+            a->setRepeatCount(std::numeric_limits<double>::infinity());
+            a->setAutoreverses(options & AnimationOptions::Autoreverse);
+        }
         if (delay > 0) a->setBeginTime(currentMediaTime() + delay);
         std::weak_ptr<BlockAnimation> weak = weak_from_this();
         a->on_stop = [weak](Animation&, bool finished) {
             if (auto b = weak.lock(); b && !finished) b->finish(false);
         };
+        // No timer keeps a repeating block: its animations do, until removed.
+        if (repeats())
+            a->on_stop = [self = shared_from_this()](Animation&, bool finished) {
+                if (!finished) self->finish(false);
+            };
         view.layer()->addAnimation(a, "ui.block." + std::to_string(id) + "." + keyPath);
         if (!(options & AnimationOptions::AllowUserInteraction)) {
             auto self = view.weak_from_this();
@@ -67,8 +77,13 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
         }
     }
 
+    // A repeating block runs until its animations are removed; its
+    // completion then hears that it did not finish.
+    bool repeats() const { return (options & AnimationOptions::Repeat) && duration > 0; }
+
     void start() {
         const bool animating = gAnimationsEnabled && gWithoutAnimation == 0;
+        if (animating && repeats() && !animated.empty()) return;
         const double wait = animating ? delay + duration : 0;
         if (wait > 0) moving = ScreenActivity::begin();
         auto self = shared_from_this();

@@ -435,6 +435,57 @@ TEST_F(PlayRequestsTest, AnElementAnswerThatFailsOrIsEmptyPlaysNothingNew) {
     }
 }
 
+// On the very first start nothing plays, so no play/pause change follows a
+// request that fails: the failure itself ends the icon's pulse.
+TEST_F(PlayRequestsTest, ARequestThatWillNotLoadEndsTheIconsPulse) {
+    startedUp();
+    const auto icon = container->playPauseIcon();
+    const auto pulses = [&] {
+        for (const auto& key : icon->layer()->animationKeys())
+            if (icon->layer()->animationForKey(key)->repeatsForever()) return true;
+        return false;
+    };
+    layFault(R"({"path": "/mediaelement/GONE*", "status": 503})");
+    layFault(R"({"path": "/mediaelement/yox2", "status": 503})");
+    layFault(R"({"path": "/mediaelement/NOURL", "body": "{\"id\": \"NOURL\", \"title\": \"Ingen lyd\", \"mediaUrl\": \"\"}"})");
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        std::string id;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"a channel refused", [&] { container->playChannel(channel("yox2", "Yox 2")); }, "yox2",
+         "Player error - playChannelWithMediaElementNotification - elementFetched: "},
+        {"a programme refused", [&] { container->playProgramById("GONE1", 0, false); }, "GONE1",
+         "Player error - elementFetched: "},
+        {"a programme without sound", [&] { container->playProgramById("NOURL", 0, false); }, "NOURL",
+         "Player error - playOnDemandWithMediaElement: no media URL for NOURL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        base::SystemConsole::clear();
+        c.request();
+        ASSERT_TRUE(pulses());
+        ASSERT_TRUE(waitForAnswer(c.id));
+        advance(0.5);
+        EXPECT_EQ(logLines(c.logLine), 1u);
+        EXPECT_FALSE(pulses());
+        EXPECT_EQ(icon->transform(), gfx::AffineTransform::makeScale(1.0, 1.0)) << "not left enlarged";
+        EXPECT_EQ(icon->image(), gfx::Image::named("icon_playFilled_dark.png"));
+    }
+
+    // With something playing, the icon shows it going on.
+    playProgrammeToTheEnd(kProgramme);
+    container->playProgramById("GONE2", 0, false);
+    ASSERT_TRUE(pulses());
+    ASSERT_TRUE(waitForAnswer("GONE2"));
+    advance(0.5);
+    EXPECT_FALSE(pulses());
+    EXPECT_TRUE(localPlays());
+    EXPECT_EQ(icon->image(), gfx::Image::named("icon_pauseFilled_dark.png"));
+}
+
 TEST_F(PlayRequestsTest, ADateEpisodeFillsTheYearMonthAndDayDimensions) {
     startedUp();
     struct Case {

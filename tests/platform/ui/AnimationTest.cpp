@@ -72,6 +72,30 @@ TEST_F(AnimationTest, DelaysSpringsTransitionsAndInterruptedBlocks) {
     EXPECT_EQ(log.size(), 1u) << "completes on the next turn of the loop";
 }
 
+// A repeating block (a pulse) runs until its animations are removed, and
+// only then hears that it stopped unfinished; with no change to animate it
+// completes at once like any other block.
+TEST_F(AnimationTest, ARepeatingBlockRunsUntilItsAnimationsAreRemoved) {
+    auto view = View::make(gfx::Rect(0, 0, 10, 10));
+    std::vector<std::string> log;
+    const unsigned pulse = AnimationOptions::Repeat | AnimationOptions::Autoreverse;
+    View::animate(0.4, 0, pulse, [&] { view->setTransform(gfx::AffineTransform::makeScale(1.05, 1.05)); },
+                  [&](bool f) { log.push_back(f ? "finished" : "stopped"); });
+    advance(60);
+    ASSERT_EQ(view->layer()->animationKeys().size(), 1u);
+    const auto running = view->layer()->animationForKey(view->layer()->animationKeys().front());
+    EXPECT_TRUE(running->repeatsForever());
+    EXPECT_TRUE(running->autoreverses());
+    EXPECT_TRUE(log.empty());
+    view->layer()->removeAllAnimations();
+    EXPECT_EQ(log, std::vector<std::string>{"stopped"});
+
+    log.clear();
+    View::animate(0.4, 0, pulse, [] {}, [&](bool f) { log.push_back(f ? "finished" : "stopped"); });
+    advance(0.4);
+    EXPECT_EQ(log, std::vector<std::string>{"finished"});
+}
+
 TEST_F(AnimationTest, LayerAnimationsStopFinishedOrReplacedUnfinished) {
     auto layer = Layer::make();
     std::vector<std::string> log;
