@@ -52,6 +52,7 @@
 
 #include "net/HttpClient.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
@@ -94,7 +95,8 @@ UI_DEFINE_VIEW_CLASS(PlayerContainer, ComponentView,
         .outlet("radioplayerLabel", &PlayerContainer::radioplayerLabel_)
         .outlet("leftAccessibilityButton", &PlayerContainer::leftAccessibilityButton_)
         .outlet("rightAccessibiltyButton", &PlayerContainer::rightAccessibiltyButton_)
-        .action("playPause:", static_cast<void (PlayerContainer::*)(ui::Control&)>(&PlayerContainer::playPause));
+        .action("playPause:", static_cast<void (PlayerContainer::*)(ui::Control&)>(&PlayerContainer::playPause))
+        .action("openFullPlayer:", static_cast<void (PlayerContainer::*)(ui::Control&)>(&PlayerContainer::openFullPlayer));
 )
 
 namespace {
@@ -1176,6 +1178,10 @@ void PlayerContainer::openFullPlayer() {
         self->pendingFullPlayer_.reset();
         if (pending) self->openFullPlayerAnimated(true, pending);
     });
+}
+
+void PlayerContainer::openFullPlayer(ui::Control&) {
+    if (ui::Accessibility::isVoiceOverRunning()) openFullPlayer();
 }
 
 void PlayerContainer::openFullscreenPlayerOnSelection() {

@@ -197,6 +197,10 @@ public:
     // From the bar (its pan): the full-screen player of what is loaded,
     // 0.2 s after the cover.
     void openFullPlayer();
+    // The bar's VoiceOver elements, activated: VoiceOver has no pan, so
+    // they open the player too. A finger's tap on them does nothing; a
+    // finger pulls the player up.
+    void openFullPlayer(ui::Control& sender);
     // Opens the full-screen player of what is loaded, unless refused; the
     // refusal holds for this one call.
     void openFullscreenPlayerOnSelection();

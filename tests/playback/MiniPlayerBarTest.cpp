@@ -22,6 +22,7 @@
 #include "gfx/Font.h"
 #include "media/MediaItemArtwork.h"
 #include "media/NowPlayingInfoCenter.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -285,6 +286,44 @@ TEST_F(MiniPlayerBarTest, APanFinishesOverHalfWayAndCancelsBelow) {
         } else {
             EXPECT_EQ(container->frame().maxY(), height) << "the bar is back from under the cover";
             EXPECT_FALSE(RootViewController::shared()->fullScreenCover());
+        }
+    }
+}
+
+// VoiceOver has no pan: activating either of the bar's elements (its
+// double tap lands as a tap on the element) opens the full-screen player,
+// and the focus it leaves does not go back to the menu. Without VoiceOver a
+// tap on the bar opens nothing; a finger pulls the player up.
+TEST_F(MiniPlayerBarTest, VoiceOverOpensTheFullScreenPlayerFromEitherOfTheBarsElements) {
+    loadChannel();
+    container->updatePlayProgress();
+    facade->setCurrentChannel(container->currentChannel());
+    container->playerContainerPlayQueueUpdated(playQueue({{"programTitle", "Dagsnytt"}}));
+    window->layoutIfNeeded();
+    const auto presented = [] { return RootViewController::shared()->presentedViewController(); };
+    for (const bool voiceOver : {false, true}) {
+        ui::Accessibility::setVoiceOverRunning(voiceOver);
+        for (const auto& element : {std::shared_ptr<ui::Button>(container->radioplayerLabel()),
+                                    std::shared_ptr<ui::Button>(container->leftAccessibilityButton())}) {
+            SCOPED_TRACE(std::string(voiceOver ? "VoiceOver, " : "a finger, ") +
+                         (element == container->radioplayerLabel() ? "the label" : "the texts"));
+            ui::Accessibility::setFocusedElement(element);
+            ui::Accessibility::clearPosted();
+            ASSERT_TRUE(ui::TouchDriver::tap(*element));
+            advance(0.25);
+            if (!voiceOver) {
+                EXPECT_FALSE(presented());
+                continue;
+            }
+            ASSERT_TRUE(std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(presented()));
+            ui::Accessibility::setFocusedElement(nullptr);
+            advance(1.0);
+            for (const auto& posted : ui::Accessibility::posted())
+                EXPECT_NE(posted.element.lock(), RootViewController::shared()->burgerButton())
+                    << "the focus stays with the opening player";
+            RootViewController::shared()->prepareForFullExitFullScreen();
+            RootViewController::shared()->dismissViewControllerAnimated(false);
+            advance(1.0);
         }
     }
 }
