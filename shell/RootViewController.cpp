@@ -603,6 +603,9 @@ void RootViewController::search() {
         if (!self || !self->navigationController_) return;
         auto screen = SearchViewController::initWithOverlay(self->view()->snapshotView(false));
         screen->setPreviousVC(self->stackRoot());
+        // Over the snapshot taken just before; the search screen hides the
+        // bar again as it appears.
+        self->navigationController_->setNavigationBarHidden(false, false);
         base::RunLoop::main().after(kSearchInstallDelay, weak, [weak, screen] {
             if (auto self = weak.lock(); self && self->navigationController_)
                 self->navigationController_->setViewControllers({screen}, false);

@@ -139,6 +139,7 @@ TEST_F(RootNavigationTest, SearchFromAFullScreenPlayerBecomesTheOnlyScreen) {
     auto previous = stackRoot();
     nav().pushViewController(ui::ViewController::make(), false);
     advance(1);
+    ASSERT_TRUE(nav().isNavigationBarHidden()) << "a pushed screen shows none";
     root().prepareForFullScreenWithChannelId(std::string("yox1"));
     presentPlayer();
     ASSERT_TRUE(root().fullScreenCover());
@@ -149,8 +150,10 @@ TEST_F(RootNavigationTest, SearchFromAFullScreenPlayerBecomesTheOnlyScreen) {
     advance(0.01);
     EXPECT_EQ(root().presentedViewController(), nullptr) << "dismissed without animation";
     EXPECT_EQ(nav().viewControllers().size(), 2u) << "search comes 0.05 s later";
+    EXPECT_FALSE(nav().isNavigationBarHidden()) << "the bar is shown first";
     advance(0.05);
     ASSERT_TRUE(test::RootFixture::rootIs<SearchViewController>());
+    EXPECT_TRUE(nav().isNavigationBarHidden()) << "and hidden by the search screen as it appears";
     auto search = std::static_pointer_cast<SearchViewController>(stackRoot());
     EXPECT_EQ(search->previousVC(), previous);
     ASSERT_TRUE(search->overlay());
