@@ -30,6 +30,19 @@ ImagePtr ImageFilters::saturation(const ImagePtr& image, double s) {
     return std::make_shared<Image>(image->pixelWidth(), image->pixelHeight(), image->scale(), std::move(out));
 }
 
+ImagePtr ImageFilters::darkened(const ImagePtr& image, double factor) {
+    if (!image) return nullptr;
+    const double f = std::clamp(factor, 0.0, 1.0);
+    std::vector<Pixel> out(image->pixels());
+    for (auto& p : out) {
+        p.r = clampByte(p.r * f);
+        p.g = clampByte(p.g * f);
+        p.b = clampByte(p.b * f);
+    }
+    auto result = std::make_shared<Image>(image->pixelWidth(), image->pixelHeight(), image->scale(), std::move(out));
+    return image->renderingMode() == result->renderingMode() ? result : result->withRenderingMode(image->renderingMode());
+}
+
 ImagePtr ImageFilters::gaussianBlur(const ImagePtr& image, double radius) {
     if (!image) return nullptr;
     const int w = image->pixelWidth(), h = image->pixelHeight();

@@ -11,6 +11,9 @@ public:
     // 1 keeps the colours, 0 gives grey by luminance, above 1 strengthens them.
     static ImagePtr saturation(const ImagePtr& image, double saturation);
     static ImagePtr desaturate(const ImagePtr& image) { return saturation(image, 0); }
+    // Each colour times the factor (0 black, 1 as it is), the alpha kept;
+    // the image's rendering mode is kept too.
+    static ImagePtr darkened(const ImagePtr& image, double factor);
     // A Gaussian blur whose radius (the standard deviation) is in pixels;
     // edges repeat the border pixels. Radius 0 gives the image as it is.
     static ImagePtr gaussianBlur(const ImagePtr& image, double radiusInPixels);

@@ -2,6 +2,8 @@
 
 #include "ui/InterfaceValues.h"
 
+#include "gfx/ImageFilters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,6 +200,23 @@ void Button::setTitleEdgeInsets(gfx::EdgeInsets e) {
     setNeedsLayout();
 }
 
+void Button::setAdjustsImageWhenHighlighted(bool a) {
+    if (adjustsImage_ == a) return;
+    adjustsImage_ = a;
+    refresh();
+}
+
+gfx::ImagePtr Button::shownImage(const std::map<unsigned, gfx::ImagePtr>& images, unsigned state,
+                                 std::pair<gfx::ImagePtr, gfx::ImagePtr>& darkened) const {
+    gfx::ImagePtr image = lookup(images, state).value_or(nullptr);
+    if (!image || !(state & ControlState::Highlighted) || !adjustsImage_) return image;
+    // An image of the highlighted state's own is shown as it is.
+    for (const auto& [s, own] : images)
+        if ((s & ControlState::Highlighted) && (s & state) == s && own == image) return image;
+    if (darkened.first != image) darkened = {image, gfx::ImageFilters::darkened(image, kHighlightedImageBrightness)};
+    return darkened.second;
+}
+
 void Button::stateDidChange() { refresh(); }
 
 void Button::tintColorDidChange() { refresh(); }
@@ -209,8 +228,8 @@ void Button::refresh() {
     else
         titleLabel_->setText(titleForState(s).value_or(""));
     titleLabel_->setTextColor(titleColorForState(s));
-    imageView_->setImage(imageForState(s));
-    layer()->setContents(backgroundImageForState(s));
+    imageView_->setImage(shownImage(images_, s, darkenedImage_));
+    layer()->setContents(shownImage(backgroundImages_, s, darkenedBackground_));
     setNeedsLayout();
     invalidateIntrinsicContentSize();
 }

@@ -15,7 +15,9 @@ namespace ui {
 enum class ButtonType { Custom, System };
 
 // A control with a title and an image per state. A state without its own
-// value shows the normal state's.
+// value shows the normal state's; while highlighted (a finger on it) such
+// a button shows its image and background image darkened, unless
+// adjustsImageWhenHighlighted is turned off.
 class Button : public Control {
     UI_VIEW_CLASS(Button)
 public:
@@ -48,7 +50,9 @@ public:
     gfx::EdgeInsets titleEdgeInsets() const { return titleInsets_; }
     void setTitleEdgeInsets(gfx::EdgeInsets e);
     bool adjustsImageWhenHighlighted() const { return adjustsImage_; }
-    void setAdjustsImageWhenHighlighted(bool a) { adjustsImage_ = a; }
+    void setAdjustsImageWhenHighlighted(bool a);
+    // How much of its colour a highlighted image keeps.
+    static constexpr double kHighlightedImageBrightness = 2.0 / 3.0;
     bool showsTouchWhenHighlighted() const { return showsTouch_; }
     void setShowsTouchWhenHighlighted(bool s) { showsTouch_ = s; }
 
@@ -67,6 +71,10 @@ private:
     template <class T>
     static std::optional<T> lookup(const std::map<unsigned, T>& m, unsigned state);
     void refresh();
+    // What the state shows of an image map: its own image, else the
+    // fallback's, darkened while highlighted when images are adjusted.
+    gfx::ImagePtr shownImage(const std::map<unsigned, gfx::ImagePtr>& images, unsigned state,
+                             std::pair<gfx::ImagePtr, gfx::ImagePtr>& darkened) const;
     gfx::Size titleSize() const;
     gfx::Size imageSize() const;
 
@@ -82,6 +90,9 @@ private:
     gfx::EdgeInsets imageInsets_;
     gfx::EdgeInsets titleInsets_;
     bool adjustsImage_ = true;
+    // The last image darkened, and what it became (image, background).
+    mutable std::pair<gfx::ImagePtr, gfx::ImagePtr> darkenedImage_;
+    mutable std::pair<gfx::ImagePtr, gfx::ImagePtr> darkenedBackground_;
     bool showsTouch_ = false;
 };
 

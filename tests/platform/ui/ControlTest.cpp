@@ -5,6 +5,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
+#include "gfx/Image.h"
+
 #include "support/RadioTest.h"
 
 #include <cmath>
@@ -72,7 +74,7 @@ TEST_F(ControlTest, ButtonsShowTheirStatesValues) {
     button->setSelected(false);
     button->setHighlighted(true);
     EXPECT_EQ(button->titleLabel()->textColor(), gfx::Color(1, 0, 0, 1));
-    EXPECT_EQ(button->imageView()->image(), icon) << "the normal image serves every state";
+    EXPECT_EQ(button->currentImage(), icon) << "the normal image serves every state";
     button->setHighlighted(false);
 
     button->setFrame(gfx::Rect(0, 0, 200, 50));
@@ -85,6 +87,73 @@ TEST_F(ControlTest, ButtonsShowTheirStatesValues) {
     EXPECT_TRUE(button->adjustsImageWhenHighlighted());
     const gfx::Size fit = button->sizeThatFits({});
     EXPECT_EQ(fit.width, 10 + title.width());
+}
+
+// What a finger on a button shows, read from its pixels: the highlighted
+// state's own image or title colour when it has them, else its image (and
+// background image) darker while the finger stays, unless that is turned
+// off; as before once the finger lifts.
+TEST_F(ControlTest, AFingerOnAButtonDrawsItsHighlightedState) {
+    const gfx::Pixel white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    const auto whiteSquare = gfx::Image::filled(20, 20, white);
+    struct Case {
+        const char* what;
+        std::function<void(Button&)> setUp;
+        gfx::Point at;             // where the pixel is read, in the button
+        gfx::Pixel normal, lit;    // what it is without and with the finger
+    };
+    const std::uint8_t dim = 170;  // two thirds of 255
+    const gfx::Pixel dimmed{dim, dim, dim, 255};
+    const Case cases[] = {
+        {"an image, adjusted by default", [&](Button& b) { b.setImage(whiteSquare); }, {50, 22}, white, dimmed},
+        {"an image, not adjusted",
+         [&](Button& b) {
+             b.setImage(whiteSquare);
+             b.setAdjustsImageWhenHighlighted(false);
+         },
+         {50, 22}, white, white},
+        {"a highlighted image of its own",
+         [&](Button& b) {
+             b.setImage(whiteSquare);
+             b.setImage(gfx::Image::filled(20, 20, red), ControlState::Highlighted);
+         },
+         {50, 22}, white, red},
+        {"a background image", [&](Button& b) { b.setBackgroundImage(gfx::Image::filled(4, 4, white)); }, {5, 5}, white,
+         dimmed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = View::make<Button>(gfx::Rect(10, 10, 100, 44));
+        button->setBackgroundColor(gfx::Color(0, 0, 0, 1));
+        c.setUp(*button);
+        window->addSubview(button);
+        button->layoutIfNeeded();
+        const auto pixel = [&] { return button->renderImage(1)->pixelAtPoint(c.at); };
+        EXPECT_EQ(pixel(), c.normal);
+        auto finger = TouchDriver::down(*window, {60, 32});
+        EXPECT_EQ(pixel(), c.lit);
+        TouchDriver::up(finger);
+        EXPECT_EQ(pixel(), c.normal);
+        button->removeFromSuperview();
+    }
+
+    // A title colour of the highlighted state's own.
+    auto button = View::make<Button>(gfx::Rect(10, 10, 100, 44));
+    button->setTitle("Spill");
+    button->setTitleColor(gfx::Color(1, 0, 0, 1), ControlState::Highlighted);
+    window->addSubview(button);
+    button->layoutIfNeeded();
+    const auto reds = [&] {
+        const auto image = button->renderImage(1);
+        int n = 0;
+        for (const auto& p : image->pixels()) n += p.a > 200 && p.r > 200 && p.g < 60 && p.b < 60;
+        return n;
+    };
+    EXPECT_EQ(reds(), 0);
+    auto finger = TouchDriver::down(*window, {60, 32});
+    EXPECT_GT(reds(), 20) << "the title drawn in red";
+    TouchDriver::up(finger);
+    EXPECT_EQ(reds(), 0);
 }
 
 TEST_F(ControlTest, ALabelReportsItsFirstRunsFontOnceAttributedTextIsSet) {
