@@ -22,3 +22,13 @@ check "wait 1" 1 'image "icon_playFilled_dark'
 check "wait 1" 1 "\[0\.0\.1\.0\.3\] Button 330,0 60x60 label \"$play "
 check "wait 2" 3 'image "icon_pauseFilled_dark'
 echo "The bar showed $channel playing, paused it and played it again."
+
+# With VoiceOver, on a home of its own, the bar's element opens the
+# full-screen player again.
+home="$home-voiceover"; rm -rf "$home"
+if [ "$edition" = yox ]; then element="Radiospiller"; else element="Radioafspiller"; fi
+run "$(dirname "$script")/mini-player-voiceover.script" \
+    "s/Yox 2/$channel/g; s/Lukk spilleren/$close/g; s/Radiospiller/$element/g" --voiceOver=1
+check "wait 2" 2 "$bar" "(FullscreenPlayerChannelViewController)"
+check "wait 2" 3 "(FullscreenPlayerChannelViewController)"
+echo "With VoiceOver the bar's \"$element\" opened the full-screen player."
