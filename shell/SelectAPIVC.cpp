@@ -1,9 +1,13 @@
 #include "shell/SelectAPIVC.h"
 
 #include "core/RuntimeSettings.h"
+#include "pages/programs/OlderProgramPages.h"
+#include "shell/RootViewController.h"
 
 #include "base/Bundle.h"
 #include "gfx/Font.h"
+#include "ui/AlertAction.h"
+#include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -32,8 +36,10 @@ UI_DEFINE_CONTROLLER_CLASS(SelectAPIVC, ui::ViewController,
         .outlet("setChromecastReceiverButton", &SelectAPIVC::setChromecastReceiverButton_)
         .outlet("chromecastPicker", &SelectAPIVC::chromecastPicker_)
         .outlet("chooseCC", &SelectAPIVC::chooseCC_)
+        .outlet("olderProgramPageButton", &SelectAPIVC::olderProgramPageButton_)
         .action("onChooseEP:", &SelectAPIVC::onChooseEP)
-        .action("onChooseCC:", &SelectAPIVC::onChooseCC);
+        .action("onChooseCC:", &SelectAPIVC::onChooseCC)
+        .action("openOlderProgramPage:", &SelectAPIVC::openOlderProgramPage);
 )
 
 namespace {
@@ -79,6 +85,7 @@ void SelectAPIVC::viewDidLoad() {
     if (auto button = setChromecastReceiverButton()) button->setTitle(bundle->localizedString("selectapi.usechromecast"));
     for (const auto& button : {chooseCC(), chooseEP()})
         if (button) button->setTitle(bundle->localizedString("selectapi.choose"));
+    if (auto button = olderProgramPageButton()) button->setTitle(bundle->localizedString("selectapi.olderprogrampage"));
 
     // Each field is named by the title above it; the storing buttons are as
     // wide as their titles, which so line up with the titles at the left edge.
@@ -134,9 +141,10 @@ void SelectAPIVC::setup() {
     y = layoutUserAgentBlock(y);
     y = layoutPickerBlock({mainTitleLabel(), selectedAddressTextField(), useSelectedButton(), endPointPicker(), chooseEP()},
                           y, &SelectAPIVC::useSelectedButtonPressed);
-    layoutPickerBlock({selectChromecastLabel(), selectedChromecastTextField(), setChromecastReceiverButton(),
-                       chromecastPicker(), chooseCC()},
-                      y, &SelectAPIVC::useChromeCastReceiverButtonPressed);
+    y = layoutPickerBlock({selectChromecastLabel(), selectedChromecastTextField(), setChromecastReceiverButton(),
+                           chromecastPicker(), chooseCC()},
+                          y, &SelectAPIVC::useChromeCastReceiverButtonPressed);
+    if (auto button = olderProgramPageButton()) place(*button, kLeft, y + kSpacing, width - kFieldInset, kRowHeight);
 }
 
 double SelectAPIVC::layoutUserAgentBlock(double y) {
@@ -261,6 +269,20 @@ void SelectAPIVC::useChromeCastReceiverButtonPressed(ui::Control&) {
     if (!field) return;
     RuntimeSettings::chromecastReceiverChosen(field->text());
     field->resignFirstResponder();
+}
+
+void SelectAPIVC::openOlderProgramPage(ui::Control&) {
+    auto button = olderProgramPageButton();
+    if (button) button->setEnabled(false);
+    std::weak_ptr<ui::Button> weakButton = button;
+    OlderProgramPages::openNewestEpisodeOfSeries(kOlderPagesSeriesId, [weakButton](const base::ErrorPtr& error) {
+        if (auto b = weakButton.lock()) b->setEnabled(true);
+        if (!error) return;
+        auto alert = ui::AlertController::withTitle(std::string("Feil"), error->localizedDescription(),
+                                                    ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::withTitle("OK", ui::AlertActionStyle::Cancel));
+        RootViewController::shared()->presentViewController(alert, true, {});
+    });
 }
 
 void SelectAPIVC::touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) {

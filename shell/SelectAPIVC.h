@@ -23,7 +23,9 @@ namespace radio {
 // The testers' screen: the User-Agent text every web-service request
 // carries, to read and replace, and pickers for the server address and the
 // cast receiver. Only the User-Agent takes effect; the other two choices are
-// stored and read by nothing, and their lists are empty.
+// stored and read by nothing, and their lists are empty. A last row opens
+// the older programme page, which no other screen opens, on the newest
+// episode of a series of the catalogue, over that series' seasons list.
 class SelectAPIVC : public ui::ViewController, public RefreshablePage {
     UI_CONTROLLER_CLASS(SelectAPIVC)
 public:
@@ -45,6 +47,9 @@ public:
     static constexpr const char* kPickerFontName = "Helvetica";
     // A receiver entry begins with the receiver's identifier.
     static constexpr std::size_t kReceiverIdLength = 8;
+    // The series whose newest episode the older programme page shows.
+    static constexpr const char* kOlderPagesSeriesId = "rundt-i-landet";
+    static constexpr double kRowHeight = 44;
 
     void initWithNibName(std::optional<std::string> nibName, std::shared_ptr<base::Bundle> bundle = nullptr) override;
     void viewDidLoad() override;
@@ -62,6 +67,9 @@ public:
     void useUserAgentButtonPressed(ui::Control& sender);
     void useSelectedButtonPressed(ui::Control& sender);
     void useChromeCastReceiverButtonPressed(ui::Control& sender);
+    // Opens the older programme page (the row is let go until it shows, or
+    // the failure is told).
+    void openOlderProgramPage(ui::Control& sender);
     // A touch outside the fields closes the keyboard.
     void touchesBegan(const std::vector<std::shared_ptr<ui::Touch>>& touches) override;
 
@@ -80,6 +88,7 @@ public:
     std::shared_ptr<ui::Button> setChromecastReceiverButton() const { return setChromecastReceiverButton_.lock(); }
     std::shared_ptr<ui::PickerView> chromecastPicker() const { return chromecastPicker_.lock(); }
     std::shared_ptr<ui::Button> chooseCC() const { return chooseCC_.lock(); }
+    std::shared_ptr<ui::Button> olderProgramPageButton() const { return olderProgramPageButton_.lock(); }
 
 private:
     struct PickerBlock {
@@ -112,6 +121,7 @@ private:
     std::weak_ptr<ui::Button> setChromecastReceiverButton_;
     std::weak_ptr<ui::PickerView> chromecastPicker_;
     std::weak_ptr<ui::Button> chooseCC_;
+    std::weak_ptr<ui::Button> olderProgramPageButton_;
 };
 
 }  // namespace radio

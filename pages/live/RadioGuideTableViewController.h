@@ -132,6 +132,9 @@ public:
     std::int32_t currentProgramIndex() const { return currentProgramIndex_; }
     std::int32_t playingCellIndex() const { return playingCellIndex_; }
     std::int32_t playingRepeat() const { return playingRepeat_; }
+    // Whether the morning show's repeat plays (1) or not (0), as the
+    // programme page found when it played one of its points.
+    void setPlayingRepeat(std::int32_t repeat) { playingRepeat_ = repeat; }
     bool scrollRequired() const { return scrollRequired_; }
     float updateDelay() const { return updateDelay_; }
     const std::string& baseSegmentSubtitle() const { return baseSegmentSubtitle_; }

@@ -70,7 +70,9 @@ void GestureRecognizer::setState(GestureState s) {
             }
         if (peers_)
             for (auto& other : *peers_)
-                if (other.get() != this && recognised(other->state()) && !mayBeginWith(*other)) {
+                if (other.get() != this && recognised(other->state()) &&
+                    (!mayBeginWith(*other) ||
+                     (other->should_be_required_to_fail_by && other->should_be_required_to_fail_by(*other, *this)))) {
                     state_ = GestureState::Failed;
                     return;
                 }

@@ -46,6 +46,9 @@ public:
     std::function<bool(GestureRecognizer&)> should_begin;
     std::function<bool(GestureRecognizer&, const Touch&)> should_receive_touch;
     std::function<bool(GestureRecognizer&, GestureRecognizer& other)> should_recognize_simultaneously;
+    // Whether the other must wait for this one to fail, asked as the other
+    // begins (a requireGestureRecognizerToFail of its own); unset: no.
+    std::function<bool(GestureRecognizer&, GestureRecognizer& other)> should_be_required_to_fail_by;
 
     // Driven by the window.
     virtual void touchesBegan(const std::vector<std::shared_ptr<Touch>>& touches);

@@ -6,15 +6,18 @@
 // logos, the check mark of the settings' quality rows, and the players'
 // play and pause icons (a white glyph, a dark glyph in a dark ring, and a
 // white glyph on a dark disc), the programme screens' backdrops, chevron
-// and rule, the series header's status-bar gradient, the episode rows'
-// image stripes and badge arrow, the history list's icons and the rows'
-// shade, and the vector animations of the download button, the play/pause
-// indicator and the episode rows' expand arrow (into the animation folder).
+// and rule, the older season table's download and delete icons and the
+// programme page's edge shadow, the series header's status-bar gradient,
+// the episode rows' image stripes and badge arrow, the Discover rows' arrow,
+// the history list's icons and the rows' shade, and the vector animations
+// of the download button, the play/pause indicator and the episode rows'
+// expand arrow (into the animation folder).
 
 #include "AnimationArtwork.h"
 #include "DiscoverArtwork.h"
 #include "GuideArtwork.h"
 #include "HistoryArtwork.h"
+#include "OlderPagesArtwork.h"
 #include "OnDemandArtwork.h"
 #include "PlayerArtwork.h"
 #include "ProgramsArtwork.h"
@@ -286,9 +289,9 @@ int main(int argc, char** argv) {
     for (const auto& logo : logos())
         if (draw(logo, out)) ++written;
     const int icons = drawIcons(out) + drawCardArtwork(out);
-    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawGuideArtwork(out) +
-                        drawProgramsArtwork(out) + drawHeaderArtwork(out) + drawHistoryArtwork(out) +
-                        drawSeriesArtwork(out) + drawDiscoverArtwork(out);
+    const int players = drawPlayerArtwork(out) + drawOnDemandArtwork(out) + drawOlderPagesArtwork(out) +
+                        drawGuideArtwork(out) + drawProgramsArtwork(out) + drawHeaderArtwork(out) +
+                        drawHistoryArtwork(out) + drawSeriesArtwork(out) + drawDiscoverArtwork(out);
     std::printf("%d logos and %d icons written to %s\n", written, icons + players, out.c_str());
     const std::string animations = base::LaunchSettings::get("animations", "resources/animations");
     std::printf("%d animations written to %s\n", writeAnimations(animations), animations.c_str());
