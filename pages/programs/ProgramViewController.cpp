@@ -17,6 +17,7 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 
 #include <algorithm>
@@ -80,9 +81,17 @@ void ProgramViewController::viewDidDisappear(bool animated) {
     if (tableViewController_) tableViewController_->stopUpdates();
 }
 
+void ProgramViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (isSetup_) placeBackIcon();
+}
+
 void ProgramViewController::setup() {
     isSetup_ = true;
     directionLockedOnDrag_ = false;
+    // What the file holds takes the screen's width first: the back arrow and
+    // the list are placed once, by the header's final frames.
+    view()->setFrame(ui::Screen::main()->bounds());
     if (auto label = backLabel()) {
         label->setText(backTitle_);
         label->setIsAccessibilityElement(false);

@@ -43,6 +43,8 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The back arrow keeps to the back title as the header's fonts settle.
+    void viewDidLayoutSubviews() override;
 
     // Back: the back block, with the programme once it is loaded. It always
     // works, whatever the programme's rights.

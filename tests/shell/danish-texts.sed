@@ -16,3 +16,4 @@ s/Prøv igjen/Prøv igen/g
 s/Søk/Søg/g
 s/^tap Lukk$/tap Luk/
 s/Velg kategori. Nå valgt/Vælg kategori. Valgt nu/g
+s/Eldre programside/Ældre programside/g
