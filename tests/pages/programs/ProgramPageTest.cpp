@@ -248,7 +248,6 @@ TEST_F(ProgramPageTest, TheRowsShowThePointsTheirStartsAndWhetherTheyPlay) {
 TEST_F(ProgramPageTest, TheCurrentPointLiesTenSecondsOnInWholeSeconds) {
     serve(programme("p1", available(), {{"Innledning", "PT0S", "a"}, {"Intervjuet", "PT10M5S", "b"}}));
     show("p1");
-    playLocally("p1", 0);
     struct Case {
         const char* name;
         float progress;
@@ -259,10 +258,8 @@ TEST_F(ProgramPageTest, TheCurrentPointLiesTenSecondsOnInWholeSeconds) {
         {"10 s into the first point", 0.0f, "Innledning"},
     };
     test::forEachRow(cases, [&](const Case& c) {
-        PlayerContainer::shared()->playerController()->seekToLocation(c.progress);
-        advance(0.05);
+        playLocally("p1", c.progress);
         list().updateCurrentIndexpoint();
-        std::fprintf(stderr, "progress %f\n", PlayerInterface::shared()->progressFromZeroInSeconds());
         ASSERT_TRUE(list().currentIndexPoint());
         EXPECT_EQ(list().currentIndexPoint()->title(), std::optional<std::string>(c.point));
     });
