@@ -102,6 +102,16 @@ void SelectAPIVC::viewDidLoad() {
             frame.size.width = std::max(kLeastButtonWidth, button->sizeThatFits(frame.size).width);
             button->setFrame(frame);
         }
+    // The way to the older programme page stands at the right end of the
+    // address's storing button: below the blocks it would lie under the
+    // mini-player on the shortest phones.
+    if (auto button = olderProgramPageButton()) {
+        const double screenWidth = ui::Screen::main()->bounds().width();
+        const double buttonWidth = std::max(kLeastButtonWidth, button->sizeThatFits({screenWidth, kRowHeight}).width);
+        const auto store = useSelectedButton();
+        const double top = store ? store->frame().y() : kTop;
+        place(*button, screenWidth - kLeft - buttonWidth, top, buttonWidth, kRowHeight);
+    }
 }
 
 void SelectAPIVC::viewWillAppear(bool animated) {
@@ -141,10 +151,9 @@ void SelectAPIVC::setup() {
     y = layoutUserAgentBlock(y);
     y = layoutPickerBlock({mainTitleLabel(), selectedAddressTextField(), useSelectedButton(), endPointPicker(), chooseEP()},
                           y, &SelectAPIVC::useSelectedButtonPressed);
-    y = layoutPickerBlock({selectChromecastLabel(), selectedChromecastTextField(), setChromecastReceiverButton(),
-                           chromecastPicker(), chooseCC()},
-                          y, &SelectAPIVC::useChromeCastReceiverButtonPressed);
-    if (auto button = olderProgramPageButton()) place(*button, kLeft, y + kSpacing, width - kFieldInset, kRowHeight);
+    layoutPickerBlock({selectChromecastLabel(), selectedChromecastTextField(), setChromecastReceiverButton(),
+                       chromecastPicker(), chooseCC()},
+                      y, &SelectAPIVC::useChromeCastReceiverButtonPressed);
 }
 
 double SelectAPIVC::layoutUserAgentBlock(double y) {
