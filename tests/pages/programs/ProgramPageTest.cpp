@@ -11,6 +11,7 @@
 #include "services/ChannelListManager.h"
 #include "uikit/FeedbackView.h"
 
+#include "base/DateFormatter.h"
 #include "base/FileSystem.h"
 #include "base/SystemConsole.h"
 #include "cast/CastContext.h"
@@ -262,6 +263,128 @@ TEST_F(ProgramPageTest, TheCurrentPointLiesTenSecondsOnInWholeSeconds) {
         list().updateCurrentIndexpoint();
         ASSERT_TRUE(list().currentIndexPoint());
         EXPECT_EQ(list().currentIndexPoint()->title(), std::optional<std::string>(c.point));
+    });
+}
+
+TEST_F(ProgramPageTest, BackWorksEvenWhenGeoBlockedAndAPanToTheRightGoesBack) {
+    // A page that cannot be left would hold the person on its message.
+    serve(programme("p1", rights(-60, base::Value(true), base::Value(true)), threePoints()));
+    show("p1");
+    ASSERT_TRUE(list().programIsGeoBlocked());
+    page->backPressed(nullptr);
+    ASSERT_EQ(backs.size(), 1u);
+    EXPECT_EQ(backs[0], page->program());
+    nav().popViewControllerAnimated(false);
+    advance(1);
+
+    backs.clear();
+    loaded.reset();
+    serve(programme("p2", available(), threePoints()));
+    show("p2");
+
+    // The page follows a finger to the right; let go beyond 30 points while
+    // moving right, it goes back, short of that it slides home.
+    auto& container = *page->tableViewContainer();
+    struct Case {
+        const char* name;
+        gfx::Point from, to;
+        double movedWhileDragging;
+        std::size_t backs;
+    } cases[] = {
+        {"a short drag slides home", {100, 300}, {120, 300}, 20, 0},
+        {"a drag to the left never moves the page", {200, 300}, {100, 300}, 0, 0},
+        {"a drag that starts downwards is locked", {100, 300}, {100, 340}, 0, 0},
+        {"a drag beyond 30 points goes back", {100, 300}, {200, 300}, 100, 1},
+    };
+    test::forEachRow(cases, [&](const Case& c) {
+        auto touch = ui::TouchDriver::down(*window, c.from);
+        const int steps = 5;
+        for (int i = 1; i <= steps; ++i) {
+            const double f = double(i) / steps;
+            ui::TouchDriver::move(touch, {c.from.x + (c.to.x - c.from.x) * f, c.from.y + (c.to.y - c.from.y) * f}, 0.02 * i);
+        }
+        EXPECT_NEAR(container.frame().x(), c.movedWhileDragging, 1);
+        ui::TouchDriver::up(touch, 0.02 * steps);
+        advance(0.5);
+        EXPECT_EQ(backs.size(), c.backs);
+        EXPECT_FALSE(page->directionLockedOnDrag()) << "the lock goes with the finger";
+        if (c.backs == 0) {
+            EXPECT_EQ(container.frame().x(), 0);
+        }
+    });
+}
+
+TEST_F(ProgramPageTest, AFailedFetchShowsTheNoAnswerStatusAndTheLoopEndsWithThePage) {
+    server.answer("/programs/gone", TestHttpServer::Answer::withStatus(500));
+    show("gone");
+    EXPECT_TRUE(list().noAnswer());
+    EXPECT_FALSE(LoaderEnabled::getLoader(rowsTable())) << "no loader for good";
+    nav().popViewControllerAnimated(false);
+
+    loaded.reset();
+    serve(programme("p1", available(), threePoints()));
+    show("p1");
+    EXPECT_TRUE(list().isRefreshing());
+    nav().popViewControllerAnimated(false);
+    advance(0.5);
+    EXPECT_FALSE(list().isRefreshing());
+}
+
+TEST_F(ProgramPageTest, ATapPausesThePlayingPointSeeksTheLoadedProgrammeOrPlaysItFromThePoint) {
+    serve(programme("p1", available(), threePoints()));
+    show("p1");
+    playLocally("p1", 600);
+    advance(2.1);
+    ASSERT_TRUE(list().playerIsPlaying(list().program()->indexPoints()[1]));
+    tapRow(1);
+    advance(0.2);
+    EXPECT_FALSE(PlayerInterface::shared()->isPlaying()) << "the playing point pauses";
+    EXPECT_FALSE(list().playerIsPlaying(list().program()->indexPoints()[1])) << "paused, no point plays";
+    // Another point of the programme in the player: it seeks there.
+    PlayerInterface::shared()->play();
+    advance(0.1);
+    tapRow(2);
+    advance(0.1);
+    PlayerContainer::shared()->playerController()->updateRangeStart();  // as the player's clock does
+    EXPECT_NEAR(PlayerInterface::shared()->progressFromZeroInSeconds(), 1200, 1);
+
+    // Another programme in the player: the point's start is the offset to play from.
+    PlayerContainer::shared()->setCurrentProgramId("other");
+    tapRow(2);
+    EXPECT_TRUE(PlayerContainer::shared()->refuseToOpenFullScreen());
+    EXPECT_EQ(ChromecastPlayer::shared()->castingOffset(), 1200);
+}
+
+TEST_F(ProgramPageTest, TheMorningRepeatCorrectionAppliesToAStartAtSevenLocalTime) {
+    // The seconds from now back to the last time of day on the device's clock.
+    const auto since = [&](int hour, int minute) {
+        const auto clock = [&](const char* f) { return std::stoi(base::DateFormatter::fixedFormat(f).stringFromDate(now())); };
+        double t = hour * 3600 + minute * 60 - (clock("H") * 3600 + clock("m") * 60 + clock("s"));
+        if (t > -600) t -= 86400;
+        return t - 5;  // the entry's actual start is 5 s after its planned one
+    };
+    struct Case {
+        const char* name;
+        int hour, minute;
+        const char* title;
+        float correction;
+    } cases[] = {
+        {"07:00 local", 7, 0, RadioGuideTableViewController::kMorningShowTitle, -7200.0f},
+        {"07:40 local", 7, 40, RadioGuideTableViewController::kMorningShowTitle, -7200.0f},
+        {"12:07: minutes of 07 are not the hour", 12, 7, RadioGuideTableViewController::kMorningShowTitle, 0.0f},
+        {"06:59 local", 6, 59, RadioGuideTableViewController::kMorningShowTitle, 0.0f},
+        {"another programme at 07:00", 7, 0, "Samtaler", 0.0f},
+    };
+    test::forEachRow(cases, [&](const Case& c) {
+        loaded.reset();
+        openGuideEntry({{"p1", c.title, since(c.hour, c.minute), 1800, true}, {"ON", "Nå", -300, 1800}}, 0);
+        ASSERT_TRUE(guide()->getOpenCellStartTime());
+        serve(programme("p1", available(), threePoints(), {{"title", c.title}}));
+        show("p1");
+        EXPECT_EQ(list().repeatCorrection(), c.correction);
+        EXPECT_EQ(guide()->playingRepeat(), c.correction != 0 ? 1 : 0);
+        nav().popViewControllerAnimated(false);
+        advance(1);
     });
 }
 
