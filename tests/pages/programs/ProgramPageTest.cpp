@@ -388,5 +388,27 @@ TEST_F(ProgramPageTest, TheMorningRepeatCorrectionAppliesToAStartAtSevenLocalTim
     });
 }
 
+TEST_F(ProgramPageTest, TheListScrollsToThePlayingPointOnlyThirtySecondsAfterADrag) {
+    std::vector<Point> points;
+    for (int i = 0; i < 20; ++i)
+        points.push_back({"Del " + std::to_string(i + 1), "PT" + std::to_string(i * 5) + "M", "d" + std::to_string(i)});
+    serve(programme("p1", available(), points));
+    show("p1");
+    playLocally("p1", 15 * 300 + 60);  // in the sixteenth point
+    advance(10);
+    EXPECT_EQ(rowsTable().contentOffset().y, 0) << "no drag yet: it never moves by itself";
+    EXPECT_FALSE(list().lastScrollDate());
+
+    ASSERT_TRUE(ui::TouchDriver::drag(rowsTable(), {100, 300}, {100, 260}, 0.1, 5));
+    ASSERT_TRUE(list().lastScrollDate());
+    advance(4);  // the flick's deceleration ends
+    const double left = rowsTable().contentOffset().y;
+    advance(24);
+    EXPECT_EQ(rowsTable().contentOffset().y, left) << "within 30 s of the drag it stays";
+    advance(6);
+    const double middle = 15 * 70 + 35 - rowsTable().bounds().height() / 2;
+    EXPECT_NEAR(rowsTable().contentOffset().y, middle, 1) << "the playing row in the middle";
+}
+
 }  // namespace
 }  // namespace radio
