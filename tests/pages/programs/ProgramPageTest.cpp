@@ -410,5 +410,27 @@ TEST_F(ProgramPageTest, TheListScrollsToThePlayingPointOnlyThirtySecondsAfterADr
     EXPECT_NEAR(rowsTable().contentOffset().y, middle, 1) << "the playing row in the middle";
 }
 
+TEST_F(ProgramPageTest, APointOfTheLiveBufferPlaysTheChannelFiftyFiveSecondsAfterTheEntryStarted) {
+    // The guide's open entry began 1000 s ago, well within the buffer; the
+    // programme has no recording yet, so its one point (from its title,
+    // without an id) plays from the channel's buffer.
+    openGuideEntry({{"p1", "Samtaler", -1000, 1800, true}, {"ON", "Nå", 800, 1800}}, 0);
+    channelListHolds("yox1");
+    base::Dictionary live{{"mediaAssetsOnDemand", base::Array{}}, {"isInLiveBuffer", true},
+                          {"liveBufferTransmissionChannel", "yox1"}};
+    serve(programme("p1", available(), {}, live));
+    show("p1");
+    ASSERT_EQ(rows(), 1);
+    EXPECT_TRUE(tagged(0, Tags::kStartTag)->isHidden()) << "a point of the buffer shows no start";
+    tapRow(0);
+    const auto& container = PlayerContainer::shared();
+    // The entry's actual start is 5 s after its planned one; the page has
+    // been open for a few seconds since.
+    const double start = guide()->getOpenCellStartTime()->timeIntervalSince(now());
+    EXPECT_EQ(container->playerStartOffset(), float(static_cast<long long>(start) + 55));
+    EXPECT_NEAR(container->playerStartOffset(), -1000 + 5 + 55, 5);
+    EXPECT_TRUE(container->refuseToOpenFullScreen());
+}
+
 }  // namespace
 }  // namespace radio
