@@ -48,7 +48,6 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         {"hit-region", "Button", DiscoverViewController::kTryAgainIdentifier,
          "the error panel's pill-shaped try-again button is 40 points high by its fixed layout, and as wide as its "
          "title with 40 points either side"},
-
         {"clipped", "YoxLabelSemiBold", "seasonTab.title",
          "the older seasons list's tabs are 95 points wide side by side in a strip that scrolls sideways, as the "
          "list lays them out: on a phone the tab at the strip's end shows in part, which tells that more seasons "
