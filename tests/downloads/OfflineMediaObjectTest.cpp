@@ -116,6 +116,8 @@ TEST_F(OfflineMediaObjectTest, APodcastEpisodeRecordReadsBackWithItsPodcast) {
     auto page = item->controllerForSeriesPage();
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isPodcast());
+    EXPECT_FALSE(page->currentPodcastDO()) << "shown once the page has set itself up";
+    page->loadViewIfNeeded();
     ASSERT_TRUE(page->currentPodcastDO());
     EXPECT_EQ(page->currentPodcastDO()->originalDict(), podcast().originalDict());
 }

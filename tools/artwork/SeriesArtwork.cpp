@@ -1,7 +1,7 @@
 // The episode rows' pictures: a tile of thin diagonal stripes, light grey
 // on a lighter grey, that repeats seamlessly under an episode image while
 // it loads, and the "Offline" badge's arrow into a tray, 8 by 12 points, in
-// the badge text's dark grey.
+// the badge text's dark grey; and the series page's white back arrow.
 
 #include "SeriesArtwork.h"
 
@@ -49,6 +49,19 @@ int drawSeriesArtwork(const std::string& folder) {
         tray.lineTo({7.4, 9});
         context.stroke(tray);
         if (writeArtwork(context, folder, "icon_download_small")) ++written;
+    }
+    {
+        // The series page's back arrow: a white chevron, 24 points square,
+        // drawn on the picture's dark top gradient.
+        gfx::ImageContext context({24, 24}, false, 2);
+        context.setStrokeColor(gfx::Color(1, 1, 1, 1));
+        context.setLineWidth(2.5);
+        gfx::Path chevron;
+        chevron.moveTo({15, 4});
+        chevron.lineTo({7, 12});
+        chevron.lineTo({15, 20});
+        context.stroke(chevron);
+        if (writeArtwork(context, folder, "icon_back_white_no_shadow")) ++written;
     }
     return written;
 }
