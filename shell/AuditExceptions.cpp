@@ -1,6 +1,7 @@
 #include "shell/AuditExceptions.h"
 
 #include "Classes/Pages/Discover/DiscoverViewController.h"
+#include "Classes/Pages/SeriesPage/SeriesPageViewController.h"
 #include "shell/RootViewController.h"
 
 namespace radio {
@@ -33,6 +34,9 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         {"hit-region", "CastButton", RootViewController::kCastButtonIdentifier,
          "every cast button is the cast sender's 24 x 24 point button at (6, 6) of the bar or header that holds it, a "
          "fixed layout"},
+        {"hit-region", "Button", SeriesPageViewController::kBackButtonIdentifier,
+         "the series page's back arrow is 40 x 40 points, centred 23 points from the left and 50 from the top over "
+         "the series picture, a fixed layout"},
         {"hit-region", "Switch", "largerFonts",
          "a switch keeps the platform's own 51 x 31 point size whatever frame it is given; it stands alone at the end "
          "of a row more than 44 points high"},

@@ -224,8 +224,8 @@ int writeAnimations(const std::string& folder) {
 
 int drawHeaderArtwork(const std::string& folder) {
     // Dark behind the status bar, clear from a third of the way down; the
-    // header stretches it over its whole picture.
-    gfx::ImageContext context({4, 120}, false, 2);
+    // header stretches it over its whole picture (a strip a point wide).
+    gfx::ImageContext context({1, 120}, false, 2);
     context.drawLinearGradient({gfx::Color(0, 0, 0, 0.45), gfx::Color(0, 0, 0, 0)}, {0, 1}, {0, 0}, {0, 40});
     return writeArtwork(context, folder, "gradient_statusbar") ? 1 : 0;
 }

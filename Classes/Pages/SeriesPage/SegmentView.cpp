@@ -11,7 +11,9 @@ UI_DEFINE_VIEW_CLASS(SegmentView, ui::View)
 namespace {
 
 constexpr double kFontSize = 12;
-constexpr double kUnselectedAlpha = 0.5;
+// Black at this opacity reads #737373 on the picker's white, 4.7:1: at
+// half it would read #808080, below the 4.5:1 small text needs.
+constexpr double kUnselectedAlpha = 0.55;
 
 }  // namespace
 

@@ -46,14 +46,15 @@ void SeriesMetaHeaderView::setup() {
     description.setTextColor(HexColor::initWithHexString("#26292A"));
     SimpleAttributed::changeFontSizeWithNewSize(description, 13);
     addSubview(descriptionLabel_);
-    description.setUserInteractionEnabled(true);
+    // A tap anywhere on the header folds or unfolds the description: the
+    // description alone may be a single line, too small to hit.
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     std::weak_ptr<SeriesMetaHeaderView> weak = std::static_pointer_cast<SeriesMetaHeaderView>(sharedFromThis());
     tap->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
         if (recognizer.state() != ui::GestureState::Recognized) return;
         if (auto self = weak.lock()) self->toggleDescriptionSize();
     });
-    description.addGestureRecognizer(tap);
+    addGestureRecognizer(tap);
 
     title.setText(title_);
     description.setText(descriptionText_);
@@ -77,12 +78,21 @@ void SeriesMetaHeaderView::setup() {
 void SeriesMetaHeaderView::setTitle(std::string title) {
     title_ = std::move(title);
     titleLabel_->setText(title_);
+    updateAccessibilityLabel();
+}
+
+void SeriesMetaHeaderView::updateAccessibilityLabel() {
+    // The header is one tap target; VoiceOver names it by what it shows.
+    std::string label = title_;
+    if (!label.empty() && !descriptionText_.empty()) label += ", ";
+    setAccessibilityLabel(label + descriptionText_);
 }
 
 void SeriesMetaHeaderView::setDescriptionText(std::string text) {
     descriptionText_ = std::move(text);
     descriptionLabel_->setText(descriptionText_);
     SimpleAttributed::setLineSpacing(*descriptionLabel_, kLineSpacing);
+    updateAccessibilityLabel();
     if (auto report = onContentHeightDidChange_) report(currentHeight());
 }
 

@@ -53,6 +53,7 @@ public:
 
 private:
     void setup();
+    void updateAccessibilityLabel();
 
     std::string title_;
     std::string descriptionText_;

@@ -151,6 +151,7 @@ void SeriesPageViewController::viewDidLayoutSubviews() {
 void SeriesPageViewController::setup() {
     setNeedsStatusBarAppearanceUpdate();
     auto& root = *view();
+    root.setAccessibilityIdentifier(kViewIdentifier);
     LoaderEnabled::addLoader(root);
     root.setBackgroundColor(HexColor::initWithHexString(kBackgroundColor));
     setupScrollView();
@@ -189,11 +190,15 @@ void SeriesPageViewController::setup() {
 }
 
 void SeriesPageViewController::setupScrollView() {
+    // The scroll view ends where the mini-player begins, so that the last
+    // row scrolls clear of it and no row lies half hidden under its
+    // buttons; it scrolls as far as a full-height view with the player's
+    // height as its bottom inset would.
     const gfx::Size size = view()->bounds().size;
-    scrollView_->setFrame(gfx::Rect({0, 0}, size));
     const double player = PlayerContainer::shared()->heightOfPlayer();
-    scrollView_->setContentInset({0, 0, player, 0});
-    scrollView_->setScrollIndicatorInsets({0, 0, player, 0});
+    scrollView_->setFrame(gfx::Rect(0, 0, size.width, std::max(0.0, size.height - player)));
+    scrollView_->setContentInset({0, 0, 0, 0});
+    scrollView_->setScrollIndicatorInsets({0, 0, 0, 0});
     scrollView_->setAccessibilityIdentifier("series page");
     setAutomaticallyAdjustsScrollViewInsets(false);
     auto weak = weakSelf();
@@ -224,6 +229,7 @@ void SeriesPageViewController::setupBackButton() {
     });
     button.setImage(gfx::Image::named(kBackImageName), ui::ControlState::Normal);
     button.setAccessibilityLabel(localized(kBackAccessibilityKey));
+    button.setAccessibilityIdentifier(kBackButtonIdentifier);
     auto weak = weakSelf();
     button.addTarget(this, [weak](ui::Control&) {
         auto self = weak.lock();

@@ -57,6 +57,9 @@ public:
     static constexpr const char* kErrorMessageKey = "seriescontroller.errormessage";
     static constexpr const char* kTryAgainKey = "seriescontroller.tryagainbutton";
     static constexpr const char* kBackAccessibilityKey = "seriescontroller.back.accessibility";
+    // Accessibility identifiers of the page's view and its back button.
+    static constexpr const char* kViewIdentifier = "seriesPage";
+    static constexpr const char* kBackButtonIdentifier = "seriesBack";
 
     SeriesPageViewController();
     ~SeriesPageViewController() override;

@@ -77,7 +77,7 @@ TEST_F(SegmentedSeasonPickerTest, TitlesMakeSegmentsSideBySideAsWideAsTheirTitle
         EXPECT_EQ(s.accessibilityLabel(), p->titles()[k]);
         EXPECT_EQ(s.titleLabel()->text(), p->titles()[k]);
         EXPECT_EQ(s.titleLabel()->font().pointSize(), 12);
-        EXPECT_EQ(s.titleLabel()->alpha(), 0.5);
+        EXPECT_EQ(s.titleLabel()->alpha(), 0.55);
         x += s.frame().width();
     }
     EXPECT_FALSE(p->bottomSeparatorView()->isHidden());
@@ -158,7 +158,7 @@ TEST_F(SegmentedSeasonPickerTest, SelectingHighlightsAndScrollsTheSegmentIntoVie
     p->setSelectedIndex(0);
     advance(ui::ScrollView::kScrollAnimationDuration + 0.1);
     EXPECT_EQ(p->scrollView()->contentOffset().x, 0);
-    EXPECT_EQ(alphas(*p), (std::vector<double>{1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}));
+    EXPECT_EQ(alphas(*p), (std::vector<double>{1, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55}));
 
     // An index outside the segments changes nothing but brings the
     // highlighted one into view again.
@@ -184,7 +184,7 @@ TEST_F(SegmentedSeasonPickerTest, ATapHighlightsThenTellsAndTheSameTapAgainTells
     ASSERT_TRUE(ui::TouchDriver::tap(*p->segments()[1]));
     ASSERT_TRUE(ui::TouchDriver::tap(*p->segments()[2]));
     EXPECT_EQ(log, (std::vector<std::string>{"1 highlighted", "1 highlighted", "2 highlighted"}));
-    EXPECT_EQ(alphas(*p), (std::vector<double>{0.5, 0.5, 1}));
+    EXPECT_EQ(alphas(*p), (std::vector<double>{0.55, 0.55, 1}));
 }
 
 TEST_F(SegmentedSeasonPickerTest, NewTitlesStartTheLayoutOverAndKeepOnlyTheHighlightIndex) {
@@ -201,7 +201,7 @@ TEST_F(SegmentedSeasonPickerTest, NewTitlesStartTheLayoutOverAndKeepOnlyTheHighl
     }
     EXPECT_EQ(p->scrollView()->subviews().size(), 4u) << "the bar and the three new segments";
     EXPECT_EQ(bar(*p), gfx::Rect(0, 48, p->segments()[0]->frame().width(), 2));
-    EXPECT_EQ(alphas(*p), (std::vector<double>{0.5, 0.5, 0.5})) << "none highlighted";
+    EXPECT_EQ(alphas(*p), (std::vector<double>{0.55, 0.55, 0.55})) << "none highlighted";
     EXPECT_EQ(*p->selectedIndex(), 2) << "until the page highlights one";
 }
 

@@ -134,7 +134,8 @@ TEST_F(SeriesPageHeadersTest, ATapOnTheDescriptionUnfoldsAndFoldsItInsideOneAnim
         below->setFrame(gfx::Rect(0, height, 375, 10));
     });
 
-    ASSERT_TRUE(ui::TouchDriver::tap(*h->descriptionLabel()));
+    // The whole header takes the tap, the description too.
+    ASSERT_TRUE(ui::TouchDriver::tap(*h));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_GT(reported[0], folded);
     EXPECT_EQ(h->descriptionLabel()->numberOfLines(), 0);
@@ -146,7 +147,7 @@ TEST_F(SeriesPageHeadersTest, ATapOnTheDescriptionUnfoldsAndFoldsItInsideOneAnim
     advance(0.02);
     EXPECT_TRUE(below->layer()->animationKeys().empty()) << "of 0.3 s";
 
-    ASSERT_TRUE(ui::TouchDriver::tap(*h->descriptionLabel()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*h));
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[1], folded);
     EXPECT_EQ(h->descriptionLabel()->numberOfLines(), 3);
