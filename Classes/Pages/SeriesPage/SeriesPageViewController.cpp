@@ -426,6 +426,9 @@ void SeriesPageViewController::buildSeriesContent() {
     // The content of an earlier answer makes room for this one.
     if (currentContentController_)
         if (auto old = currentContentController_->contentView()) old->removeFromSuperview();
+    // The page hands the offset down to the table, which moves its rows up
+    // under the picker: the content shows only what lies below its top.
+    pager->contentView()->setClipsToBounds(true);
     scrollView_->addSubview(pager->contentView());
     currentContentController_ = pager;
     scrollView_->bringSubviewToFront(stickyHeaderView_.get());
@@ -482,6 +485,7 @@ void SeriesPageViewController::buildPodcastContent() {
     if (currentContentController_)
         if (auto old = currentContentController_->contentView()) old->removeFromSuperview();
     currentContentController_ = list;
+    list->contentView()->setClipsToBounds(true);
     scrollView_->addSubview(list->contentView());
     scrollView_->bringSubviewToFront(stickyHeaderView_.get());
     layoutHeaderViews();

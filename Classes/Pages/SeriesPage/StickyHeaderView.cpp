@@ -68,7 +68,10 @@ void StickyHeaderView::setupConstraints() {
     titleLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({
         titleLabel_->centerXAnchor().constraintEqualTo(centerXAnchor()),
-        titleLabel_->centerYAnchor().constraintEqualTo(centerYAnchor(), 50),
+        // Level with the page's back and cast buttons, 50 points from the
+        // top: inside the 86-point bar the header shrinks to, where the
+        // title shows.
+        titleLabel_->centerYAnchor().constraintEqualTo(topAnchor(), 50),
         titleLabel_->widthAnchor().constraintEqualTo(widthAnchor(), 1, -80),
     });
 }

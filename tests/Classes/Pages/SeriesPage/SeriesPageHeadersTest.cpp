@@ -64,13 +64,18 @@ TEST_F(SeriesPageHeadersTest, TheTitleAndTheOverlayFollowTheTitlesVisibility) {
     }
 }
 
-TEST_F(SeriesPageHeadersTest, ALongTitleEndsWithAnEllipsisOnTwoLinesBelowTheMiddle) {
+TEST_F(SeriesPageHeadersTest, ALongTitleEndsWithAnEllipsisOnTwoLinesInTheCollapsedBar) {
     auto h = ui::View::make<StickyHeaderView>(gfx::Rect(0, 0, 375, 250));
     h->setTitle("Historier fra fjellet og havet, fortalt av de som bodde der gjennom hundre lange vintre");
     const auto& label = *h->titleLabel();
     EXPECT_EQ(label.frame().width(), 295) << "80 points narrower than the header";
     EXPECT_EQ(label.frame().midX(), 187.5);
-    EXPECT_EQ(label.frame().midY(), 175) << "50 points below the middle";
+    EXPECT_EQ(label.frame().midY(), 50) << "level with the back arrow";
+    // Shrunk to the bar, the header still holds both lines.
+    h->setFrame(gfx::Rect(0, 300, 375, 86));
+    h->layoutIfNeeded();
+    EXPECT_GE(label.frame().minY(), 0);
+    EXPECT_LE(label.frame().maxY(), 86);
     EXPECT_EQ(label.textColor(), gfx::Color::whiteColor());
     EXPECT_EQ(label.font().pointSize(), 16);
     const auto shown = label.shown();
