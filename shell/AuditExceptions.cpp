@@ -37,6 +37,9 @@ const std::vector<ui::ScreenAudit::Exception>& AuditExceptions::all() {
         {"hit-region", "Button", SeriesPageViewController::kBackButtonIdentifier,
          "the series page's back arrow is 40 x 40 points, centred 23 points from the left and 50 from the top over "
          "the series picture, a fixed layout"},
+        {"hit-region", "Button", SeriesPageViewController::kTryAgainIdentifier,
+         "the error panel's try-again button is 40 points high, its pill's fixed size, with 40 points of clear space "
+         "above it and nothing else tappable near it"},
         {"hit-region", "Switch", "largerFonts",
          "a switch keeps the platform's own 51 x 31 point size whatever frame it is given; it stands alone at the end "
          "of a row more than 44 points high"},

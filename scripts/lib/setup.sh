@@ -6,7 +6,7 @@ RADIO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsimdjson-dev libpugixml-dev libicu-dev
   libcurl4-openssl-dev libcpp-httplib-dev
-  libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev librlottie-dev fonts-open-sans fonts-dejavu-core fontconfig
+  libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev librlottie-dev fonts-open-sans fonts-dejavu-core fonts-symbola fontconfig
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   curl

@@ -664,6 +664,7 @@ void SeriesPageViewController::showErrorWithTryAgain(std::function<void()> tryAg
     panel.headerLabel()->setText(std::string(kErrorEmoji) + " " + localized(kErrorHeadingKey));
     panel.messageLabel()->setText(localized(kErrorMessageKey));
     panel.tryAgainButton()->setTitle(localized(kTryAgainKey), ui::ControlState::Normal);
+    panel.tryAgainButton()->setAccessibilityIdentifier(kTryAgainIdentifier);
     if (!errorConstrained_) {
         // Constrained once: the panel stays in the view, hidden, between failures.
         errorConstrained_ = true;

@@ -60,6 +60,7 @@ public:
     // Accessibility identifiers of the page's view and its back button.
     static constexpr const char* kViewIdentifier = "seriesPage";
     static constexpr const char* kBackButtonIdentifier = "seriesBack";
+    static constexpr const char* kTryAgainIdentifier = "seriesTryAgain";
 
     SeriesPageViewController();
     ~SeriesPageViewController() override;

@@ -95,7 +95,10 @@ void StickyHeaderView::setTitleVisibility(double visibility) {
 }
 
 void StickyHeaderView::updateAccordingToTitleVisibilityWithTitleVisibility(double visibility) {
-    overlay_->setAlpha(visibility * 0.5);
+    // At full visibility the black overlay takes the brightest picture down
+    // to #666666, where the white title reads at 5.7:1 (at half, a light
+    // picture left it below 4.5:1).
+    overlay_->setAlpha(visibility * kOverlayAlphaAtFullVisibility);
     titleLabel_->setAlpha(visibility);
 }
 

@@ -21,6 +21,8 @@ class YoxLabelSemiBold;
 class StickyHeaderView : public ui::View {
     UI_VIEW_CLASS(StickyHeaderView)
 public:
+    static constexpr double kOverlayAlphaAtFullVisibility = 0.6;
+
     StickyHeaderView();
     void initWithFrame(const gfx::Rect& frame) override;
     // Built in code only: an interface file cannot make one.
@@ -39,7 +41,7 @@ public:
     // 0 hidden to 1 fully shown; not clamped.
     double titleVisibility() const { return titleVisibility_; }
     void setTitleVisibility(double visibility);
-    // The overlay at half the visibility, the title at the visibility.
+    // The overlay at 0.6 times the visibility, the title at the visibility.
     void updateAccordingToTitleVisibilityWithTitleVisibility(double visibility);
 
 private:

@@ -55,7 +55,7 @@ TEST_F(SeriesPageHeadersTest, TheTitleAndTheOverlayFollowTheTitlesVisibility) {
     auto h = ui::View::make<StickyHeaderView>(gfx::Rect(0, 0, 375, 250));
     const struct {
         double visibility, title, overlay;
-    } cases[] = {{1, 1, 0.5}, {0.4, 0.4, 0.2}, {0, 0, 0}};
+    } cases[] = {{1, 1, 0.6}, {0.5, 0.5, 0.3}, {0, 0, 0}};
     for (const auto& c : cases) {
         h->setTitleVisibility(c.visibility);
         EXPECT_EQ(h->titleVisibility(), c.visibility);
