@@ -74,12 +74,6 @@ void registerBundleFonts() {
     for (const auto& name : base::FileSystem::contentsOfDirectory(dir))
         if (base::FileSystem::pathExtension(name) == "ttf")
             gfx::FontRegistry::shared()->registerFontFile(base::FileSystem::join(dir, name));
-    // And, as the application does, the faces for the symbols and emoji the
-    // bundle's faces lack.
-    const std::string fallback = base::FileSystem::join(dir, "fallback-fonts");
-    for (const auto& name : base::FileSystem::contentsOfDirectory(fallback))
-        if (base::FileSystem::pathExtension(name) == "ttf")
-            gfx::FontRegistry::shared()->registerFallbackFontFile(base::FileSystem::join(fallback, name));
 }
 
 }  // namespace radio::test

@@ -8,6 +8,7 @@
 #include "SeriesContentFixture.h"
 
 #include "base/FileSystem.h"
+#include "gfx/FontRegistry.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenAudit.h"
 #include "ui/ScrollView.h"
@@ -35,6 +36,12 @@ class SeriesPageAuditTest : public test::SeriesContentFixture, public ::testing:
 protected:
     void SetUp() override {
         SeriesContentFixture::SetUp();
+        // The faces for the symbols and emoji the bundle's faces lack, as
+        // the application registers them: the error panel's heading starts
+        // with an emoji.
+        const std::string fallback = base::FileSystem::join(RADIO_TEST_BUNDLE_DIR, "fallback-fonts");
+        for (const auto& name : base::FileSystem::contentsOfDirectory(fallback))
+            gfx::FontRegistry::shared()->registerFallbackFontFile(base::FileSystem::join(fallback, name));
         if (GetParam().largerFonts) SettingsViewController::setAccesibilityEnabled(true);
         showPhone({GetParam().width, GetParam().height}, GetParam().scale);
     }
