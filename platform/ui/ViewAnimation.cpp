@@ -58,15 +58,15 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
             a->setAutoreverses(options & AnimationOptions::Autoreverse);
         }
         if (delay > 0) a->setBeginTime(currentMediaTime() + delay);
-        std::weak_ptr<BlockAnimation> weak = weak_from_this();
-        a->on_stop = [weak](Animation&, bool finished) {
-            if (auto b = weak.lock(); b && !finished) b->finish(false);
-        };
-        // No timer keeps a repeating block: its animations do, until removed.
-        if (repeats())
-            a->on_stop = [self = shared_from_this()](Animation&, bool finished) {
-                if (!finished) self->finish(false);
+        if (repeats()) {
+            // Its animations keep the block until the first is removed.
+            a->on_stop = [self = shared_from_this()](Animation&, bool) { self->finish(false); };
+        } else {
+            std::weak_ptr<BlockAnimation> weak = weak_from_this();
+            a->on_stop = [weak](Animation&, bool finished) {
+                if (auto b = weak.lock(); b && !finished) b->finish(false);
             };
+        }
         view.layer()->addAnimation(a, "ui.block." + std::to_string(id) + "." + keyPath);
         if (!(options & AnimationOptions::AllowUserInteraction)) {
             auto self = view.weak_from_this();
@@ -77,8 +77,9 @@ struct BlockAnimation : std::enable_shared_from_this<BlockAnimation> {
         }
     }
 
-    // A repeating block runs until its animations are removed; its
-    // completion then hears that it did not finish.
+    // A repeating block goes on until its animations are removed (which
+    // completes it, unfinished); like any animation that repeats for ever it
+    // never keeps the screen from standing still.
     bool repeats() const { return (options & AnimationOptions::Repeat) && duration > 0; }
 
     void start() {

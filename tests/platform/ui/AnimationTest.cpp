@@ -1,6 +1,7 @@
 #include "ui/AnimationGroup.h"
 #include "ui/BasicAnimation.h"
 #include "ui/Layer.h"
+#include "ui/ScreenActivity.h"
 #include "ui/ShapeLayer.h"
 #include "ui/View.h"
 
@@ -94,6 +95,36 @@ TEST_F(AnimationTest, ARepeatingBlockRunsUntilItsAnimationsAreRemoved) {
     View::animate(0.4, 0, pulse, [] {}, [&](bool f) { log.push_back(f ? "finished" : "stopped"); });
     advance(0.4);
     EXPECT_EQ(log, std::vector<std::string>{"finished"});
+}
+
+// A pulse (a repeating, reversing block) goes on until its animations are
+// removed, and the screen counts as standing still meanwhile, as it does for
+// any animation that repeats for ever: waiting for it to settle would wait
+// for ever (or, as it did, for one arbitrary cycle).
+TEST_F(AnimationTest, ARepeatingBlockPulsesUntilRemovedWithoutHoldingTheScreen) {
+    auto view = View::make(gfx::Rect(0, 0, 10, 10));
+    std::vector<std::pair<std::string, double>> log;
+    View::animate(0.4, 0, AnimationOptions::Repeat | AnimationOptions::Autoreverse,
+                  [&] { view->setTransform(gfx::AffineTransform::makeScale(1.05, 1.05)); },
+                  [&](bool f) { log.push_back({f ? "finished" : "removed", elapsed()}); });
+    EXPECT_FALSE(ScreenActivity::isMoving());
+    ASSERT_EQ(view->layer()->animationKeys().size(), 1u);
+    auto pulse = view->layer()->animationForKey(view->layer()->animationKeys()[0]);
+    EXPECT_TRUE(pulse->repeatsForever());
+    EXPECT_TRUE(pulse->autoreverses());
+    advance(10);
+    EXPECT_TRUE(log.empty()) << "still pulsing";
+    view->layer()->removeAllAnimations();
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, double>>{{"removed", 10}}));
+
+    // Without animations it ends on the next turn of the loop, as any block.
+    log.clear();
+    View::performWithoutAnimation([&] {
+        View::animate(0.4, 0, AnimationOptions::Repeat, [&] { view->setAlpha(0.5); },
+                      [&](bool f) { log.push_back({f ? "finished" : "removed", elapsed()}); });
+    });
+    advance(0);
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, double>>{{"finished", 10}}));
 }
 
 TEST_F(AnimationTest, LayerAnimationsStopFinishedOrReplacedUnfinished) {
