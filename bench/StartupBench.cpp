@@ -111,26 +111,34 @@ std::vector<std::string> appArguments(const std::string& home, int port) {
     return {RADIO_BENCH_APP, "--home=" + home, "--contentPort=" + std::to_string(port)};
 }
 
-// Runs the application with these lines on its input until the echo of the
-// last one ("quit"), which comes once every earlier line has printed its
-// screen; what it printed until then, or none when it ended before.
-std::optional<std::string> runUntilQuit(const std::vector<std::string>& args, const std::string& lines) {
-    Child app = spawn(args, true);
-    if (app.pid < 0) return std::nullopt;
+// The application on its input and output, and what it printed so far.
+struct Run {
+    Child app;
     std::string seen;
-    if (write(app.in, lines.data(), lines.size()) == ssize_t(lines.size())) {
+    std::size_t read = 0;  // how much of seen the waits have looked at
+
+    bool say(const std::string& lines) { return write(app.in, lines.data(), lines.size()) == ssize_t(lines.size()); }
+    // Reads until the text has come after what was looked at before; false
+    // when the application ended first.
+    bool waitFor(const std::string& text) {
         char buffer[8192];
         for (;;) {
-            const ssize_t n = read(app.out, buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (const auto at = seen.find(text, read); at != std::string::npos) {
+                read = at + text.size();
+                return true;
+            }
+            const ssize_t n = ::read(app.out, buffer, sizeof buffer);
+            if (n <= 0) return false;
             seen.append(buffer, std::size_t(n));
-            if (seen.find("\n> quit") != std::string::npos) break;
         }
     }
-    finish(app);
-    if (seen.find("\n> quit") == std::string::npos) return std::nullopt;
-    return seen;
-}
+    // The next whole line after what was looked at before.
+    std::optional<std::string> nextLine() {
+        const std::size_t from = read;
+        if (!waitFor("\n")) return std::nullopt;
+        return seen.substr(from, read - 1 - from);
+    }
+};
 
 // The home a played channel leaves, made once by a run that plays it (on
 // the model renderer: nothing needs to be heard); null when that failed.
@@ -141,10 +149,12 @@ const std::string* lastPlayedTemplate(int port) {
         base::FileSystem::createDirectories(folder);
         auto args = appArguments(folder, port);
         args.push_back("--audio=model");
-        const std::string lines = std::string("wait until \"") + kCardLabel + "\" 20\ntap " + kCardLabel + "\nwait 3\nquit\n";
-        auto seen = runUntilQuit(args, lines);
-        if (!seen || seen->find("did not show") != std::string::npos) return nullptr;
-        return &folder;
+        Run run{spawn(args, true), {}, 0};
+        const bool played = run.app.pid > 0 &&
+                            run.say(std::string("wait until \"") + kCardLabel + "\" 20\ntap " + kCardLabel + "\nwait 3\nquit\n") &&
+                            run.waitFor("\n> quit") && run.seen.find("did not show") == std::string::npos;
+        finish(run.app);
+        return played ? &folder : nullptr;
     }();
     return made;
 }
@@ -162,9 +172,28 @@ bool prepareHome(Home kind, const std::string& home, int port) {
     return !error;
 }
 
-// From the spawn until the screen is printed after the given lines ran:
-// the first screen with no lines, the cards after a wait for them.
-void timeStart(benchmark::State& state, const std::string& lines, const char* mustShow) {
+// The first screen: lines run once it is printed, so the echo of the first
+// one marks its end.
+bool firstScreen(Run& run) { return run.say("quit\n") && run.waitFor("[0] Window ") && run.waitFor("\n> quit"); }
+
+// The cards: the screen is asked for one of them again and again (each
+// question once the last one is answered), until it is there. Asked, not
+// waited for: a wait ends once the screen stands still, so a picture that
+// arrives just before and fades in over 0.3 s would count in.
+bool channelCards(Run& run) {
+    const std::string ask = std::string("screen ") + kCardLabel;
+    const std::string card = std::string("label \"") + kCardLabel + "\"";
+    for (int asked = 0; asked < 100000; ++asked) {
+        if (!run.say(ask + "\n") || !run.waitFor("> " + ask + "\n")) return false;
+        auto answer = run.nextLine();
+        if (!answer) return false;
+        if (answer->rfind("[", 0) == 0 && answer->find(card) != std::string::npos) return run.say("quit\n");
+    }
+    return false;
+}
+
+// From the spawn until the application has printed what until looks for.
+void timeStart(benchmark::State& state, bool (*until)(Run&)) {
     auto running = service();
     if (!running) return state.SkipWithError("no content service");
     const Home kind = Home(state.range(0));
@@ -174,23 +203,18 @@ void timeStart(benchmark::State& state, const std::string& lines, const char* mu
         state.PauseTiming();
         if (!prepareHome(kind, home, running->port())) return state.SkipWithError("the home could not be laid out");
         state.ResumeTiming();
-        // The quit line runs once the earlier lines (and before them the
-        // first screen) are out; its echo marks the end of their screen.
-        auto seen = runUntilQuit(args, lines + "quit\n");
+        Run run{spawn(args, true), {}, 0};
+        if (run.app.pid < 0) return state.SkipWithError("the application did not start");
+        const bool shown = until(run);
         state.PauseTiming();
-        const bool shown = seen && seen->find("[0] ") != std::string::npos &&
-                           seen->find("did not show") == std::string::npos &&
-                           (!mustShow || seen->find(mustShow) != std::string::npos);
+        finish(run.app);
         state.ResumeTiming();
         if (!shown) return state.SkipWithError("the screen did not show");
     }
 }
 
-void FirstScreen(benchmark::State& state) { timeStart(state, "", nullptr); }
-
-void ChannelCards(benchmark::State& state) {
-    timeStart(state, std::string("wait until \"") + kCardLabel + "\" 20\n", kCardLabel);
-}
+void FirstScreen(benchmark::State& state) { timeStart(state, firstScreen); }
+void ChannelCards(benchmark::State& state) { timeStart(state, channelCards); }
 
 // curl fetching the channel list from the same service once: a process
 // started, a connection made, an answer read. The anchor of every start.
