@@ -1,7 +1,9 @@
 // A table screen drawn to an image (View::renderImage), beside its anchor:
 // plain cairo and Pango drawing the same view tree (the same backgrounds,
 // separators and texts in the same fonts and places) into a surface of the
-// same size. The argument is the screen's scale.
+// same size. The argument is the screen's scale. Beside them, a full phone
+// screen (390 x 844 points at 3x) as the console's png command makes it
+// (drawn, then encoded), and cairo drawing it and writing it as a PNG.
 #include "BundleFonts.h"
 
 #include "base/RunLoop.h"
@@ -23,10 +25,12 @@ namespace {
 
 constexpr double kWidth = 375, kHeight = 667;
 
-std::shared_ptr<ui::TableView> makeTableScreen() {
+constexpr double kPhoneWidth = 390, kPhoneHeight = 844;
+
+std::shared_ptr<ui::TableView> makeTableScreen(double width = kWidth, double height = kHeight) {
     base::RunLoop::main().useVirtualClock(base::Date(0));
     bench::registerBundleFonts();
-    auto table = ui::View::make<ui::TableView>(gfx::Rect(0, 0, kWidth, kHeight));
+    auto table = ui::View::make<ui::TableView>(gfx::Rect(0, 0, width, height));
     table->setBackgroundColor(gfx::Color::whiteColor());
     table->setRowHeight(60);
     table->number_of_rows_in_section = [](ui::TableView&, long) { return 200L; };
@@ -99,9 +103,10 @@ PangoContext* anchorPangoContext() {
     return context;
 }
 
-void drawWithCairo(const std::vector<Operation>& ops, double scale) {
+// The surface drawn; the caller destroys it.
+cairo_surface_t* cairoDrawing(const std::vector<Operation>& ops, double scale, double width, double height) {
     cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * scale), int(kHeight * scale));
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width * scale), int(height * scale));
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     for (const Operation& op : ops) {
@@ -129,6 +134,11 @@ void drawWithCairo(const std::vector<Operation>& ops, double scale) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+void drawWithCairo(const std::vector<Operation>& ops, double scale) {
+    cairo_surface_t* surface = cairoDrawing(ops, scale, kWidth, kHeight);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     cairo_surface_destroy(surface);
 }
@@ -151,7 +161,43 @@ void RenderTableScreenAnchor(benchmark::State& state) {
     state.counters["operations"] = double(ops.size());
 }
 
+void PngPhoneScreen(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    auto table = makeTableScreen(kPhoneWidth, kPhoneHeight);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const base::Data png = table->renderImage(scale)->pngData();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void PngPhoneScreenAnchor(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    auto table = makeTableScreen(kPhoneWidth, kPhoneHeight);
+    std::vector<Operation> ops;
+    collect(*table, *table, ops);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairoDrawing(ops, scale, kPhoneWidth, kPhoneHeight);
+        std::string png;
+        cairo_surface_write_to_png_stream(surface, &appendToString, &png);
+        cairo_surface_destroy(surface);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 }  // namespace
 
+BENCHMARK(PngPhoneScreenAnchor)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngPhoneScreen)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderTableScreenAnchor)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderTableScreen)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

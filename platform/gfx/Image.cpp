@@ -57,6 +57,18 @@ Pixel PremultipliedBitmap::pixelAt(int x, int y) const {
     return Pixel{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
 }
 
+void PremultipliedBitmap::straightRow(int y, Pixel* row) const {
+    const std::uint32_t* words = words_ + std::size_t(y) * std::size_t(width_);
+    for (int x = 0; x < width_; ++x) {
+        const std::uint32_t v = words[x];
+        const std::uint32_t a = opaque_ ? 255 : v >> 24;
+        if (a == 255)
+            row[x] = Pixel{std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
+        else
+            row[x] = pixelAt(x, y);
+    }
+}
+
 Image::Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale)
     : width_(bitmap ? bitmap->width() : 0), height_(bitmap ? bitmap->height() : 0), scale_(scale > 0 ? scale : 1) {
     if (width_ > 0 && height_ > 0) {
@@ -221,6 +233,15 @@ std::shared_ptr<const Image> Image::withScale(double scale) const {
 base::Data Image::pngData() const {
     if (width_ == 0 || height_ == 0) return {};
     if (png_) return *png_;
+    // A drawn image is written from its words a row at a time, without
+    // making all of its straight pixels.
+    if (bitmap_) {
+        const PremultipliedBitmap& bitmap = *bitmap_;
+        return codecs::encodePng(width_, height_, [&bitmap](int y, Pixel* row) {
+            bitmap.straightRow(y, row);
+            return row;
+        });
+    }
     return codecs::encodePng(width_, height_, pixels());
 }
 

@@ -39,6 +39,8 @@ public:
     const std::uint32_t* words() const { return words_; }
     // The straight pixel at a place inside the bitmap.
     Pixel pixelAt(int x, int y) const;
+    // The straight pixels of row y, width() of them, as pixelAt gives them.
+    void straightRow(int y, Pixel* row) const;
 
 private:
     PremultipliedBitmap(int width, int height, bool opaque, std::uint32_t* words)

@@ -7,6 +7,7 @@
 #include "gfx/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,11 @@ std::optional<Image::PixelSize> jpegSize(const std::uint8_t* bytes, std::size_t 
 Decoded decodePng(const std::uint8_t* bytes, std::size_t size, Limits limits);
 Decoded decodeJpeg(const std::uint8_t* bytes, std::size_t size, Limits limits);
 
-// Empty when encoding fails.
+// Empty when encoding fails. The row source gives the straight pixels of
+// row y (width of them): its own, or written into the scratch row it is
+// handed and returned.
+using PngRowSource = std::function<const Pixel*(int y, Pixel* scratch)>;
+base::Data encodePng(int width, int height, const PngRowSource& rowAt);
 base::Data encodePng(int width, int height, const std::vector<Pixel>& pixels);
 base::Data encodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality);
 

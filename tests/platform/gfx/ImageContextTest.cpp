@@ -184,5 +184,23 @@ TEST_F(ImageContextTest, ADrawnImageDrawsAsItsStraightPixelsDo) {
     EXPECT_EQ(a->pixels(), b->pixels());
 }
 
+// Written a row at a time from the drawing's words: a picture of many rows,
+// opaque or not, reads back as the pixels it was drawn with.
+TEST_F(ImageContextTest, ADrawnPictureReadsBackFromItsPngAsDrawn) {
+    for (const bool opaque : {false, true}) {
+        ImageContext ctx({300, 200}, opaque, 2);
+        for (int i = 0; i < 40; ++i) {
+            ctx.setFillColor(Color(0.02 * i, 1 - 0.02 * i, 0.5, opaque ? 1 : 0.3 + 0.015 * i));
+            ctx.fillEllipse(Rect(7.3 * i, 4.1 * i, 37, 23));
+        }
+        const auto drawn = ctx.takeImage();
+        const base::Data png = drawn->pngData();
+        ASSERT_FALSE(png.empty()) << opaque;
+        const auto decoded = Image::decode(png, 2);
+        ASSERT_TRUE(decoded.image) << opaque;
+        EXPECT_EQ(decoded.image->pixels(), drawn->pixels()) << opaque;
+    }
+}
+
 }  // namespace
 }  // namespace gfx
