@@ -3,6 +3,8 @@
 // cards are on it, each on an empty home and on a home with a last-played
 // channel, beside their anchor: curl fetching the channel list from the
 // same service once (a process started, a connection made, an answer read).
+// And the front page left standing: how often each thread of the
+// application wakes over 30 s (RADIO_BENCH_IDLE_SECONDS), by thread.
 #include "StartupBench.h"
 
 #include "fixtures/ContentService.h"
@@ -19,11 +21,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -187,7 +194,7 @@ bool channelCards(Run& run) {
         if (!run.say(ask + "\n") || !run.waitFor("> " + ask + "\n")) return false;
         auto answer = run.nextLine();
         if (!answer) return false;
-        if (answer->rfind("[", 0) == 0 && answer->find(card) != std::string::npos) return run.say("quit\n");
+        if (answer->rfind("[", 0) == 0 && answer->find(card) != std::string::npos) return true;
     }
     return false;
 }
@@ -234,6 +241,79 @@ void fetchChannelList(benchmark::State& state) {
 void FirstScreenAnchor(benchmark::State& state) { fetchChannelList(state); }
 void ChannelCardsAnchor(benchmark::State& state) { fetchChannelList(state); }
 
+// A thread of a process: its name and how often it has gone to sleep of
+// its own accord (each such sleep ends in a wake-up).
+struct ThreadSleeps {
+    std::string name;
+    long long sleeps = 0;
+};
+
+std::map<long, ThreadSleeps> threadSleeps(pid_t pid) {
+    std::map<long, ThreadSleeps> threads;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& entry : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string tid = entry.path().filename().string();
+        ThreadSleeps t;
+        std::ifstream comm(entry.path() / "comm");
+        std::getline(comm, t.name);
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) t.sleeps = std::atoll(line.c_str() + 24);
+        threads[std::atol(tid.c_str())] = t;
+    }
+    return threads;
+}
+
+double idleSeconds() {
+    const char* given = std::getenv("RADIO_BENCH_IDLE_SECONDS");
+    const double seconds = given ? std::atof(given) : 30;
+    return seconds > 0 ? seconds : 30;
+}
+
+// The front page with its cards, left alone: each thread's wake-ups over
+// the time, printed by thread (the main thread is the process's own id).
+// The main thread's are the run loop's timers: on the front page the cards'
+// play-state ticks (every 0.5 s) and guide ticks (every 10 s). Every other
+// thread should sleep until something is asked of it.
+void IdleWakeUps(benchmark::State& state) {
+    auto running = service();
+    if (!running) return state.SkipWithError("no content service");
+    const std::string home = RADIO_BENCH_HOME "-idle";
+    const double seconds = idleSeconds();
+    for (auto _ : state) {
+        if (!prepareHome(kEmptyHome, home, running->port())) return state.SkipWithError("the home could not be laid out");
+        Run run{spawn(appArguments(home, running->port()), true), {}, 0};
+        if (run.app.pid < 0) return state.SkipWithError("the application did not start");
+        // The cards on screen, and a second for what their arrival started.
+        if (!channelCards(run) || !run.say("wait 1\nscreen\n") || !run.waitFor("> screen\n")) {
+            finish(run.app);
+            return state.SkipWithError("the cards did not show");
+        }
+        const auto before = threadSleeps(run.app.pid);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const auto after = threadSleeps(run.app.pid);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.say("quit\n");
+        finish(run.app);
+        state.SetIterationTime(took);
+        double mainWakes = 0, otherWakes = 0;
+        std::printf("\nWake-ups over %.1f s on the front page, by thread:\n", took);
+        for (const auto& [tid, t] : after) {
+            const auto was = before.find(tid);
+            const long long wakes = t.sleeps - (was == before.end() ? 0 : was->second.sleeps);
+            const bool main = tid == long(run.app.pid);
+            (main ? mainWakes : otherWakes) += double(wakes);
+            std::printf("  %-16s %7ld %s %6lld  %6.2f/s\n", t.name.c_str(), tid, main ? "(main)" : "      ", wakes,
+                        double(wakes) / took);
+        }
+        std::fflush(stdout);
+        state.counters["main_per_s"] = mainWakes / took;
+        state.counters["others_per_s"] = otherWakes / took;
+    }
+}
+
 }  // namespace
 
 // Before the process's statics are torn down: a connection still being
@@ -250,3 +330,4 @@ BENCHMARK(FirstScreenAnchor)->Arg(kEmptyHome)->Arg(kLastPlayedHome)->Unit(benchm
 BENCHMARK(FirstScreen)->Arg(kEmptyHome)->Arg(kLastPlayedHome)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChannelCardsAnchor)->Arg(kEmptyHome)->Arg(kLastPlayedHome)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChannelCards)->Arg(kEmptyHome)->Arg(kLastPlayedHome)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IdleWakeUps)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

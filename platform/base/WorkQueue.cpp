@@ -1,5 +1,7 @@
 #include "base/WorkQueue.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,6 +23,7 @@ struct WorkQueue::State {
 WorkQueue::WorkQueue() : state_(new State()) {
     for (int i = 0; i < 3; ++i) {
         state_->threads.emplace_back([s = state_] {
+            pthread_setname_np(pthread_self(), "work queue");
             for (;;) {
                 std::function<void()> task;
                 {

@@ -10,6 +10,7 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -375,7 +376,11 @@ LibraryHold& libraryHold() {
 }  // namespace
 
 HttpClient::Engine::Engine(Delivery delivery) : delivery_(std::move(delivery)) {
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        // Named for whoever counts the process's threads (top, /proc).
+        pthread_setname_np(pthread_self(), "transfers");
+        run();
+    });
 }
 
 void HttpClient::Engine::deliver(std::function<void()> task) const {
@@ -705,7 +710,11 @@ void HttpClient::Engine::expireOverdue() {
 }
 
 int HttpClient::Engine::waitMilliseconds() const {
-    double wait = 1.0;
+    // With no transfer nothing is due until one is added or cancelled (both
+    // wake the poll) or the library's own timers below run out; the poll
+    // then sleeps a day at a time. While transfers run, their timeouts are
+    // looked at at least once a second.
+    double wait = active_.empty() ? 86400.0 : 1.0;
     auto now = Clock::now();
     for (const auto& [id, t] : active_) wait = std::min(wait, t->secondsLeft(now));
     if (wait < 0) wait = 0;

@@ -8,6 +8,7 @@
 #include "ui/ScreenActivity.h"
 #include "ui/ScreenDriver.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -329,6 +330,7 @@ int ConsoleHost::run(int argc, char** argv, Application::DelegateFactory makeDel
         input->running = false;
     };
     std::thread([input, stream, pump] {
+        pthread_setname_np(pthread_self(), "console input");
         std::istream& in = stream ? *stream : std::cin;
         std::string line;
         while (std::getline(in, line)) {

@@ -10,6 +10,8 @@
 #include "support/TestHttpServer.h"
 #include "support/TableRows.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -91,6 +93,55 @@ TEST_F(HttpClientTest, ATransferSentWhileTheLibraryIsHeldBackStartsOnceItIsRelea
     net::HttpClient::releaseTransferLibrary();
     EXPECT_EQ(outcome->deliveries, 1);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// How often each of this process's transfer threads has gone to sleep of
+// its own accord, by thread id.
+std::map<std::string, long long> transferThreadSleeps() {
+    std::map<std::string, long long> sleeps;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "transfers") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sleeps[task.path().filename().string()] = std::atoll(line.c_str() + 24);
+    }
+    return sleeps;
+}
+
+// With nothing to fetch the engine's thread sleeps until a transfer comes,
+// and one that comes after a long sleep is served at once.
+TEST_F(HttpClientTest, AnIdleEngineSleepsUntilATransferIsAdded) {
+    server.answer("/idle", Answer::json("[]"));
+    const auto earlier = transferThreadSleeps();
+    auto client = std::make_shared<net::HttpClient>();
+    auto fetch = [&] {
+        auto outcome = std::make_shared<Outcome>();
+        client->send(net::HttpRequest(server.url("/idle")), [outcome](const net::HttpResult& r) {
+            ++outcome->deliveries;
+            outcome->result = r;
+        });
+        EXPECT_TRUE(runUntil([&] { return outcome->deliveries > 0; }));
+        EXPECT_TRUE(outcome->result.ok());
+    };
+    fetch();
+    ASSERT_TRUE(client->waitUntilWorkerIdle(2));
+    std::string engine;
+    for (const auto& [tid, count] : transferThreadSleeps())
+        if (!earlier.count(tid)) engine = tid;
+    ASSERT_FALSE(engine.empty()) << "the client's own transfer thread";
+    // Settled after the transfer, the thread then sleeps through 1.5 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long long before = transferThreadSleeps()[engine];
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(transferThreadSleeps()[engine], before) << "nothing was due for it";
+    const auto asked = std::chrono::steady_clock::now();
+    fetch();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
 }
 
 TEST_F(HttpClientTest, SuccessCarriesStatusHeadersAndBodyAndSendsTheGivenHeaders) {
