@@ -38,8 +38,11 @@
     X(double, jsc_value_to_double, (JSCValue* value), (value)) \
     X(char*, jsc_value_to_json, (JSCValue* value, guint indent), (value, indent)) \
     X(char*, jsc_value_to_string, (JSCValue* value), (value)) \
+    X(WebKitBackForwardListItem*, webkit_back_forward_list_get_back_item, (WebKitBackForwardList* back_forward_list), (back_forward_list)) \
     X(GList*, webkit_back_forward_list_get_back_list, (WebKitBackForwardList* back_forward_list), (back_forward_list)) \
     X(GList*, webkit_back_forward_list_get_forward_list, (WebKitBackForwardList* back_forward_list), (back_forward_list)) \
+    X(WebKitBackForwardListItem*, webkit_back_forward_list_get_forward_item, (WebKitBackForwardList* back_forward_list), (back_forward_list)) \
+    X(guint, webkit_back_forward_list_get_length, (WebKitBackForwardList* back_forward_list), (back_forward_list)) \
     X(WebKitBackForwardListItem*, webkit_back_forward_list_get_nth_item, (WebKitBackForwardList* back_forward_list, gint index), (back_forward_list, index)) \
     X(const gchar*, webkit_back_forward_list_item_get_uri, (WebKitBackForwardListItem* list_item), (list_item)) \
     X(GQuark, webkit_javascript_error_quark, (void), ()) \
@@ -67,6 +70,8 @@
     X(WebKitWebContext*, webkit_web_context_new_with_website_data_manager, (WebKitWebsiteDataManager* manager), (manager)) \
     X(void, webkit_web_context_set_cache_model, (WebKitWebContext* context, WebKitCacheModel cache_model), (context, cache_model)) \
     X(void, webkit_web_context_set_sandbox_enabled, (WebKitWebContext* context, gboolean enabled), (context, enabled)) \
+    X(void, webkit_web_view_can_execute_editing_command, (WebKitWebView* web_view, const gchar* command, GCancellable* cancellable, GAsyncReadyCallback callback, gpointer user_data), (web_view, command, cancellable, callback, user_data)) \
+    X(gboolean, webkit_web_view_can_execute_editing_command_finish, (WebKitWebView* web_view, GAsyncResult* result, GError** error), (web_view, result, error)) \
     X(gboolean, webkit_web_view_can_go_back, (WebKitWebView* web_view), (web_view)) \
     X(gboolean, webkit_web_view_can_go_forward, (WebKitWebView* web_view), (web_view)) \
     X(void, webkit_web_view_evaluate_javascript, (WebKitWebView* web_view, const char* script, gssize length, const char* world_name, const char* source_uri, GCancellable* cancellable, GAsyncReadyCallback callback, gpointer user_data), (web_view, script, length, world_name, source_uri, cancellable, callback, user_data)) \
@@ -81,6 +86,7 @@
     X(const gchar*, webkit_web_view_get_uri, (WebKitWebView* web_view), (web_view)) \
     X(void, webkit_web_view_go_back, (WebKitWebView* web_view), (web_view)) \
     X(void, webkit_web_view_go_forward, (WebKitWebView* web_view), (web_view)) \
+    X(void, webkit_web_view_go_to_back_forward_list_item, (WebKitWebView* web_view, WebKitBackForwardListItem* list_item), (web_view, list_item)) \
     X(gboolean, webkit_web_view_is_loading, (WebKitWebView* web_view), (web_view)) \
     X(void, webkit_web_view_load_html, (WebKitWebView* web_view, const gchar* content, const gchar* base_uri), (web_view, content, base_uri)) \
     X(void, webkit_web_view_load_uri, (WebKitWebView* web_view, const gchar* uri), (web_view, uri)) \
