@@ -62,7 +62,7 @@ check 'wait 1' 1 'YoxLabelSemiBold 20,68 .* "Samtalerommet"'
 check 'wait 1' 1 "ProgramInfoButtonView 0,132 195x44"
 check 'wait 1' 1 "YoxLabelSemiBold .* \"$about\""
 check 'wait 1' 1 'View 0,171 195x5'
-check 'wait 1' 1 '"Når byen sover\.'
+check 'wait 1' 1 '\. Lange samtaler med mennesker som har noe på hjertet\. Med Eirik Bakke\.'
 # The contributors tab scrolls the pages and moves the marker to its half.
 check 'wait 1' 2 'View 195,171 195x5'
 check 'wait 1' 2 '"Programleder: Eirik Bakke'

@@ -31,7 +31,7 @@ check "wait 2" 1 'ProgressRingView .* ring 0 of 1'
 check "wait 2" 1 'YoxLabelBold 20,32 350x17 "ANBEFALT FOR DEG"'
 # Scrolled down, the later sections: podcasts and the looked-up series.
 check "scroll DiscoverTable 0 -900" 1 '"PODKASTER"'
-check "wait 2" 2 "DiscoverSeriesCollectionViewCell"
+check "wait 2" 3 "DiscoverSeriesCollectionViewCell"
 # A tap on the episode's body plays it through its full-screen player.
 check "wait until close 10" 1 "(FullscreenPlayerOnDemandViewController)"
 echo "$out" | grep -q "Playing http://127.0.0.1:$port/" || { echo "FAILED: the episode was not played"; exit 1; }
