@@ -17,7 +17,6 @@
 #include "playback/TrackerCategories.h"
 #include "services/DiscoverAPIService.h"
 #include "services/HistoryManager.h"
-#include "services/PodcastAPIServiceRX.h"
 #include "services/ProgramAPIServiceRX.h"
 #include "shell/RootViewController.h"
 #include "uikit/HexColor.h"
@@ -316,14 +315,8 @@ void DiscoverViewController::setupOnOpenSeriesWithCell(DiscoverSectionTableViewC
                 auto* nav = self ? self->navigationController() : nullptr;
                 if (nav && page) nav->pushViewController(page, true);
             };
-            if (!isPodcast) {
-                push(SeriesPageViewController::initWithSeriesId(seriesOrPodcastId));
-                return;
-            }
-            // The podcast page opens on the podcast behind the link.
-            PodcastAPIServiceRX::fetchPodcast(seriesOrPodcastId).subscribe([push](const PodcastDO& podcast) {
-                push(SeriesPageViewController::initWithPodcast(podcast));
-            });
+            push(isPodcast ? SeriesPageViewController::initWithPodcastLink(seriesOrPodcastId)
+                           : SeriesPageViewController::initWithSeriesId(seriesOrPodcastId));
         });
     });
 }
