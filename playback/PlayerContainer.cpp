@@ -1196,10 +1196,16 @@ std::shared_ptr<ui::ViewController> PlayerContainer::controllerForCurrentStateWi
     std::shared_ptr<ui::ViewController> controller;
     // A channel taken over from a cast receiver leaves its own element as
     // the facade's element too: that element is a live channel's, and the
-    // live player is the one that shows it.
-    const bool channelElement = playerInterface_ && playerInterface_->currentMediaElementDO() &&
-                                playerInterface_->currentMediaElementDO() ==
-                                    playerInterface_->currentChannelMediaElementDO();
+    // live player is the one that shows it. The channel's element may have
+    // been fetched again since, as another record of the same element.
+    bool channelElement = false;
+    if (playerInterface_) {
+        const auto& element = playerInterface_->currentMediaElementDO();
+        const auto& channelsElement = playerInterface_->currentChannelMediaElementDO();
+        channelElement = element && channelsElement &&
+                         (element == channelsElement ||
+                          (element->elementId() && element->elementId() == channelsElement->elementId()));
+    }
     if (offlineMediaObject_)
         controller = controllerForFullscreenWithOfflineMediaObject(offlineMediaObject_, false);
     else if (podcast_)

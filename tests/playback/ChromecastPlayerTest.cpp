@@ -506,12 +506,14 @@ TEST_F(ChromecastPlayerTest, WhatTheReceiverPlaysOpensItsOwnKindOfFullScreenPlay
     reportItem("yox2", cast::MediaStreamType::Live);
     close();  // the cast introduction that the first device brought
     ASSERT_TRUE(facade->currentMediaElementDO());
-    ASSERT_EQ(facade->currentMediaElementDO(), facade->currentChannelMediaElementDO());
+    ASSERT_TRUE(facade->currentChannelMediaElementDO());
+    ASSERT_EQ(facade->currentMediaElementDO()->elementId(), facade->currentChannelMediaElementDO()->elementId());
     container->openFullPlayer();
     advance(0.3);
     auto live = std::dynamic_pointer_cast<FullscreenPlayerChannelViewController>(presented());
     ASSERT_TRUE(live) << "the bar opens the live player";
-    EXPECT_EQ(live->channel(), container->currentChannel());
+    ASSERT_TRUE(live->channel() && container->currentChannel());
+    EXPECT_EQ(live->channel()->channelId(), container->currentChannel()->channelId());
     close();
     container->openFullscreenPlayerOnSelection();
     advance(0.3);
