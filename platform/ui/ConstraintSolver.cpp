@@ -81,6 +81,10 @@ struct Row {
         merged.insert(merged.end(), mine, cells.end());
         cells.swap(merged);
     }
+    void clear() {
+        constant = 0;
+        cells.clear();
+    }
     void erase(Symbol s) {
         if (auto it = find(s); it != cells.end()) cells.erase(it);
     }
@@ -135,18 +139,55 @@ struct Tag {
 struct ConstraintSolver::Impl {
     std::vector<Kind> kinds;                // by symbol
     std::vector<Symbol> variables;          // the caller's variables' symbols
-    // By symbol: the row of a basic symbol, none for a parametric one. Rows
-    // are visited in the order of their symbols.
-    std::vector<std::optional<Row>> rows;
+    // By symbol: the row of a basic symbol, an empty one for a parametric
+    // one (basic tells which). Rows are visited in the order of their
+    // symbols. The slots past the last symbol stay empty, with their room
+    // kept for the next system a recycled solver holds.
+    std::vector<Row> rows;
+    std::vector<std::uint8_t> basic;
+    // Where a new constraint's row and a pivot's row are written; their room
+    // passes back and forth with the rows' slots.
+    Row incoming;
+    Row pivoting;
     // By priority, highest first.
     std::vector<std::pair<double, Row>> objective;
     std::optional<Row> artificial;
     bool optimal = true;  // the objective is at its least
 
     Symbol make(Kind k) {
+        const Symbol s = Symbol(kinds.size());
         kinds.push_back(k);
-        rows.emplace_back();
-        return Symbol(kinds.size() - 1);
+        basic.push_back(0);
+        if (rows.size() <= s) rows.emplace_back();
+        return s;
+    }
+    std::size_t symbolCount() const { return kinds.size(); }
+    // The row becomes the symbol's; the row is left empty.
+    void makeBasic(Symbol s, Row& row) {
+        rows[s].constant = row.constant;
+        rows[s].cells.swap(row.cells);
+        basic[s] = 1;
+        row.clear();
+    }
+    // The symbol's row moves into the given one, and the symbol becomes
+    // parametric.
+    void takeRow(Symbol s, Row& into) {
+        into.constant = rows[s].constant;
+        into.cells.swap(rows[s].cells);
+        rows[s].clear();
+        basic[s] = 0;
+    }
+    // Empty, as made, keeping the room of its arrays.
+    void clear() {
+        for (Symbol s = 0; s < symbolCount(); ++s) rows[s].clear();
+        kinds.clear();
+        basic.clear();
+        variables.clear();
+        objective.clear();
+        artificial.reset();
+        incoming.clear();
+        pivoting.clear();
+        optimal = true;
     }
     Kind kind(Symbol s) const { return kinds[s]; }
     bool restricted(Symbol s) const { return kind(s) == Kind::Slack || kind(s) == Kind::Error; }
@@ -158,14 +199,14 @@ struct ConstraintSolver::Impl {
         return it->second;
     }
 
-    Row createRow(const Expression& e, Relation relation, double priority, Tag& tag) {
-        Row row;
+    void createRow(Row& row, const Expression& e, Relation relation, double priority, Tag& tag) {
+        row.clear();
         row.constant = e.constant;
         row.cells.reserve(e.terms.size() + 3);
         for (const auto& t : e.terms) {
             if (nearZero(t.coefficient) || t.variable >= variables.size()) continue;
             const Symbol s = variables[t.variable];
-            if (rows[s]) row.insert(*rows[s], t.coefficient);
+            if (basic[s]) row.insert(rows[s], t.coefficient);
             else row.insert(s, t.coefficient);
         }
         const bool required = priority >= kRequired;
@@ -198,7 +239,6 @@ struct ConstraintSolver::Impl {
             }
         }
         if (row.constant < 0) row.reverseSign();
-        return row;
     }
 
     std::optional<Symbol> chooseSubject(const Row& row, const Tag& tag) const {
@@ -216,8 +256,9 @@ struct ConstraintSolver::Impl {
     }
 
     void substitute(Symbol s, const Row& row) {
-        for (auto& r : rows)
-            if (r && !r->cells.empty()) r->substitute(s, row);
+        // A parametric symbol's row is empty.
+        for (Symbol i = 0; i < symbolCount(); ++i)
+            if (!rows[i].cells.empty()) rows[i].substitute(s, row);
         for (auto& [priority, r] : objective) r.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
@@ -227,11 +268,11 @@ struct ConstraintSolver::Impl {
     std::optional<Symbol> leavingRow(Symbol entering) const {
         double best = std::numeric_limits<double>::max();
         std::optional<Symbol> found;
-        for (Symbol s = 0; s < rows.size(); ++s) {
-            if (!rows[s] || kind(s) == Kind::External) continue;
-            const double c = rows[s]->coefficientFor(entering);
+        for (Symbol s = 0; s < symbolCount(); ++s) {
+            if (!basic[s] || kind(s) == Kind::External) continue;
+            const double c = rows[s].coefficientFor(entering);
             if (c >= 0) continue;
-            const double ratio = -rows[s]->constant / c;
+            const double ratio = -rows[s].constant / c;
             if (ratio < best) {
                 best = ratio;
                 found = s;
@@ -243,11 +284,11 @@ struct ConstraintSolver::Impl {
     void pivot(Symbol entering) {
         const auto leaving = leavingRow(entering);
         if (!leaving) return;  // unbounded: cannot happen for sums of errors
-        Row row = std::move(*rows[*leaving]);
-        rows[*leaving].reset();
+        Row& row = pivoting;
+        takeRow(*leaving, row);
         row.solveFor(*leaving, entering);
         substitute(entering, row);
-        rows[entering] = std::move(row);
+        makeBasic(entering, row);
     }
 
     // A symbol whose increase lowers the objective: negative at some
@@ -293,40 +334,71 @@ struct ConstraintSolver::Impl {
     // that phase one drives to zero; false when it cannot get there.
     bool addWithArtificialVariable(const Row& row) {
         const Symbol art = make(Kind::Slack);
-        rows[art] = row;
+        rows[art].constant = row.constant;
+        rows[art].cells = row.cells;
+        basic[art] = 1;
         artificial = row;
         optimizeArtificial();
         const bool success = nearZero(artificial->constant);
         artificial.reset();
-        if (rows[art]) {
-            Row basic = std::move(*rows[art]);
-            rows[art].reset();
-            if (basic.cells.empty()) return success;
+        if (basic[art]) {
+            Row& row = pivoting;
+            takeRow(art, row);
+            if (row.cells.empty()) return success;
             std::optional<Symbol> entering;
-            for (const auto& c : basic.cells)
+            for (const auto& c : row.cells)
                 if (restricted(c.symbol)) {
                     entering = c.symbol;
                     break;
                 }
             if (!entering) return false;
-            basic.solveFor(art, *entering);
-            substitute(*entering, basic);
-            rows[*entering] = std::move(basic);
+            row.solveFor(art, *entering);
+            substitute(*entering, row);
+            makeBasic(*entering, row);
         }
-        for (auto& r : rows)
-            if (r) r->erase(art);
+        for (Symbol i = 0; i < symbolCount(); ++i)
+            if (basic[i]) rows[i].erase(art);
         for (auto& [p, r] : objective) r.erase(art);
         return success;
     }
 };
 
-ConstraintSolver::ConstraintSolver() : impl_(std::make_unique<Impl>()) {
+// A layout makes a solver for each system it solves; a solver let go keeps
+// its arrays' room for the next one on the thread, so that a system of the
+// same shape is built without allocating again.
+std::vector<std::unique_ptr<ConstraintSolver::Impl>>& ConstraintSolver::spares() {
+    thread_local std::vector<std::unique_ptr<Impl>> kept;
+    return kept;
+}
+
+namespace {
+// How many solvers a thread keeps, and the most symbols one may have held
+// to be kept (a rare large system gives its room back).
+constexpr std::size_t kSparesKept = 4;
+constexpr std::size_t kSpareSymbols = 1024;
+}  // namespace
+
+ConstraintSolver::ConstraintSolver() {
+    auto& kept = spares();
+    if (!kept.empty()) {
+        impl_ = std::move(kept.back());
+        kept.pop_back();
+        return;
+    }
+    impl_ = std::make_unique<Impl>();
     // A row cell's system: a few views' variables, and a few symbols for
     // each of their constraints.
     impl_->kinds.reserve(128);
+    impl_->basic.reserve(128);
     impl_->rows.reserve(128);
 }
-ConstraintSolver::~ConstraintSolver() = default;
+
+ConstraintSolver::~ConstraintSolver() {
+    auto& kept = spares();
+    if (kept.size() >= kSparesKept || impl_->rows.size() > kSpareSymbols) return;
+    impl_->clear();
+    kept.push_back(std::move(impl_));
+}
 
 ConstraintSolver::Variable ConstraintSolver::addVariable() {
     impl_->variables.push_back(impl_->make(Kind::External));
@@ -339,7 +411,8 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
     const bool required = priority >= kRequired;
     if (required) priority = kRequired;
     Tag tag;
-    Row row = m.createRow(expression, relation, priority, tag);
+    Row& row = m.incoming;
+    m.createRow(row, expression, relation, priority, tag);
     auto subject = m.chooseSubject(row, tag);
     if (!subject && m.allDummies(row)) {
         // Only required equalities' markers: redundant when it already holds.
@@ -349,17 +422,21 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
         // Phase one may pivot the tableau before it finds the constraint
         // cannot hold; a refused constraint leaves the system untouched.
         const auto savedRows = m.rows;
+        const auto savedBasic = m.basic;
         const auto savedObjective = m.objective;
         if (!m.addWithArtificialVariable(row)) {
+            // The symbols made meanwhile stay parametric.
             m.rows = savedRows;
-            m.rows.resize(m.kinds.size());  // the symbols made meanwhile stay parametric
+            m.rows.resize(std::max(m.rows.size(), m.symbolCount()));
+            m.basic = savedBasic;
+            m.basic.resize(m.symbolCount(), 0);
             m.objective = savedObjective;
             return false;
         }
     } else {
         row.solveFor(*subject);
         m.substitute(*subject, row);
-        m.rows[*subject] = std::move(row);
+        m.makeBasic(*subject, row);
     }
     // The best solution is found once it is asked for: every step keeps the
     // tableau feasible, and what a later constraint may hold does not
@@ -374,8 +451,8 @@ double ConstraintSolver::value(Variable v) const {
         impl_->optimal = true;
     }
     if (v >= impl_->variables.size()) return 0;
-    const auto& row = impl_->rows[impl_->variables[v]];
-    return row ? row->constant : 0;
+    const Symbol s = impl_->variables[v];
+    return impl_->basic[s] ? impl_->rows[s].constant : 0;
 }
 
 }  // namespace ui

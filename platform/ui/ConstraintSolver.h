@@ -64,6 +64,7 @@ public:
 
 private:
     struct Impl;
+    static std::vector<std::unique_ptr<Impl>>& spares();
     std::unique_ptr<Impl> impl_;
 };
 
