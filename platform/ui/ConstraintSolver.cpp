@@ -36,6 +36,12 @@ struct Cell {
 struct Row {
     double constant = 0;
     std::vector<Cell> cells;
+    // A bit for each symbol that may be in the row (the symbol modulo 64):
+    // most rows lack the symbol a substitution or a pivot looks for, and
+    // the bit tells so without a search. A cell that goes leaves its bit.
+    std::uint64_t mayHold = 0;
+
+    static std::uint64_t bit(Symbol s) { return std::uint64_t(1) << (s & 63); }
 
     std::vector<Cell>::iterator find(Symbol s) {
         auto it = std::lower_bound(cells.begin(), cells.end(), s, [](const Cell& c, Symbol v) { return c.symbol < v; });
@@ -52,6 +58,7 @@ struct Row {
             if (nearZero(it->coefficient)) cells.erase(it);
         } else if (!nearZero(coefficient)) {
             cells.insert(it, {s, coefficient});
+            mayHold |= bit(s);
         }
     }
     // Adds the other row times the factor, cell by cell (the same sums as
@@ -63,6 +70,7 @@ struct Row {
             insert(other.cells.front().symbol, other.cells.front().coefficient * factor);
             return;
         }
+        mayHold |= other.mayHold;
         std::vector<Cell>& merged = scratch();
         merged.clear();
         merged.reserve(cells.size() + other.cells.size());
@@ -84,6 +92,7 @@ struct Row {
     void clear() {
         constant = 0;
         cells.clear();
+        mayHold = 0;
     }
     void erase(Symbol s) {
         if (auto it = find(s); it != cells.end()) cells.erase(it);
@@ -106,12 +115,13 @@ struct Row {
         solveFor(rhs);
     }
     double coefficientFor(Symbol s) const {
+        if (!(mayHold & bit(s))) return 0;
         auto it = find(s);
         return it == cells.end() ? 0 : it->coefficient;
     }
     void substitute(Symbol s, const Row& row) {
         // A symbol outside the range of the row's symbols is not in it.
-        if (cells.empty() || s < cells.front().symbol || s > cells.back().symbol) return;
+        if (!(mayHold & bit(s)) || cells.empty() || s < cells.front().symbol || s > cells.back().symbol) return;
         auto it = find(s);
         if (it == cells.end()) return;
         const double c = it->coefficient;
@@ -166,6 +176,7 @@ struct ConstraintSolver::Impl {
     void makeBasic(Symbol s, Row& row) {
         rows[s].constant = row.constant;
         rows[s].cells.swap(row.cells);
+        rows[s].mayHold = row.mayHold;
         basic[s] = 1;
         row.clear();
     }
@@ -174,6 +185,7 @@ struct ConstraintSolver::Impl {
     void takeRow(Symbol s, Row& into) {
         into.constant = rows[s].constant;
         into.cells.swap(rows[s].cells);
+        into.mayHold = rows[s].mayHold;
         rows[s].clear();
         basic[s] = 0;
     }
@@ -336,6 +348,7 @@ struct ConstraintSolver::Impl {
         const Symbol art = make(Kind::Slack);
         rows[art].constant = row.constant;
         rows[art].cells = row.cells;
+        rows[art].mayHold = row.mayHold;
         basic[art] = 1;
         artificial = row;
         optimizeArtificial();
