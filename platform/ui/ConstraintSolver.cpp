@@ -155,6 +155,9 @@ struct ConstraintSolver::Impl {
     // kept for the next system a recycled solver holds.
     std::vector<Row> rows;
     std::vector<std::uint8_t> basic;
+    // By symbol: its row's bits of the symbols it may hold, side by side so
+    // that a substitution passes the rows without the symbol in one scan.
+    std::vector<std::uint64_t> holds;
     // Where a new constraint's row and a pivot's row are written; their room
     // passes back and forth with the rows' slots.
     Row incoming;
@@ -168,6 +171,7 @@ struct ConstraintSolver::Impl {
         const Symbol s = Symbol(kinds.size());
         kinds.push_back(k);
         basic.push_back(0);
+        holds.push_back(0);
         if (rows.size() <= s) rows.emplace_back();
         return s;
     }
@@ -177,6 +181,7 @@ struct ConstraintSolver::Impl {
         rows[s].constant = row.constant;
         rows[s].cells.swap(row.cells);
         rows[s].mayHold = row.mayHold;
+        holds[s] = row.mayHold;
         basic[s] = 1;
         row.clear();
     }
@@ -188,12 +193,14 @@ struct ConstraintSolver::Impl {
         into.mayHold = rows[s].mayHold;
         rows[s].clear();
         basic[s] = 0;
+        holds[s] = 0;
     }
     // Empty, as made, keeping the room of its arrays.
     void clear() {
         for (Symbol s = 0; s < symbolCount(); ++s) rows[s].clear();
         kinds.clear();
         basic.clear();
+        holds.clear();
         variables.clear();
         objective.clear();
         artificial.reset();
@@ -268,9 +275,13 @@ struct ConstraintSolver::Impl {
     }
 
     void substitute(Symbol s, const Row& row) {
-        // A parametric symbol's row is empty.
+        // A parametric symbol's row is empty, and holds nothing.
+        const std::uint64_t b = Row::bit(s);
         for (Symbol i = 0; i < symbolCount(); ++i)
-            if (!rows[i].cells.empty()) rows[i].substitute(s, row);
+            if (holds[i] & b) {
+                rows[i].substitute(s, row);
+                holds[i] = rows[i].mayHold;
+            }
         for (auto& [priority, r] : objective) r.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
@@ -280,8 +291,9 @@ struct ConstraintSolver::Impl {
     std::optional<Symbol> leavingRow(Symbol entering) const {
         double best = std::numeric_limits<double>::max();
         std::optional<Symbol> found;
+        const std::uint64_t b = Row::bit(entering);
         for (Symbol s = 0; s < symbolCount(); ++s) {
-            if (!basic[s] || kind(s) == Kind::External) continue;
+            if (!(holds[s] & b) || kind(s) == Kind::External) continue;
             const double c = rows[s].coefficientFor(entering);
             if (c >= 0) continue;
             const double ratio = -rows[s].constant / c;
@@ -349,6 +361,7 @@ struct ConstraintSolver::Impl {
         rows[art].constant = row.constant;
         rows[art].cells = row.cells;
         rows[art].mayHold = row.mayHold;
+        holds[art] = row.mayHold;
         basic[art] = 1;
         artificial = row;
         optimizeArtificial();
@@ -403,6 +416,7 @@ ConstraintSolver::ConstraintSolver() {
     // each of their constraints.
     impl_->kinds.reserve(128);
     impl_->basic.reserve(128);
+    impl_->holds.reserve(128);
     impl_->rows.reserve(128);
 }
 
@@ -436,6 +450,7 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
         // cannot hold; a refused constraint leaves the system untouched.
         const auto savedRows = m.rows;
         const auto savedBasic = m.basic;
+        const auto savedHolds = m.holds;
         const auto savedObjective = m.objective;
         if (!m.addWithArtificialVariable(row)) {
             // The symbols made meanwhile stay parametric.
@@ -443,6 +458,8 @@ bool ConstraintSolver::addConstraint(const Expression& expression, Relation rela
             m.rows.resize(std::max(m.rows.size(), m.symbolCount()));
             m.basic = savedBasic;
             m.basic.resize(m.symbolCount(), 0);
+            m.holds = savedHolds;
+            m.holds.resize(m.symbolCount(), 0);
             m.objective = savedObjective;
             return false;
         }
