@@ -1,6 +1,13 @@
 // Laying out a row cell by constraints (an image, a title of up to two
 // lines and a time) at a new width, beside the same cell placed by frames
 // by hand (the anchor: the measuring of the text that either way needs).
+//
+// The machine's speed varies; instruction counts are the steady figure:
+//   valgrind --tool=callgrind --toggle-collect='*RowCellByConstraints*'
+//       bin/radio_bench --benchmark_filter='^RowCellByConstraints$'
+// and the same for RowCellByHandAnchor; callgrind_annotate --tree=calling
+// then gives the instructions of layoutIfNeeded (by constraints) and of
+// sizeThatFits (by hand, two calls a layout) per call.
 #include "base/FileSystem.h"
 #include "base/RunLoop.h"
 #include "gfx/FontRegistry.h"
@@ -10,6 +17,9 @@
 #include "ui/View.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -87,7 +97,12 @@ bool placedAlike() {
 void RowCellByConstraints(benchmark::State& state) {
     base::RunLoop::main().useVirtualClock(base::Date(0));
     registerFonts();
-    if (!placedAlike()) return state.SkipWithError("the constraints place the cell otherwise than the hand");
+    if (!placedAlike()) {
+        // The two figures would time different layouts: the run fails, so
+        // that the smoke test does.
+        std::fprintf(stderr, "RowCellByConstraints: the constraints place the cell otherwise than the hand\n");
+        std::exit(EXIT_FAILURE);
+    }
     Row row(true);
     int i = 0;
     for (auto _ : state) {
