@@ -146,49 +146,79 @@ private:
         return {parent.x + f.x(), parent.y + f.y()};
     }
 
-    // A view's origin and size along one axis, as expressions.
-    Expression origin(const View* v, bool x) const {
-        if (auto it = index_.find(v); it != index_.end())
-            return Expression().add(x ? free_[it->second].x : free_[it->second].y);
-        if (v == &root_) return {};
+    // A view's origin and size along one axis, added to an expression (in
+    // the order the sums were always made in, so that the same values
+    // come out to the last bit). A layout builds many such expressions;
+    // writing them into the same few keeps it from allocating for each.
+    void addOrigin(Expression& e, const View* v, bool x) const {
+        if (auto it = index_.find(v); it != index_.end()) {
+            e.add(x ? free_[it->second].x : free_[it->second].y);
+            return;
+        }
+        if (v == &root_) return;
         if (!v->isDescendantOf(&root_)) {
             const gfx::Point p = currentOrigin(v);
-            return Expression().plus(x ? p.x : p.y);
+            e.plus(x ? p.x : p.y);
+            return;
         }
         const gfx::Rect f = placedFrame(*v);
-        return childOrigin(v->superview(), x).plus(x ? f.x() : f.y());
+        addChildOrigin(e, v->superview(), x);
+        e.plus(x ? f.x() : f.y());
+    }
+
+    void addChildOrigin(Expression& e, const View* v, bool x) const {
+        if (!v || v == &root_) return;
+        addOrigin(e, v, x);
+        if (!index_.count(v)) e.plus(x ? -v->bounds().x() : -v->bounds().y());
     }
 
     Expression childOrigin(const View* v, bool x) const {
-        if (!v || v == &root_) return {};
-        Expression e = origin(v, x);
-        if (!index_.count(v)) e.plus(x ? -v->bounds().x() : -v->bounds().y());
+        Expression e;
+        addChildOrigin(e, v, x);
         return e;
     }
 
-    Expression size(const View* v, bool x) const {
-        if (auto it = index_.find(v); it != index_.end())
-            return Expression().add(x ? free_[it->second].w : free_[it->second].h);
+    void addSize(Expression& e, const View* v, bool x, double factor) const {
+        if (auto it = index_.find(v); it != index_.end()) {
+            e.add(x ? free_[it->second].w : free_[it->second].h, factor);
+            return;
+        }
         const gfx::Size s = v == &root_ ? v->bounds().size : placedFrame(*v).size;
-        return Expression().plus(x ? s.width : s.height);
+        e.plus((x ? s.width : s.height) * factor);
     }
 
-    Expression attribute(const View* v, LayoutAttribute a) const {
+    // The attribute's expression, written over e.
+    void attribute(Expression& e, const View* v, LayoutAttribute a) const {
+        e.terms.clear();
+        e.constant = 0;
         const bool x = horizontal(a);
         switch (a) {
         case LayoutAttribute::Left:
         case LayoutAttribute::Leading:
-        case LayoutAttribute::Top: return origin(v, x);
+        case LayoutAttribute::Top: addOrigin(e, v, x); break;
         case LayoutAttribute::Right:
         case LayoutAttribute::Trailing:
-        case LayoutAttribute::Bottom: return origin(v, x).add(size(v, x));
+        case LayoutAttribute::Bottom:
+            addOrigin(e, v, x);
+            addSize(e, v, x, 1);
+            break;
         case LayoutAttribute::CenterX:
-        case LayoutAttribute::CenterY: return origin(v, x).add(size(v, x), 0.5);
+        case LayoutAttribute::CenterY:
+            addOrigin(e, v, x);
+            addSize(e, v, x, 0.5);
+            break;
         case LayoutAttribute::Width:
-        case LayoutAttribute::Height: return size(v, x);
+        case LayoutAttribute::Height: addSize(e, v, x, 1); break;
         case LayoutAttribute::NotAnAttribute: break;
         }
-        return {};
+    }
+
+    // A variable minus a value, written over e.
+    static const Expression& offset(Expression& e, ConstraintSolver::Variable v, double value) {
+        e.terms.clear();
+        e.constant = 0;
+        e.add(v).plus(-value);
+        return e;
     }
 
     static Relation relationOf(LayoutRelation r) {
@@ -212,12 +242,14 @@ private:
         std::vector<LayoutConstraint*> refused;
         for (auto* c : constraints_) {
             if (c->firstAttribute() == LayoutAttribute::NotAnAttribute) continue;
-            Expression e = attribute(c->firstItem(), c->firstAttribute());
+            Expression& e = first_;
             View* second = c->secondItem();
-            if (second && c->secondAttribute() != LayoutAttribute::NotAnAttribute)
-                e.add(attribute(second, c->secondAttribute()), -c->multiplier());
-            else if (c->secondAttribute() != LayoutAttribute::NotAnAttribute)
-                continue;  // its second view is gone
+            if (!second && c->secondAttribute() != LayoutAttribute::NotAnAttribute) continue;  // its second view is gone
+            attribute(e, c->firstItem(), c->firstAttribute());
+            if (second && c->secondAttribute() != LayoutAttribute::NotAnAttribute) {
+                attribute(second_, second, c->secondAttribute());
+                e.add(second_, -c->multiplier());
+            }
             e.plus(-c->constant());
             const double priority = std::clamp(c->priority(), 1.0, LayoutConstraint::kRequired);
             if (!s.addConstraint(e, relationOf(c->relation()), priority)) refused.push_back(c);
@@ -227,7 +259,7 @@ private:
                                                                                : f.view->intrinsicContentSize();
             auto keepNear = [&](ConstraintSolver::Variable v, double value, LayoutAxis axis) {
                 if (value < 0) return;
-                const Expression e = Expression().add(v).plus(-value);
+                const Expression& e = offset(first_, v, value);
                 s.addConstraint(e, Relation::GreaterThanOrEqual, f.view->contentCompressionResistancePriority(axis));
                 s.addConstraint(e, Relation::LessThanOrEqual, f.view->contentHuggingPriority(axis));
             };
@@ -236,10 +268,10 @@ private:
         }
         for (auto& f : free_) {
             const gfx::Size now = placedFrame(*f.view).size;
-            s.addConstraint(Expression().add(f.x).plus(-f.origin.x), Relation::Equal, kStayPriority);
-            s.addConstraint(Expression().add(f.y).plus(-f.origin.y), Relation::Equal, kStayPriority);
-            s.addConstraint(Expression().add(f.w).plus(-now.width), Relation::Equal, kStayPriority);
-            s.addConstraint(Expression().add(f.h).plus(-now.height), Relation::Equal, kStayPriority);
+            s.addConstraint(offset(first_, f.x, f.origin.x), Relation::Equal, kStayPriority);
+            s.addConstraint(offset(first_, f.y, f.origin.y), Relation::Equal, kStayPriority);
+            s.addConstraint(offset(first_, f.w, now.width), Relation::Equal, kStayPriority);
+            s.addConstraint(offset(first_, f.h, now.height), Relation::Equal, kStayPriority);
         }
         return refused;
     }
@@ -275,6 +307,9 @@ private:
     std::map<const View*, std::size_t> index_;
     std::vector<Free> free_;
     std::unique_ptr<ConstraintSolver> solver_;
+    // Where the constraints' expressions are written as the solver is
+    // given them.
+    Expression first_, second_;
     std::map<std::pair<const View*, double>, gfx::Size> measured_;
 };
 
