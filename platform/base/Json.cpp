@@ -223,7 +223,7 @@ private:
             if (nextText_ + text.size() > textsEnd_) throw std::length_error("JSON text misread");
             node.kind = Node::String;
             node.text = {nextText_, static_cast<std::uint32_t>(text.size())};
-            std::memcpy(document_->characters() + nextText_, text.data(), text.size());
+            copyText(document_->characters() + nextText_, text, textsEnd_ - nextText_);
             nextText_ += static_cast<std::uint32_t>(text.size());
             return at + 1;
         }
@@ -287,6 +287,21 @@ private:
         }
         nodes_[index].children = {first, ascending ? count : sortByKey(first, count)};
         return end;
+    }
+
+    // Most texts of an answer are short: those are copied as two fixed
+    // blocks, which may run past the text's end (the parser's text buffer
+    // has room after its last text, and the document's characters after
+    // the copy are written by the texts that follow or given back).
+    static constexpr std::size_t kWideCopy = 32;
+    [[gnu::always_inline]] static void copyText(char* to, std::string_view text, std::size_t room) {
+        if (text.size() <= kWideCopy && room >= kWideCopy) {
+            char block[kWideCopy];
+            std::memcpy(block, text.data(), kWideCopy);
+            std::memcpy(to, block, kWideCopy);
+        } else {
+            std::memcpy(to, text.data(), text.size());
+        }
     }
 
     std::string_view textAt(std::uint64_t offset) const {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,4 +202,42 @@ TEST(ParsedValue, BigAndSmallTextsAndFailuresAmongThemReadAlike) {
         EXPECT_EQ(again, first);
         EXPECT_EQ(parse(R"({"small":[1]})")["small"][0], Value(1));
     }
+}
+
+// A raw NUL byte is refused wherever it lies, also where the number reader
+// would stop at it, and also in a text with an integer beyond 64 bits.
+TEST(ParsedValue, ARawNulByteIsRefusedWhereverItLies) {
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        "\0"s, "\0[]"s, "[]\0"s, "[\0]"s, "[1\0]"s, "[1,\0 2]"s, "{\"a\0\":1}"s, "[\"a\0b\"]"s, "{\"a\":tr\0ue}"s,
+        "[true\0]"s, "[null\0]"s, "[-\0 1]"s, "[1.5\0]"s, "\"a\"\0"s, "1\0"s, "[123456789012345678901234567890\0]"s,
+        "[123456789012345678901234567890,\"\0\"]"s,
+    };
+    for (const auto& literal : texts) {
+        SCOPED_TRACE(::testing::PrintToString(literal));
+        EXPECT_FALSE(Value::parseJSON(literal).ok());
+    }
+}
+
+// Texts of every short length, next to each other and at the end of the
+// answer, read back as they were written.
+TEST(ParsedValue, TextsOfEveryShortLengthReadBackWhole) {
+    std::vector<std::string> written;
+    std::string text = "[";
+    for (std::size_t size = 0; size <= 70; ++size) {
+        std::string t;
+        for (std::size_t i = 0; i < size; ++i) t += static_cast<char>('a' + (size + i) % 26);
+        text += (size ? "," : "") + ("\"" + t + "\"");
+        written.push_back(t);
+    }
+    for (std::size_t size = 70; size-- > 0;) {
+        text += ",\"" + written[size] + "\"";
+        written.push_back(written[size]);
+    }
+    text += "]";
+    const Value v = parse(text);
+    ASSERT_EQ(v.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(v[i], Value(written[i])) << i;
+    EXPECT_EQ(parse("\"x\"").string(), std::optional<std::string>("x"));
+    EXPECT_EQ(parse("{\"k\":\"" + std::string(31, 'y') + "\"}")["k"], Value(std::string(31, 'y')));
 }
