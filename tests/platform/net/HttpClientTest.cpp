@@ -119,29 +119,29 @@ TEST_F(HttpClientTest, AnIdleEngineSleepsUntilATransferIsAdded) {
     server.answer("/idle", Answer::json("[]"));
     const auto earlier = transferThreadSleeps();
     auto client = std::make_shared<net::HttpClient>();
-    auto fetch = [&] {
+    auto fetch = [&](double within) {
         auto outcome = std::make_shared<Outcome>();
         client->send(net::HttpRequest(server.url("/idle")), [outcome](const net::HttpResult& r) {
             ++outcome->deliveries;
             outcome->result = r;
         });
-        EXPECT_TRUE(runUntil([&] { return outcome->deliveries > 0; }));
+        EXPECT_TRUE(runUntil([&] { return outcome->deliveries > 0; }, within));
         EXPECT_TRUE(outcome->result.ok());
     };
-    fetch();
+    fetch(5);
     ASSERT_TRUE(client->waitUntilWorkerIdle(2));
     std::string engine;
     for (const auto& [tid, count] : transferThreadSleeps())
         if (!earlier.count(tid)) engine = tid;
     ASSERT_FALSE(engine.empty()) << "the client's own transfer thread";
-    // Settled after the transfer, the thread then sleeps through 1.5 s.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Settled after the transfer, the thread then sleeps through 1.5 s of
+    // real time (the engine keeps the real clock), while the main loop idles.
+    const auto idle = [](double seconds) { base::RunLoop::main().runUntil([] { return false; }, seconds); };
+    idle(0.1);
     const long long before = transferThreadSleeps()[engine];
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    idle(1.5);
     EXPECT_EQ(transferThreadSleeps()[engine], before) << "nothing was due for it";
-    const auto asked = std::chrono::steady_clock::now();
-    fetch();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    fetch(2);
 }
 
 TEST_F(HttpClientTest, SuccessCarriesStatusHeadersAndBodyAndSendsTheGivenHeaders) {
