@@ -37,9 +37,14 @@ check "wait until close 10" 1 "(FullscreenPlayerOnDemandViewController)"
 echo "$out" | grep -q "Playing http://127.0.0.1:$port/" || { echo "FAILED: the episode was not played"; exit 1; }
 # A tap on another tile's series bar opens that series' page.
 check "wait 2" 5 "(SeriesPageViewController)"
+# The podcast's page, scrolled to its end: the second page's episodes follow
+# the first page's, down to the oldest.
+check "wait idle 10" 1 "(SeriesPageViewController)"
+check "wait idle 10" 1 '"Episode 18"'
+check "wait 2" 7 '"Episode 1"'
 
 # The picture: 390 x 844 points at scale 3, the page's grey behind the
 # first row's title and a white series bar.
 echo "$out" | grep -q "^Wrote $png (1170x2532 pixels)" || { echo "FAILED: no picture of the page written"; exit 1; }
 "$probe" "$png" 1170x2532 "30,840=ebebeb" "600,565=ffffff" || { echo "FAILED: the page's picture is not as drawn"; exit 1; }
-echo "The Discover page showed its sections, played an episode from a tile and opened a series from another."
+echo "The Discover page showed its sections, played an episode from a tile, opened a series from another and paged a podcast to its oldest episode."
