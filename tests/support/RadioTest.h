@@ -30,8 +30,10 @@ protected:
     // Drops every shared object, as a restart of the process would (files
     // in the home stay).
     void simulateRestart();
-    // Runs the main loop until the predicate holds, for real I/O.
-    bool runUntil(const std::function<bool()>& predicate, double realTimeout = 5.0);
+    // Runs the main loop until the predicate holds, for real I/O. The default
+    // wait is long enough for a loaded machine running the sanitizer build;
+    // a wait that is meant to run out names its own.
+    bool runUntil(const std::function<bool()>& predicate, double realTimeout = 20.0);
 
 private:
     std::string home_;

@@ -260,7 +260,8 @@ TEST_F(OlderSeasonsTest, TheDownloadButtonStartsCancelsAndDeletesAgainstTheOffli
 
     // A whole download, then its delete.
     tapDownload(*cell);
-    ASSERT_TRUE(runUntil([&] { return manager()->isDownloadedWithProgramId(id); }, 60));
+    ASSERT_TRUE(runUntil(
+        [&] { return manager()->downloadStatusEnumWithProgramId(id) == DownloadStatus::Downloaded; }, 60));
     table.tableView()->reloadData();
     cell = row(0, 0);
     EXPECT_EQ(buttonImage(*cell), gfx::Image::named(Cell::kDeleteImage));

@@ -233,7 +233,8 @@ TEST_F(PodcastSeasonContainerDataSourceTest, ARowDownloadsItsEpisodeWithoutACove
     EXPECT_FALSE(list->mainPodcastImage());
     ASSERT_TRUE(tapView(*row(*table, 0)->expandCollapseArrow()));
     ASSERT_TRUE(tapView(*row(*table, 0)->downloadButton()));
-    ASSERT_TRUE(runUntil([&] { return store()->isDownloadedWithProgramId("e1"); }, 20));
+    ASSERT_TRUE(runUntil(
+        [&] { return store()->downloadStatusEnumWithProgramId("e1") == DownloadStatus::Downloaded; }, 20));
     advance(1);
     auto cell = row(*table, 0);
     EXPECT_TRUE(cell->availableOffline());

@@ -103,7 +103,8 @@ TEST_P(SeriesContentAuditTest, ASeasonsOpenRowOfADownloadedEpisode) {
     const auto id = *list.programs()[1]->programId();
     auto element = MediaElementDO::createFromDictionary(endpoint("/mediaelement/" + id).json);
     DownloadManager::shared()->downloadWithSeries(pager->seriesDO(), element, nullptr, [](const auto&) {}, [] {});
-    ASSERT_TRUE(runUntil([&] { return DownloadManager::shared()->isDownloadedWithProgramId(id); }, 30));
+    ASSERT_TRUE(runUntil(
+        [&] { return DownloadManager::shared()->downloadStatusEnumWithProgramId(id) == DownloadStatus::Downloaded; }, 30));
     pager->reloadData();
     settle();
     auto cell = row(*table, 1);

@@ -274,7 +274,8 @@ TEST_F(SeriesSeasonTableViewDataSourceTest, ARowDownloadsItsEpisodeIntoTheStoreA
     // No series picture has come: the download goes ahead without a cover.
     EXPECT_FALSE(list->mainSeriesImage());
     ASSERT_TRUE(tapDownload(*table, 0));
-    ASSERT_TRUE(runUntil([&] { return store()->isDownloadedWithProgramId("A"); }, 20));
+    ASSERT_TRUE(runUntil(
+        [&] { return store()->downloadStatusEnumWithProgramId("A") == DownloadStatus::Downloaded; }, 20));
     advance(1);
     cell = row(*table, 0);
     EXPECT_EQ(cell->downloadButton()->currentState(), DownloadButtonState::downloadFinished);
@@ -327,7 +328,8 @@ TEST_F(SeriesSeasonTableViewDataSourceTest, ADownloadsProgressGoesToTheRowThatSh
     ASSERT_TRUE(runUntil([&] { return row(*table, 1)->downloadProgress() != nullptr; }, 10));
     EXPECT_FALSE(row(*table, 0)->downloadProgress()) << "B's row follows nothing";
     EXPECT_EQ(row(*table, 0)->downloadButton()->currentState(), DownloadButtonState::notDownloaded);
-    ASSERT_TRUE(runUntil([&] { return store()->isDownloadedWithProgramId("A"); }, 20));
+    ASSERT_TRUE(runUntil(
+        [&] { return store()->downloadStatusEnumWithProgramId("A") == DownloadStatus::Downloaded; }, 20));
     advance(1);
     EXPECT_TRUE(row(*table, 1)->availableOffline());
     EXPECT_FALSE(row(*table, 0)->availableOffline());
@@ -341,7 +343,8 @@ TEST_F(SeriesSeasonTableViewDataSourceTest, DeletingAnOpenRowsDownloadStoresItsN
     load(*list);
     auto table = onTable(list);
     ASSERT_TRUE(tapDownload(*table, 0));
-    ASSERT_TRUE(runUntil([&] { return store()->isDownloadedWithProgramId("A"); }, 20));
+    ASSERT_TRUE(runUntil(
+        [&] { return store()->downloadStatusEnumWithProgramId("A") == DownloadStatus::Downloaded; }, 20));
     advance(1);
     ASSERT_TRUE(row(*table, 0)->expanded());
     const double openWithBadge = *list->currentExpandedCellHeight();
