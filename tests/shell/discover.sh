@@ -32,6 +32,9 @@ check "wait 2" 1 'YoxLabelBold 20,32 350x17 "ANBEFALT FOR DEG"'
 # Scrolled down, the later sections: podcasts and the looked-up series.
 check "scroll DiscoverTable 0 -900" 1 '"PODKASTER"'
 check "wait 2" 3 "DiscoverSeriesCollectionViewCell"
+# Scrolled back up, the first row's strip starts at its first tile again.
+screen "wait 2" 4 | grep -m1 "GoToSeriesView" | grep -q "label \"$open Ekspertpanelet\"" ||
+    { echo "FAILED: after scrolling back the first strip does not start at its first tile"; exit 1; }
 # A tap on the episode's body plays it through its full-screen player.
 check "wait until close 10" 1 "(FullscreenPlayerOnDemandViewController)"
 echo "$out" | grep -q "Playing http://127.0.0.1:$port/" || { echo "FAILED: the episode was not played"; exit 1; }
