@@ -8,6 +8,9 @@
 // (anchor_MB/s), the project's time over the anchor's (x_anchor) and what
 // the records hold once made, over the text's size (held_x_text), and the
 // run's time split into parsing, mapping into records and letting go.
+// Records made from an answer make their nested records when first asked
+// for: the *_all_read figures are those of a reader that reads every
+// property of every record, nested ones included, before letting go.
 #include "core/IndexElementDO.h"
 #include "core/ProgramDO.h"
 
@@ -81,6 +84,25 @@ const Answers& answers() {
     return made;
 }
 
+// Reads every stored property of the record, and of every record it holds.
+void readEverything(const radio::OvPropertyMappedObject& record) {
+    for (auto cls = &record.isa(); cls; cls = cls->superclass())
+        for (const auto& property : cls->properties()) {
+            if (!property.stored) continue;
+            const base::Value value = record.valueForProperty(property.name);
+            if (auto nested = value.objectAs<radio::OvPropertyMappedObject>()) readEverything(*nested);
+            if (value.isArray())
+                for (std::size_t i = 0; i < value.size(); ++i)
+                    if (auto element = value[i].objectAs<radio::OvPropertyMappedObject>()) readEverything(*element);
+            benchmark::DoNotOptimize(value);
+        }
+}
+
+template <class Record>
+void readAll(const std::vector<std::shared_ptr<Record>>& records) {
+    for (const auto& record : records) readEverything(*record);
+}
+
 template <class Record>
 std::size_t recordCount(const std::string& text) {
     auto parsed = base::Value::parseJSON(text);
@@ -90,7 +112,7 @@ std::size_t recordCount(const std::string& text) {
 // What holding the records of the text takes, in bytes (the parsed tree
 // they read included), as the allocator counts it.
 template <class Record>
-double heldBytes(const std::string& text) {
+double heldBytes(const std::string& text, bool allRead) {
     // Blocks the allocator maps on their own (big ones) count as well.
     auto inUse = [] {
         const auto info = mallinfo2();
@@ -100,6 +122,7 @@ double heldBytes(const std::string& text) {
     const auto before = inUse();
     auto parsed = base::Value::parseJSON(text);
     auto records = Record::createArrayFrom(parsed.value);
+    if (allRead) readAll(records);
     parsed = {};
     const auto after = inUse();
     benchmark::DoNotOptimize(records);
@@ -118,6 +141,8 @@ void decode(benchmark::State& state, const std::string& text) {
     // Where the run's time goes: the text into values, the values into
     // records, and letting both go.
     double parseSeconds = 0, mapSeconds = 0, releaseSeconds = 0;
+    // Besides, outside the timed part: the same with every record read.
+    double allReadSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto start = std::chrono::steady_clock::now();
@@ -142,13 +167,26 @@ void decode(benchmark::State& state, const std::string& text) {
         parseSeconds += std::chrono::duration<double>(parsedAt - begin).count();
         mapSeconds += std::chrono::duration<double>(mappedAt - parsedAt).count();
         releaseSeconds += std::chrono::duration<double>(releasedAt - mappedAt).count();
+
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        {
+            auto again = base::Value::parseJSON(text);
+            auto records = Record::createArrayFrom(again.value);
+            readAll(records);
+            again = {};
+        }
+        allReadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
     const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters["anchor_MB/s"] = anchorSeconds > 0 ? bytes / anchorSeconds / 1e6 : 0;
     // The run's own seconds over the anchor's.
     state.counters["x_anchor"] = benchmark::Counter(anchorSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["held_x_text"] = heldBytes<Record>(text) / static_cast<double>(text.size());
+    state.counters["held_x_text"] = heldBytes<Record>(text, false) / static_cast<double>(text.size());
+    state.counters["x_anchor_all_read"] = anchorSeconds > 0 ? allReadSeconds / anchorSeconds : 0;
+    state.counters["held_x_text_all_read"] = heldBytes<Record>(text, true) / static_cast<double>(text.size());
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
     const double rounds = static_cast<double>(state.iterations());
     state.counters["parse_ms"] = parseSeconds / rounds * 1e3;

@@ -63,6 +63,9 @@ namespace detail {
 
 namespace {
 thread_local RecordArena* currentArena = nullptr;
+// Set while a record makes its nested records after its mapping: those few
+// records are allocated on their own, not in an arena of their own.
+thread_local bool arenasHeld = false;
 // A new chunk is a sixteenth of what the arena holds so far, within these
 // bounds: what the last chunk leaves unused stays small beside the records.
 constexpr std::size_t kSmallestChunk = 4 * 1024;
@@ -119,7 +122,7 @@ RecordArena::~RecordArena() {
 class RecordArenaScope {
 public:
     explicit RecordArenaScope(const base::Value& input) {
-        if (currentArena || !input.isParsedInPlace()) return;
+        if (currentArena || arenasHeld || !input.isParsedInPlace()) return;
         arena_ = new RecordArena();
         currentArena = arena_;
     }
@@ -133,6 +136,23 @@ public:
 
 private:
     RecordArena* arena_ = nullptr;
+};
+
+// No arena for the mappings on this thread while it lives (an open one is
+// set aside and comes back after).
+class NoRecordArena {
+public:
+    NoRecordArena() : arena_(std::exchange(currentArena, nullptr)), held_(std::exchange(arenasHeld, true)) {}
+    ~NoRecordArena() {
+        currentArena = arena_;
+        arenasHeld = held_;
+    }
+    NoRecordArena(const NoRecordArena&) = delete;
+    NoRecordArena& operator=(const NoRecordArena&) = delete;
+
+private:
+    RecordArena* arena_;
+    bool held_;
 };
 
 }  // namespace detail
@@ -355,7 +375,7 @@ void OvPropertyMappedObject::initWithDictionary(const base::Value& input) {
 
 OvPropertyMappedObject::~OvPropertyMappedObject() { dropFields(); }
 
-void OvPropertyMappedObject::makeFields(std::size_t count) {
+void OvPropertyMappedObject::makeFields(std::size_t count) const {
     dropFields();
     if (!count) return;
     if (auto* arena = detail::RecordArena::current()) {
@@ -369,7 +389,7 @@ void OvPropertyMappedObject::makeFields(std::size_t count) {
     fieldCount_ = static_cast<std::uint32_t>(count);
 }
 
-void OvPropertyMappedObject::dropFields() noexcept {
+void OvPropertyMappedObject::dropFields() const noexcept {
     if (!fields_) return;
     if (fieldsArena_) {
         std::destroy_n(fields_, fieldCount_);
@@ -392,6 +412,9 @@ const base::Value& OvPropertyMappedObject::madeBaseDictionary() const {
 }
 
 const base::Value& OvPropertyMappedObject::baseDictionary() const {
+    // Making the nested records may normalise the dictionaries they come
+    // from, which the copy shares.
+    makeDerivedFields();
     if (madeBaseDictionary().isAbsent() && source_.isDictionary()) {
         // The shallow copy of the source, with the null marker under every
         // mapped key it lacks.
@@ -451,6 +474,7 @@ void OvPropertyMappedObject::populateProperties() {
     plan_ = &plan;
     if (extras_)
         for (auto& [name, slot] : plan.slots) extras_->otherFields.erase(name);
+    derivedMade_.store(true, std::memory_order_relaxed);
     readsSource_ = madeBaseDictionary().isAbsent() && source_.isParsedInPlace();
     if (readsSource_) {
         mapFromParsedSource(plan);
@@ -503,20 +527,36 @@ void OvPropertyMappedObject::populateProperties() {
 
 void OvPropertyMappedObject::mapFromParsedSource(const RecordClass::MappingPlan& plan) {
     // A parsed answer never changes, so the fields that are the answer's own
-    // values are read from it when asked; only nested records and arrays
-    // are made now.
+    // values are read from it when asked, and the nested records and arrays
+    // are made from it when first asked for: most readers of a long answer
+    // look into few of its records.
     if (!plan.stepsChecked.load(std::memory_order_acquire)) {
         for (const auto& step : plan.steps) isMappedStep(*this, step);
         plan.stepsChecked.store(true, std::memory_order_release);
     }
+    dropFields();
+    if (plan.derivedCount) derivedMade_.store(false, std::memory_order_release);
+}
+
+void OvPropertyMappedObject::makeDerivedFields() const {
+    if (derivedMade_.load(std::memory_order_acquire)) return;
+    // Records are read from any thread. One lock for all of them: making a
+    // record's nested records may make and read other records on the same
+    // thread, and each record is made at most once.
+    static std::recursive_mutex making;
+    std::lock_guard lock(making);
+    if (derivedMade_.load(std::memory_order_relaxed)) return;
+    detail::NoRecordArena ownAllocations;
+    const auto& plan = *plan_;
     makeFields(plan.derivedCount);
     for (std::size_t index : plan.derivedSteps) {
         const auto& step = plan.steps[index];
-        base::Value stored = mappedValue(*this, step, source_[step.key]);
+        base::Value stored = mappedValue(*this, step, source_.valueAsRead(step.key));
         if (plan.lastStepOfSlot[step.slot] == index) {
             if (int derived = plan.derivedSlots[step.slot]; derived >= 0) fields_[derived] = std::move(stored);
         }
     }
+    derivedMade_.store(true, std::memory_order_release);
 }
 
 bool OvPropertyMappedObject::validateProperty(const DeclarationEntry& entry) const {
@@ -594,6 +634,7 @@ bool OvPropertyMappedObject::readField(std::string_view name, base::Value& out) 
         return true;
     }
     if (int derived = plan_->derivedSlots[it->second]; derived >= 0) {
+        makeDerivedFields();
         out = fields_[derived];
         return true;
     }
@@ -616,6 +657,7 @@ void OvPropertyMappedObject::writeField(const std::string& name, base::Value val
     auto it = plan.slots.find(name);
     if (readsSource_ && it != plan.slots.end()) {
         if (int derived = plan.derivedSlots[it->second]; derived >= 0) {
+            makeDerivedFields();
             fields_[derived] = std::move(value);
             return;
         }

@@ -56,7 +56,8 @@ namespace detail {
 // Where the records made from one parsed answer are allocated: a few large
 // chunks instead of one allocation per record, let go at once when the last
 // of those records goes. A mapping of a parsed answer opens one for the
-// records it makes (and the records they make); records made otherwise are
+// records it makes; records made otherwise (among them the nested records
+// that a record of a parsed answer makes when they are first asked for) are
 // allocated on their own.
 class RecordArena {
 public:
@@ -307,13 +308,17 @@ private:
     // One field per stored property of the plan, in plan order (none until
     // a mapping or a write), in the arena of the mapping when it had one. A
     // record made from a parsed answer (readsSource_) keeps only its derived
-    // fields here and reads the others from source_.
-    base::Value* fields_ = nullptr;
-    detail::RecordArena* fieldsArena_ = nullptr;
-    std::uint32_t fieldCount_ = 0;
+    // fields here and reads the others from source_; it makes those derived
+    // fields (its nested records) when one of them, its base dictionary or a
+    // write first needs them, from the answer as it was read.
+    mutable base::Value* fields_ = nullptr;
+    mutable detail::RecordArena* fieldsArena_ = nullptr;
+    mutable std::uint32_t fieldCount_ = 0;
     bool readsSource_ = false;
-    void makeFields(std::size_t count);
-    void dropFields() noexcept;
+    mutable std::atomic<bool> derivedMade_{true};
+    void makeFields(std::size_t count) const;
+    void dropFields() const noexcept;
+    void makeDerivedFields() const;
     // What few records need, made when first needed: the base dictionary
     // once made or given, and the fields written under names the plan has
     // no field for (or, for a record that reads its source, over the

@@ -12,6 +12,9 @@
 #include "support/RadioTest.h"
 #include "support/TableRows.h"
 
+#include <thread>
+#include <vector>
+
 namespace radio {
 namespace {
 
@@ -141,6 +144,19 @@ const RecordClass& HolderDO::recordClass() {
     static const RecordClass cls("HolderDO", &OvPropertyMappedObject::recordClass(),
                                  {ovProperty("nested", OnlyNestedDO::recordClass())},
                                  [] { return std::make_shared<HolderDO>(); });
+    return cls;
+}
+
+// Holds a record whose creation rule rewrites the dictionary it comes from.
+class NormalisedHolderDO : public OvPropertyMappedObject {
+    OV_RECORD(NormalisedHolderDO, OvPropertyMappedObject)
+public:
+    std::shared_ptr<NormalisingDO> inner() const { return recordProperty<NormalisingDO>("inner"); }
+};
+const RecordClass& NormalisedHolderDO::recordClass() {
+    static const RecordClass cls("NormalisedHolderDO", &OvPropertyMappedObject::recordClass(),
+                                 {ovProperty("inner", NormalisingDO::recordClass())},
+                                 [] { return std::make_shared<NormalisedHolderDO>(); });
     return cls;
 }
 
@@ -500,6 +516,43 @@ TEST_F(OvPropertyMappedObjectTest, AnArrayOfPlainValuesReadsAlikeFromParsedAndBu
         EXPECT_EQ(parsed->mentionedList(), built->mentionedList());
         EXPECT_EQ(parsed->toDictionary(), built->toDictionary());
     }
+}
+
+// The nested records of a record made from a parsed answer are made when
+// first needed, once, from the answer as it was read.
+TEST_F(OvPropertyMappedObjectTest, NestedRecordsOfAParsedAnswerAreMadeOnceWhenFirstNeeded) {
+    const char* text = R"([{"id":"P1","mainImage":{"url":"m"},"images":[{"url":"a"},{"url":"b"}]},)"
+                       R"( {"id":"P2","mainImage":{"url":"n"}}])";
+    auto records = OvPropertyMappedObject::recordsOf<TestProgramDO>(
+        OvPropertyMappedObject::createObjectsFromArray(TestProgramDO::recordClass(), json(text)));
+    ASSERT_EQ(records.size(), 2u);
+
+    // Read from several threads at once, each gets the same record.
+    std::vector<std::shared_ptr<TestImageDO>> seen(8);
+    {
+        std::vector<std::thread> readers;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            readers.emplace_back([&, i] { seen[i] = records[0]->mainImage(); });
+        for (auto& reader : readers) reader.join();
+    }
+    ASSERT_TRUE(seen[0]);
+    EXPECT_EQ(seen[0]->url(), "m");
+    for (const auto& image : seen) EXPECT_EQ(image, seen[0]);
+    EXPECT_EQ(records[0]->mainImage(), seen[0]);
+    EXPECT_EQ(OvPropertyMappedObject::recordsOf<TestImageDO>(records[0]->images()).at(1)->url(), "b");
+
+    // A write before the first read stands, and the other nested fields come
+    // from the answer.
+    records[1]->setEnvironmentPropertyWithName("mainImage", json(R"({"url":"w"})"), "TestImageDO");
+    EXPECT_EQ(records[1]->mainImage()->url(), "w");
+    EXPECT_EQ(records[1]->images().size(), 0u);
+    EXPECT_EQ(records[1]->toDictionary()["mainImage"]["url"], base::Value("w"));
+
+    // The base dictionary shows what making the nested records rewrote in
+    // the answer, as if they had been made with their holder.
+    auto holder = NormalisedHolderDO::createFromDictionary(json(R"({"inner":{}})"));
+    EXPECT_EQ(holder->baseDictionary()["inner"]["title"], base::Value("normalised"));
+    EXPECT_EQ(holder->inner()->title(), "normalised");
 }
 
 }  // namespace
