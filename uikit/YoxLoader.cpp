@@ -87,6 +87,11 @@ void YoxLoader::vanish() {
 
 void YoxLoader::didMoveToSuperview() {
     ui::View::didMoveToSuperview();
+    if (!superview()) {
+        // Taken away: nothing of its pulse is to be seen any more.
+        if (pulse_) layer()->removeAnimation(kAnimationKey);
+        return;
+    }
     if (becameActive_.isActive()) startIfReady();
 }
 

@@ -225,12 +225,15 @@ void ConsoleHost::printNews(const std::string& line) {
 
 void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
     Application::shared()->launch(std::move(delegate), options);
-    settle();
-    printScreen();
+    runDue();
+    // Before waiting for the screen to stand still: what moves on it (a
+    // loader until its answer comes) may wait for this work.
     if (auto firstScreen = std::move(on_first_screen)) {
         on_first_screen = nullptr;
         firstScreen();
     }
+    settle();
+    printScreen();
 }
 
 bool ConsoleHost::execute(const std::string& line) {

@@ -89,8 +89,9 @@ public:
 
     // What "network" does; unset, it records the launch setting "network".
     std::function<std::string(const std::string& state)> on_network_state;
-    // Once, right after the first screen is printed: work that the start
-    // need not wait for.
+    // Once, when the launch has laid out the first screen and before the
+    // host waits for it to stand still: work that the start need not wait
+    // for (and that what moves on the first screen may need).
     std::function<void()> on_first_screen;
     std::ostream& out() { return out_; }
     bool hasQuit() const { return quit_; }

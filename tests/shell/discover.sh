@@ -4,7 +4,7 @@
 # what the console printed after each step and the picture of the page:
 # usage: discover.sh <application> <content service> <edition> <script> <picture probe> <home>
 app="$1"; service="$2"; edition="$3"; script="$4"; probe="$5"; home="$6"
-service_options="--now=2026-12-02T12:00:00+01:00"
+service_options="--now=2026-12-02T12:10:00+01:00"
 . "$(dirname "$0")/console-on-service.sh"
 
 # The second edition reads Danish.
@@ -24,16 +24,16 @@ run "$script" "$danish; s|@PNG@|$png|" --screenWidth=390 --screenHeight=844 --sc
 # their series bar, title, duration and ring; the looked-up section below
 # it loaded in place.
 check "wait 2" 1 'YoxLabelBold 20,32 350x17 "NYTT DENNE UKA"'
-check "wait 2" 1 "GoToSeriesView 0,0 300x40 label \"$open Ekspertpanelet\""
-check "wait 2" 1 'YoxLabelSemiBold 20,177.8 234x20 "Hverdagens små seire"'
-check "wait 2" 1 'YoxLabelRegular .* "2t 5s"'
+check "wait 2" 1 "GoToSeriesView 0,0 300x40 label \"$open Kunstloftet\""
+check "wait 2" 1 'YoxLabelSemiBold 20,177.8 234x20 "Ny i Norge"'
+check "wait 2" 1 'YoxLabelRegular .* "3t 9s"'
 check "wait 2" 1 'ProgressRingView .* ring 0 of 1'
 check "wait 2" 1 'YoxLabelBold 20,32 350x17 "ANBEFALT FOR DEG"'
 # Scrolled down, the later sections: podcasts and the looked-up series.
 check "scroll DiscoverTable 0 -900" 1 '"PODKASTER"'
 check "wait 2" 3 "DiscoverSeriesCollectionViewCell"
 # Scrolled back up, the first row's strip starts at its first tile again.
-screen "wait 2" 4 | grep -m1 "GoToSeriesView" | grep -q "label \"$open Ekspertpanelet\"" ||
+screen "wait 2" 4 | grep -m1 "GoToSeriesView" | grep -q "label \"$open Kunstloftet\"" ||
     { echo "FAILED: after scrolling back the first strip does not start at its first tile"; exit 1; }
 # A tap on the episode's body plays it through its full-screen player.
 check "wait until close 10" 1 "(FullscreenPlayerOnDemandViewController)"

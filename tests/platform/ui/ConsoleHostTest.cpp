@@ -124,15 +124,22 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
-TEST_F(ConsoleHostTest, WorkAfterTheFirstScreenRunsOnceItIsOut) {
+// The work runs once the first screen is laid out, before the host waits
+// for it to stand still (what moves on it may wait for that work) and prints it.
+TEST_F(ConsoleHostTest, WorkAfterTheFirstLayoutRunsOnceBeforeTheScreenIsPrinted) {
     std::ostringstream out;
     ConsoleHost host(out);
     std::vector<std::string> printedBefore;
-    host.on_first_screen = [&] { printedBefore.push_back(out.str()); };
+    bool laidOut = false;
+    host.on_first_screen = [&] {
+        printedBefore.push_back(out.str());
+        laidOut = ScreenDriver::screen().find("\"Row 3\"") != std::string::npos;
+    };
     host.launch(std::make_shared<RowsDelegate>());
     ASSERT_EQ(printedBefore.size(), 1u);
-    EXPECT_EQ(printedBefore[0].rfind("[0] Window", 0), 0u) << printedBefore[0];
-    EXPECT_NE(printedBefore[0].find("\"Row 3\""), std::string::npos) << "the whole screen";
+    EXPECT_EQ(printedBefore[0], "") << "nothing printed yet";
+    EXPECT_TRUE(laidOut) << "the whole screen is there";
+    EXPECT_EQ(out.str().rfind("[0] Window", 0), 0u) << out.str();
     host.execute("tap \"Row 2\"");
     EXPECT_EQ(printedBefore.size(), 1u) << "once only";
 }
