@@ -1,5 +1,7 @@
 #include "ui/Layer.h"
 
+#include "ui/Window.h"
+
 #include "gfx/ImageContext.h"
 
 #include <algorithm>
@@ -103,13 +105,35 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
         if (a->on_start) a->on_start(*a);
     });
     if (!animation->repeatsForever()) {
-        r.moving = ScreenActivity::begin();
+        // Moving where nobody can see it moves nothing on the screen.
+        r.moving = ScreenActivity::begin([this] { return canBeSeen(); });
         r.stopTask = base::RunLoop::main().after(delay + animation->activeDuration(), [this, find] {
             auto i = find();
             if (i >= 0) stopRunning(std::size_t(i), true);
         });
     }
     animations_.push_back(std::move(r));
+}
+
+bool Layer::canBeSeen() const {
+    // A layer without an area of its own may hold what can be seen.
+    if (bounds_.isEmpty()) return true;
+    gfx::Rect area = bounds_;
+    const Layer* at = this;
+    for (;;) {
+        // Opacity is left out: what fades (a loader's pulse) animates it.
+        if (at->hidden_) return false;
+        const Layer* up = at->superlayer_;
+        if (!up) break;
+        area = at->transformToSuperlayer().apply(area);
+        if (up->masksToBounds_) {
+            area = area.intersection(up->bounds_);
+            if (area.isEmpty()) return false;
+        }
+        at = up;
+    }
+    if (!dynamic_cast<const Window*>(at->delegate_)) return false;
+    return !area.intersection(at->bounds_).isEmpty();
 }
 
 void Layer::stopRunning(std::size_t index, bool finished) {

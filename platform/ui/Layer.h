@@ -95,6 +95,10 @@ public:
     const std::shared_ptr<Layer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> mask);
 
+    // Whether any of it can be seen now: in a window's tree, not hidden
+    // there, and not wholly outside what clips it or the window.
+    bool canBeSeen() const;
+
     Layer* superlayer() const { return superlayer_; }
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
     void addSublayer(const std::shared_ptr<Layer>& layer);

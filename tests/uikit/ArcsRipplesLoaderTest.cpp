@@ -162,6 +162,8 @@ TEST_F(LoaderTest, RemovingGoesAtOnceAndASecondLoaderLeavesTheFirstPulsing) {
     EXPECT_FALSE(inView(second));
     EXPECT_FALSE(LoaderEnabled::getLoader(*view));
     EXPECT_TRUE(inView(first)) << "only the attached one goes";
+    EXPECT_FALSE(second->isPulsing()) << "taken away, its pulse ends at once";
+    EXPECT_TRUE(second->layer()->animationKeys().empty());
     advance(1.5);
     EXPECT_FALSE(second->isPulsing()) << "out of its view it pulses no more";
 }

@@ -3,7 +3,9 @@
 #include "ui/Layer.h"
 #include "ui/ScreenActivity.h"
 #include "ui/ShapeLayer.h"
+#include "ui/ScrollView.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 #include "gfx/ImageContext.h"
 #include "support/RadioTest.h"
@@ -200,6 +202,52 @@ TEST_F(AnimationTest, ShapeLayersDrawTheirPathsAndPartialArcs) {
     masked->renderInContext(round);
     EXPECT_EQ(round.image()->pixelAt(0, 0).a, 0) << "the rounded corner";
     EXPECT_EQ(round.image()->pixelAt(10, 10), (gfx::Pixel{255, 0, 0, 255}));
+}
+
+// A layer animation moves the screen only where it can be seen: the console
+// waits for it there, not on a page scrolled aside, a hidden view or a view
+// outside any window.
+TEST_F(AnimationTest, ALayerAnimationMovesTheScreenOnlyWhereItCanBeSeen) {
+    auto window = Window::makeWithScreenBounds();
+    window->makeKeyAndVisible();
+    const double width = window->bounds().width();
+    auto pager = View::make<ScrollView>(window->bounds());
+    pager->setClipsToBounds(true);
+    pager->setContentSize({3 * width, window->bounds().height()});
+    window->addSubview(pager);
+    auto shown = View::make(gfx::Rect(20, 20, 40, 40));
+    auto aside = View::make(gfx::Rect(2 * width + 20, 20, 40, 40));
+    pager->addSubview(shown);
+    pager->addSubview(aside);
+    auto detached = View::make(gfx::Rect(20, 20, 40, 40));
+    auto pulse = [] {
+        auto fade = BasicAnimation::withKeyPath("opacity");
+        fade->fromValue = 1.0;
+        fade->toValue = 0.0;
+        fade->setDuration(1.5);
+        return fade;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<View> view;
+        std::function<void()> before;
+        bool moving;
+    };
+    const std::vector<Case> cases = {
+        {"on the page shown", shown, [] {}, true},
+        {"on a page aside", aside, [] {}, false},
+        {"outside any window", detached, [] {}, false},
+        {"hidden", shown, [&] { shown->setHidden(true); }, false},
+        {"fading out (opacity 0)", shown, [&] { shown->setHidden(false); shown->setAlpha(0); }, true},
+        {"its page scrolled into view", aside, [&] { pager->setContentOffset({2 * width, 0}); }, true},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        c.view->layer()->addAnimation(pulse(), "pulse");
+        EXPECT_EQ(ScreenActivity::isMoving(), c.moving) << c.name;
+        advance(2);
+        EXPECT_FALSE(ScreenActivity::isMoving()) << c.name << ": ended";
+    }
 }
 
 }  // namespace
