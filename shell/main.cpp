@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
     // The renderer's line: here when nothing needs asking; else GStreamer
-    // and the sound device are asked once the first screen is laid out (or by
-    // the first player, which waits for them), and the line follows their answer.
+    // and the sound device are asked once the first screen is out (or by the
+    // first player, which waits for them), and the line follows their answer.
     const bool rendererKnown = media::AudioOutput::isRendererKnown();
     if (rendererKnown) std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     // The radio site the tablet shows comes from the same content service.
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
     std::printf("Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);
     // The first screen starts threads of its own; the transfer library is
-    // opened once it is laid out (the transfers asked for meanwhile wait),
-    // before the console waits for what moves on it, such as the loader of
-    // a page whose answer is on its way.
+    // opened once it is out (the transfers asked for meanwhile wait), or
+    // before the console waits for what moves on it, such as a loader whose
+    // answer is on its way.
     net::HttpClient::holdTransferLibrary();
     ui::Application::DelegateFactory delegate;
     if (tablet)

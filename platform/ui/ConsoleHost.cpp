@@ -225,15 +225,19 @@ void ConsoleHost::printNews(const std::string& line) {
 
 void ConsoleHost::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options) {
     Application::shared()->launch(std::move(delegate), options);
+    auto firstScreenWork = [this] {
+        if (auto work = std::move(on_first_screen)) {
+            on_first_screen = nullptr;
+            work();
+        }
+    };
     runDue();
-    // Before waiting for the screen to stand still: what moves on it (a
-    // loader until its answer comes) may wait for this work.
-    if (auto firstScreen = std::move(on_first_screen)) {
-        on_first_screen = nullptr;
-        firstScreen();
-    }
+    // What moves on the first screen (a loader until its answer comes) may
+    // be waiting for the work kept for after it: that work goes first then.
+    if (ScreenActivity::isMoving()) firstScreenWork();
     settle();
     printScreen();
+    firstScreenWork();
 }
 
 bool ConsoleHost::execute(const std::string& line) {

@@ -89,9 +89,10 @@ public:
 
     // What "network" does; unset, it records the launch setting "network".
     std::function<std::string(const std::string& state)> on_network_state;
-    // Once, when the launch has laid out the first screen and before the
-    // host waits for it to stand still: work that the start need not wait
-    // for (and that what moves on the first screen may need).
+    // Once, right after the first screen is printed: work that the start
+    // need not wait for. When something moves on the first screen as it is
+    // laid out, the work runs before the host waits for it to stand still,
+    // as what moves (a loader until its answer comes) may need that work.
     std::function<void()> on_first_screen;
     std::ostream& out() { return out_; }
     bool hasQuit() const { return quit_; }

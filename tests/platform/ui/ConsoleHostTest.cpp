@@ -1,4 +1,5 @@
 #include "ui/AlertController.h"
+#include "ui/BasicAnimation.h"
 #include "ui/Button.h"
 #include "ui/ConsoleHost.h"
 #include "ui/GestureRecognizer.h"
@@ -59,10 +60,19 @@ class RowsDelegate : public ApplicationDelegate {
 public:
     std::shared_ptr<Window> window;
     std::shared_ptr<RowsController> rows = ViewController::make<RowsController>();
+    // A pulse on the rows for the first second, when set.
+    bool pulse = false;
     bool didFinishLaunchingWithOptions(Application&, const LaunchOptions&) override {
         window = Window::makeWithScreenBounds();
         window->setRootViewController(NavigationController::withRootViewController(rows));
         window->makeKeyAndVisible();
+        if (pulse) {
+            auto fade = BasicAnimation::withKeyPath("opacity");
+            fade->fromValue = 1.0;
+            fade->toValue = 0.5;
+            fade->setDuration(1);
+            rows->view()->layer()->addAnimation(fade, "pulse");
+        }
         return true;
     }
 };
@@ -124,24 +134,32 @@ TEST_F(ConsoleHostTest, AScriptAgainstASmallScreen) {
                              "> press OK\n" + rows(true) + "> quit\n");
 }
 
-// The work runs once the first screen is laid out, before the host waits
-// for it to stand still (what moves on it may wait for that work) and prints it.
-TEST_F(ConsoleHostTest, WorkAfterTheFirstLayoutRunsOnceBeforeTheScreenIsPrinted) {
-    std::ostringstream out;
-    ConsoleHost host(out);
-    std::vector<std::string> printedBefore;
-    bool laidOut = false;
-    host.on_first_screen = [&] {
-        printedBefore.push_back(out.str());
-        laidOut = ScreenDriver::screen().find("\"Row 3\"") != std::string::npos;
-    };
-    host.launch(std::make_shared<RowsDelegate>());
-    ASSERT_EQ(printedBefore.size(), 1u);
-    EXPECT_EQ(printedBefore[0], "") << "nothing printed yet";
-    EXPECT_TRUE(laidOut) << "the whole screen is there";
-    EXPECT_EQ(out.str().rfind("[0] Window", 0), 0u) << out.str();
-    host.execute("tap \"Row 2\"");
-    EXPECT_EQ(printedBefore.size(), 1u) << "once only";
+// The work kept for after the first screen runs once, after it is printed;
+// when something moves on the first screen, before the host waits for it to
+// stand still (what moves may be waiting for that work).
+TEST_F(ConsoleHostTest, WorkAfterTheFirstScreenRunsOnceItIsOutOrBeforeWhatMovesOnIt) {
+    for (const bool moving : {false, true}) {
+        std::ostringstream out;
+        ConsoleHost host(out);
+        std::vector<std::string> printedBefore;
+        bool laidOut = false;
+        host.on_first_screen = [&] {
+            printedBefore.push_back(out.str());
+            laidOut = ScreenDriver::screen().find("\"Row 3\"") != std::string::npos;
+        };
+        auto delegate = std::make_shared<RowsDelegate>();
+        delegate->pulse = moving;
+        host.launch(delegate);
+        ASSERT_EQ(printedBefore.size(), 1u) << moving;
+        EXPECT_TRUE(laidOut) << moving;
+        if (moving)
+            EXPECT_EQ(printedBefore[0], "") << "before the wait";
+        else
+            EXPECT_EQ(printedBefore[0].rfind("[0] Window", 0), 0u) << printedBefore[0];
+        EXPECT_EQ(out.str().rfind("[0] Window", 0), 0u) << out.str();
+        host.execute("tap \"Row 2\"");
+        EXPECT_EQ(printedBefore.size(), 1u) << "once only";
+    }
 }
 
 TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
