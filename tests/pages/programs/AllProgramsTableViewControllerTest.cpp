@@ -98,7 +98,11 @@ TEST_F(AllProgramsTableViewControllerTest, EachCategoryLoadsFromItsSource) {
 
 TEST_F(AllProgramsTableViewControllerTest, TheSameCategoryChangesOnlyTheTitleAndANewOneIsReportedAndLoaded) {
     answerWith(kAllPath, index);
-    answerWith(categoryPath("kultur"), {element("series", "bokhylla", "Bokhylla", "B", true)});
+    // Held until the fade-out has been seen: a quick answer would fade the
+    // table back in first.
+    auto kultur = TestHttpServer::Answer::json(json({element("series", "bokhylla", "Bokhylla", "B", true)}));
+    kultur.held = true;
+    server.answer(categoryPath("kultur"), kultur);
     open();
     server.clearRequests();
 
@@ -113,6 +117,7 @@ TEST_F(AllProgramsTableViewControllerTest, TheSameCategoryChangesOnlyTheTitleAnd
     EXPECT_FALSE(list->model()) << "the old rows go at once";
     advance(AllProgramsTableViewController::kTableFadeOut);
     EXPECT_EQ(list->tableView()->alpha(), 0.0);
+    server.releaseHeldAnswers();
     ASSERT_TRUE(answered());
     advance(0.5);
     EXPECT_EQ(events("All-programs/Category-select/kultur"), 1u);
