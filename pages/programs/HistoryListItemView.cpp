@@ -5,6 +5,7 @@
 #include "core/YoxDateFormatter.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/OfflineMediaObject.h"
+#include "pages/programs/LocalizedFormat.h"
 #include "pages/programs/OneAction.h"
 #include "playback/ChromecastPlayer.h"
 #include "playback/CommonTracker.h"
@@ -52,12 +53,6 @@ UI_DEFINE_VIEW_CLASS(HistoryListItemView, ParalaxingListItemView,
 
 namespace {
 
-// Fills the one "%@" of a localised format.
-std::string filled(const std::string& format, const std::string& text) {
-    const auto at = format.find("%@");
-    if (at == std::string::npos) return format;
-    return format.substr(0, at) + text + format.substr(at + 2);
-}
 
 void hideFromVoiceOver(ui::View& view) {
     view.setIsAccessibilityElement(false);
@@ -162,7 +157,7 @@ void HistoryListItemView::setupWithOfflineData(const std::shared_ptr<OfflineMedi
             });
         });
         button->setAccessibilityLabel(
-            filled(base::Bundle::main()->localizedString("historylistitem.deletebutton.accessibility"), titleText));
+            LocalizedFormat::text("historylistitem.deletebutton.accessibility", {titleText}));
     }
     auto button = deleteButton();
     const double textsEnd = button ? button->frame().x() : frame().width();
@@ -192,7 +187,7 @@ void HistoryListItemView::finishSetup() {
     const std::string titleText = title() ? title()->text() : std::string();
     if (auto button = playbutton())
         button->setAccessibilityLabel(
-            filled(base::Bundle::main()->localizedString("historylistitem.playbutton.accessibility"), titleText));
+            LocalizedFormat::text("historylistitem.playbutton.accessibility", {titleText}));
     for (const auto& label : {title(), subtitle()})
         if (label) hideFromVoiceOver(*label);
     if (auto button = fullPanelButton()) {

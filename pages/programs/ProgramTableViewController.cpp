@@ -10,6 +10,7 @@
 #include "core/YoxDateFormatter.h"
 #include "core/YoxFormat.h"
 #include "pages/live/RadioGuideTableViewController.h"
+#include "pages/programs/LocalizedFormat.h"
 #include "pages/programs/RowFadeIn.h"
 #include "pages/programs/VoiceOverPaging.h"
 #include "playback/ChromecastPlayer.h"
@@ -56,20 +57,6 @@ constexpr unsigned kNoAnswerBackground = 0x1E1E1E;
 
 std::string localized(const std::string& key) { return base::Bundle::main()->localizedString(key); }
 
-// Fills the "%@" places of a localised format in order.
-std::string filled(const std::string& format, const std::vector<std::string>& texts) {
-    std::string out;
-    std::size_t from = 0;
-    for (const auto& text : texts) {
-        const auto at = format.find("%@", from);
-        if (at == std::string::npos) break;
-        out.append(format, from, at - from);
-        out += text;
-        from = at + 2;
-    }
-    out.append(format, from, std::string::npos);
-    return out;
-}
 
 // A format as a title: the lines that hold no place for a value. A place
 // shown as it stands ("%@") would read as a fault.
@@ -220,7 +207,7 @@ void ProgramTableViewController::programUpdated(const std::shared_ptr<ProgramDO>
     }
     if (programIsGeoBlocked()) {
         const std::string provider = RuntimeSettings::providerName();
-        showMessage(kSorryTitle, filled(localized("programcontroller.geoblockmessage"), {provider, provider}));
+        showMessage(kSorryTitle, LocalizedFormat::text("programcontroller.geoblockmessage", {provider, provider}));
         return;
     }
     // The rights have ended: nothing to say, nothing to list.
@@ -230,7 +217,7 @@ void ProgramTableViewController::programUpdated(const std::shared_ptr<ProgramDO>
                                  ? YoxDateFormatter::timeStringDDMMYYYHHMMWithKlokken(rights->availableFromNSDate())
                                  : std::string();
     const std::string notYet = localized("programcontroller.programnotavailableyet");
-    showMessage(withoutPlaces(notYet), filled(notYet, {from}));
+    showMessage(withoutPlaces(notYet), LocalizedFormat::filled(notYet, {from}));
 }
 
 void ProgramTableViewController::showMessage(const std::string& title, const std::string& body) {

@@ -18,6 +18,7 @@
 #include "core/WebImageDO.h"
 #include "core/YoxDateFormatter.h"
 #include "core/YoxFormat.h"
+#include "pages/programs/LocalizedFormat.h"
 #include "pages/programs/OneAction.h"
 #include "pages/programs/SearchDescriptionCell.h"
 #include "pages/programs/SearchHistoryEntryView.h"
@@ -87,20 +88,6 @@ constexpr unsigned kNoAnswerBackground = 0x1E1E1E;
 
 std::string localized(const std::string& key) { return base::Bundle::main()->localizedString(key); }
 
-// Fills the "%@" places of a localised format in order.
-std::string filled(const std::string& format, const std::vector<std::string>& texts) {
-    std::string out;
-    std::size_t from = 0;
-    for (const auto& text : texts) {
-        const auto at = format.find("%@", from);
-        if (at == std::string::npos) break;
-        out.append(format, from, at - from);
-        out += text;
-        from = at + 2;
-    }
-    out.append(format, from, std::string::npos);
-    return out;
-}
 
 double pageWidth() { return ui::Screen::main()->bounds().width(); }
 
@@ -710,9 +697,10 @@ void SearchViewController::decorateCell(SearchTableCell& cell, const std::shared
     }
     if (button) {
         const std::string date = hit ? hit->episodeNumberOrDate().value_or("") : std::string();
-        button->setAccessibilityLabel(filled(localized("searchcontroller.playbutton.play"),
-                                             {YoxAppearanceHelper::expandAcronyms(hit ? hit->seriesTitle().value_or("") : ""),
-                                              YoxDateFormatter::dayAndDateWithMonthName(date).value_or(date)}));
+        button->setAccessibilityLabel(LocalizedFormat::text(
+            "searchcontroller.playbutton.play",
+            {YoxAppearanceHelper::expandAcronyms(hit ? hit->seriesTitle().value_or("") : ""),
+             YoxDateFormatter::dayAndDateWithMonthName(date).value_or(date)}));
     }
 }
 

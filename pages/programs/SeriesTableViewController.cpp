@@ -8,6 +8,7 @@
 #include "core/YoxRadio.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadStatus.h"
+#include "pages/programs/LocalizedFormat.h"
 #include "pages/programs/OneAction.h"
 #include "pages/programs/RowFadeIn.h"
 #include "pages/programs/SeriesEpisodeTableViewCell.h"
@@ -43,20 +44,6 @@ namespace {
 
 std::string localized(const std::string& key) { return base::Bundle::main()->localizedString(key); }
 
-// Fills the "%@" places of a localised format in order.
-std::string filled(const std::string& format, const std::vector<std::string>& texts) {
-    std::string out;
-    std::size_t from = 0;
-    for (const auto& text : texts) {
-        const auto at = format.find("%@", from);
-        if (at == std::string::npos) break;
-        out.append(format, from, at - from);
-        out += text;
-        from = at + 2;
-    }
-    out.append(format, from, std::string::npos);
-    return out;
-}
 
 std::string idOf(const std::shared_ptr<ProgramDO>& program) {
     return program ? program->programId().value_or("") : std::string();
@@ -251,9 +238,9 @@ void SeriesTableViewController::decorateCell(SeriesEpisodeTableViewCell& cell, c
             });
         }
         const std::string date = program->episodeNumberOrDate().value_or("");
-        button->setAccessibilityLabel(filled(localized("seriescontroller.playbutton.accessibility"),
-                                             {program->seriesTitle().value_or(""),
-                                              YoxDateFormatter::dayAndDateWithMonthName(date).value_or(date)}));
+        button->setAccessibilityLabel(LocalizedFormat::text(
+            "seriescontroller.playbutton.accessibility",
+            {program->seriesTitle().value_or(""), YoxDateFormatter::dayAndDateWithMonthName(date).value_or(date)}));
     }
     // While the player plays this row's episode, the rows are drawn anew in
     // 2.0 s; that drawing plans the next.
