@@ -4,6 +4,7 @@
 #include "base/SystemConsole.h"
 #include "ui/Screen.h"
 #include "web/SiteProxy.h"
+#include "web/WebEngineLibrary.h"
 
 #include <gtk/gtk.h>
 #include <fcntl.h>
@@ -104,6 +105,11 @@ WebEngine* WebEngine::start() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         reason() = "No display for the web engine (DISPLAY is not set): web pages cannot be shown";
+        return nullptr;
+    }
+    std::string why;
+    if (!WebEngineLibrary::open(why)) {
+        reason() = "The web engine cannot start: " + why + ": web pages cannot be shown";
         return nullptr;
     }
     if (!gtk_init_check(nullptr, nullptr)) {
