@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace gfx {
 
@@ -21,11 +22,37 @@ std::uint8_t clampByte(double v) {
 ImagePtr ImageFilters::saturation(const ImagePtr& image, double s) {
     if (!image) return nullptr;
     std::vector<Pixel> out(image->pixels());
-    for (auto& p : out) {
-        const double lum = 0.2125 * p.r + 0.7154 * p.g + 0.0721 * p.b;
-        p.r = clampByte(lum + (p.r - lum) * s);
-        p.g = clampByte(lum + (p.g - lum) * s);
-        p.b = clampByte(lum + (p.b - lum) * s);
+    // Each channel becomes lum + (c - lum) * s = (1 - s) * lum + s * c, with
+    // lum the pixel's luminance: sums of table entries in fixed point, so a
+    // large picture (a card's backdrop) takes a few lookups a pixel. Beyond
+    // the factors the tables hold, the same sums in floating point.
+    constexpr int kShift = 16;
+    constexpr double kOne = 1 << kShift;
+    if (!(std::abs(s) <= 64)) {
+        for (auto& p : out) {
+            const double lum = 0.2125 * p.r + 0.7154 * p.g + 0.0721 * p.b;
+            p.r = clampByte(lum + (p.r - lum) * s);
+            p.g = clampByte(lum + (p.g - lum) * s);
+            p.b = clampByte(lum + (p.b - lum) * s);
+        }
+    } else {
+        std::int32_t red[256], green[256], blue[256], own[256];
+        for (int v = 0; v < 256; ++v) {
+            red[v] = std::int32_t(std::lround((1 - s) * 0.2125 * v * kOne));
+            green[v] = std::int32_t(std::lround((1 - s) * 0.7154 * v * kOne));
+            blue[v] = std::int32_t(std::lround((1 - s) * 0.0721 * v * kOne));
+            own[v] = std::int32_t(std::lround(s * v * kOne)) + (1 << (kShift - 1));  // with the half that rounds
+        }
+        const auto byte = [](std::int32_t v) {
+            v >>= kShift;
+            return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+        };
+        for (auto& p : out) {
+            const std::int32_t base = red[p.r] + green[p.g] + blue[p.b];
+            p.r = byte(base + own[p.r]);
+            p.g = byte(base + own[p.g]);
+            p.b = byte(base + own[p.b]);
+        }
     }
     return std::make_shared<Image>(image->pixelWidth(), image->pixelHeight(), image->scale(), std::move(out));
 }

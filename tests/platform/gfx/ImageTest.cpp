@@ -5,6 +5,7 @@
 #include "support/RadioTest.h"
 #include "support/TableRows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -194,6 +195,24 @@ TEST_F(ImageTest, SaturationAndDesaturation) {
     EXPECT_LT(strong->pixelAt(1, 0).r, 40);
     EXPECT_GT(strong->pixelAt(1, 0).b, 120);
     EXPECT_EQ(ImageFilters::saturation(nullptr, 0), nullptr);
+}
+
+TEST_F(ImageTest, SaturationMatchesItsFormulaWithinABytesRounding) {
+    std::vector<Pixel> px;
+    for (int v = 0; v < 256; v += 5) px.push_back(Pixel{std::uint8_t(v), std::uint8_t(255 - v), std::uint8_t(v * 7 % 256), 255});
+    auto image = std::make_shared<Image>(int(px.size()), 1, 1, px);
+    for (double s : {0.0, 0.1, 0.3, 0.5, 1.5, 2.0, -1.0, 100.0}) {
+        auto out = ImageFilters::saturation(image, s);
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const Pixel p = px[i], q = out->pixels()[i];
+            const double lum = 0.2125 * p.r + 0.7154 * p.g + 0.0721 * p.b;
+            const auto expected = [&](int c) { return std::clamp(lum + (c - lum) * s, 0.0, 255.0); };
+            EXPECT_NEAR(q.r, expected(p.r), 1) << "s " << s << " pixel " << i;
+            EXPECT_NEAR(q.g, expected(p.g), 1) << "s " << s << " pixel " << i;
+            EXPECT_NEAR(q.b, expected(p.b), 1) << "s " << s << " pixel " << i;
+            EXPECT_EQ(q.a, p.a);
+        }
+    }
 }
 
 TEST_F(ImageTest, GaussianBlurSpreadsSymmetricallyAndKeepsFlatAreas) {
