@@ -59,7 +59,9 @@ const CurlLibrary* openCurl(std::string& why) {
     static std::once_flag once;
     static std::string failure;
     std::call_once(once, [] {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        // Functions bound when first called: the load, which every start
+        // waits for, binds only what the libraries ask to have bound at once.
+        void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
         if (!library) {
             const char* text = dlerror();
             failure = std::string("the transfer library cannot be loaded") + (text ? std::string(" (") + text + ")" : "");
