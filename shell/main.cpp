@@ -17,6 +17,7 @@
 #include "base/Device.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "media/AudioOutput.h"
 #include "net/HttpClient.h"
 #include "net/URL.h"
@@ -26,6 +27,33 @@
 #include "web/WebSite.h"
 
 #include <cstdio>
+
+namespace {
+
+// How often the start's work is looked at, and how long the renderer's
+// search waits for it at most.
+constexpr double kStartLookInterval = 0.02;
+constexpr double kRendererSearchWait = 1.0;
+
+// Looks for the sound device once the transfers of the start have come in
+// and what they brought has run (or after kRendererSearchWait at the
+// latest): GStreamer and its device plugins are libraries opened on a thread
+// of their own, and while a library opens no other thread can start, while
+// the text layer starts threads for every new font size it meets, which the
+// channel cards made from those answers do. A player made before asks for
+// the renderer itself and waits for it.
+void findRendererOnceTheStartIsIn(ui::ConsoleHost& host) {
+    auto self = std::make_shared<std::weak_ptr<base::Timer>>();
+    auto looks = std::make_shared<int>(0);
+    *self = base::Timer::repeating(kStartLookInterval, [&host, self, looks] {
+        const bool in = net::HttpClient::shared()->undeliveredTransferCount() == 0 && base::RunLoop::main().isIdle();
+        if (!in && ++*looks * kStartLookInterval < kRendererSearchWait) return;
+        if (auto timer = self->lock()) timer->invalidate();
+        media::AudioOutput::findRenderer([&host](const std::string& description) { host.printNews(description); });
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The layers that lower ones reach without including them, first.
@@ -50,8 +78,9 @@ int main(int argc, char** argv) {
     std::printf("Resources: %s\n", bundle->resourcePath().c_str());
     std::printf("Server: %s\n", radio::RuntimeSettings::SELECTED_SERVER_URL().c_str());
     // The renderer's line: here when nothing needs asking; else GStreamer
-    // and the sound device are asked once the first screen is out (or by the
-    // first player, which waits for them), and the line follows their answer.
+    // and the sound device are asked once the start's transfers are in (or
+    // by the first player, which waits for them), and the line follows their
+    // answer.
     const bool rendererKnown = media::AudioOutput::isRendererKnown();
     if (rendererKnown) std::printf("%s\n", media::AudioOutput::rendererDescription().c_str());
     // The radio site the tablet shows comes from the same content service.
@@ -75,12 +104,8 @@ int main(int argc, char** argv) {
     return ui::ConsoleHost::run(argc, argv, delegate,
                                 [rendererKnown](ui::ConsoleHost& host) {
                                     host.on_first_screen = [&host, rendererKnown] {
-                                        // The renderer's search starts its thread first: a thread
-                                        // started while the transfer library opens waits for it.
-                                        if (!rendererKnown)
-                                            media::AudioOutput::findRenderer(
-                                                [&host](const std::string& description) { host.printNews(description); });
                                         net::HttpClient::releaseTransferLibrary();
+                                        if (!rendererKnown) findRendererOnceTheStartIsIn(host);
                                     };
                                     radio::ConsoleSetUp::install(host);
                                     radio::DownloadConsoleCommands::install(host);
