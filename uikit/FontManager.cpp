@@ -12,9 +12,24 @@ void FontManager::loadAllFontsInBundle() {
     // the answer itself is not needed.
     (void)gfx::FontRegistry::shared()->familyNames();
     const auto& bundle = base::Bundle::main();
-    for (const auto& name : base::FileSystem::contentsOfDirectory(bundle->resourcePath())) {
-        const std::string extension = base::FileSystem::pathExtension(name);
-        if (extension != "ttf" && extension != "otf") continue;
+    const auto fontFiles = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& name : base::FileSystem::contentsOfDirectory(folder)) {
+            const std::string extension = base::FileSystem::pathExtension(name);
+            if (extension == "ttf" || extension == "otf") names.push_back(name);
+        }
+        return names;
+    };
+    const auto named = fontFiles(bundle->resourcePath());
+    // The faces of "fallback-fonts" draw the symbols the faces above lack.
+    const std::string fallback = base::FileSystem::join(bundle->resourcePath(), "fallback-fonts");
+    const auto fallbacks = fontFiles(fallback);
+    std::vector<std::string> paths;
+    for (const auto& name : named)
+        if (auto path = bundle->pathForResource(name, "")) paths.push_back(*path);
+    for (const auto& name : fallbacks) paths.push_back(base::FileSystem::join(fallback, name));
+    gfx::FontRegistry::shared()->readAhead(paths);
+    for (const auto& name : named) {
         auto path = bundle->pathForResource(name, "");
         if (!path) continue;
         // The bundle's file is registered as it lies: registering its bytes
@@ -27,11 +42,7 @@ void FontManager::loadAllFontsInBundle() {
         if (auto error = gfx::FontRegistry::shared()->registerFontFile(*path))
             base::SystemConsole::log("Failed to load font: " + error->description());
     }
-    // The faces of "fallback-fonts" draw the symbols the faces above lack.
-    const std::string fallback = base::FileSystem::join(bundle->resourcePath(), "fallback-fonts");
-    for (const auto& name : base::FileSystem::contentsOfDirectory(fallback)) {
-        const std::string extension = base::FileSystem::pathExtension(name);
-        if (extension != "ttf" && extension != "otf") continue;
+    for (const auto& name : fallbacks) {
         if (auto error = gfx::FontRegistry::shared()->registerFallbackFontFile(base::FileSystem::join(fallback, name)))
             base::SystemConsole::log("Failed to load font: " + error->description());
     }

@@ -3,7 +3,9 @@
 #include "base/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -78,15 +80,56 @@ FontBackend::~FontBackend() {
     // per process in the application and once per test case in the tests.
     // A configuration no map has seen goes.
     if (pending_) FcConfigDestroy(pending_);
+    for (auto& [path, set] : readAhead_) FcFontSetDestroy(set);
+}
+
+void FontBackend::readAhead(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, FcFontSet*>> read;
+    for (const auto& path : paths) read.emplace_back(path, FcFontSetCreate());
+    // Each file is read with a FreeType library of its own.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < read.size();) {
+            // Every face of the file (-1), as adding the file reads it.
+            FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(read[i].first.c_str()), unsigned(-1), nullptr, nullptr,
+                               read[i].second);
+        }
+    };
+    // This thread and up to three more, as the machine has cores for them.
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({read.size() > 0 ? read.size() - 1 : 0, cores - 1, 3});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    std::lock_guard lock(mu_);
+    for (auto& entry : read) readAhead_.push_back(std::move(entry));
 }
 
 std::vector<std::shared_ptr<FontFace>> FontBackend::addFile(const std::string& path) {
     std::lock_guard lock(mu_);
     if (!pending_) pending_ = configOf(files_);
-    const FcFontSet* before = FcConfigGetFonts(pending_, FcSetApplication);
+    FcFontSet* before = FcConfigGetFonts(pending_, FcSetApplication);
     const int known = before ? before->nfont : 0;
     std::vector<std::shared_ptr<FontFace>> faces;
-    if (FcConfigAppFontAddFile(pending_, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+    // What was read ahead goes into the configuration's own set as adding
+    // the file would put it there; the set is made by the first file added.
+    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(), [&](const auto& e) { return e.first == path; });
+    bool added = false;
+    if (ahead != readAhead_.end() && before) {
+        FcFontSet* read = ahead->second;
+        for (int i = 0; i < read->nfont; ++i) {
+            if (FcFontSetAdd(before, read->fonts[i])) read->fonts[i] = nullptr;
+            else FcPatternDestroy(read->fonts[i]);
+        }
+        read->nfont = 0;
+        FcFontSetDestroy(read);
+        readAhead_.erase(ahead);
+        added = before->nfont > known;
+    } else {
+        added = FcConfigAppFontAddFile(pending_, reinterpret_cast<const FcChar8*>(path.c_str()));
+    }
+    if (added) {
         const FcFontSet* set = FcConfigGetFonts(pending_, FcSetApplication);
         for (int i = known; set && i < set->nfont; ++i)
             if (auto face = faceOf(set->fonts[i], path)) faces.push_back(std::move(face));

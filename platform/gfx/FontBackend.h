@@ -13,6 +13,7 @@ typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _FcConfig FcConfig;
+typedef struct _FcFontSet FcFontSet;
 
 namespace gfx {
 
@@ -56,6 +57,11 @@ public:
     std::vector<std::shared_ptr<FontFace>> addFile(const std::string& path);
     // Takes back the file added last (its faces were refused).
     void removeLastFile();
+    // Reads the faces of files about to be added, several at once on
+    // threads of their own; adding one of them then takes what was read
+    // (reading a file's faces, their character sets above all, is what
+    // adding costs). Files not added by the end of the registry stay unused.
+    void readAhead(const std::vector<std::string>& paths);
     PangoFontMap* fontMap() const;
     // A new context at 72 dpi (a point is a unit) without hinting, so that
     // widths are fractional and the same at every scale. The caller unrefs it.
@@ -83,6 +89,8 @@ private:
     mutable FcConfig* pending_ = nullptr;
     std::vector<std::string> files_;
     mutable std::vector<std::string> mapped_;  // the current map's files
+    // The faces read ahead of their adding, by path (owned here).
+    std::vector<std::pair<std::string, FcFontSet*>> readAhead_;
 };
 
 }  // namespace gfx

@@ -55,6 +55,8 @@ FontRegistry::~FontRegistry() {
     if (!dataFolder_.empty()) base::FileSystem::removeItem(dataFolder_);
 }
 
+void FontRegistry::readAhead(const std::vector<std::string>& paths) { backend_->readAhead(paths); }
+
 base::ErrorPtr FontRegistry::registerFontFile(const std::string& path) {
     if (!base::FileSystem::exists(path)) return fontError(ReadFailed, "The font file could not be read: " + path);
     return registerFile(path, path);

@@ -36,6 +36,9 @@ public:
     // (symbols, arrows): text draws them from it, but no name finds it and
     // it is never the default face. An error when the file is no font.
     base::ErrorPtr registerFallbackFontFile(const std::string& path);
+    // Reads the faces of files about to be registered (either way) several
+    // at once, so that registering them one by one is quick.
+    void readAhead(const std::vector<std::string>& paths);
 
     std::vector<std::string> familyNames() const;  // sorted
     std::vector<std::string> fontNamesForFamily(const std::string& family) const;
