@@ -241,6 +241,8 @@ bool Label::isTruncated() const { return shown().truncated; }
 Label::Shown Label::shown() const {
     Shown s;
     if (attributed_.empty()) return s;
+    const ShownFor key{gfx::FontRegistry::shared()->generation(), bounds(), adjustsFont_, minimumScale_};
+    if (shown_ && shown_->first == key) return shown_->second;
     s.scaleFactor = actualScaleFactor();
     const gfx::TextLayout layout = layoutIn(bounds().width(), s.scaleFactor);
     s.text = layout.displayedText();
@@ -248,6 +250,7 @@ Label::Shown Label::shown() const {
     s.truncated = layout.isTruncated();
     s.lineFrames = layout.lineFramesIn(textBoxIn(bounds(), layout));
     s.charactersWithoutGlyph = layout.charactersWithoutGlyph();
+    shown_.emplace(key, s);
     return s;
 }
 

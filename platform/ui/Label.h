@@ -141,7 +141,21 @@ private:
         gfx::Size asked, size;
     };
     mutable Measured measured_;
-    void forgetMeasurement() { measured_.valid = false; }
+    // What the label showed last, for the bounds, fonts and fitting it was
+    // laid out with: the console and the audits ask a standing screen
+    // again and again.
+    struct ShownFor {
+        std::uint64_t fonts = 0;
+        gfx::Rect bounds;
+        bool adjustsFont = false;
+        double minimumScale = 0;
+        bool operator==(const ShownFor&) const = default;
+    };
+    mutable std::optional<std::pair<ShownFor, Shown>> shown_;
+    void forgetMeasurement() {
+        measured_.valid = false;
+        shown_.reset();
+    }
 };
 
 std::optional<gfx::TextAlignment> textAlignmentNamed(const std::string& name);
