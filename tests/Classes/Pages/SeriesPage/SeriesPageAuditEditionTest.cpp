@@ -13,6 +13,7 @@
 #include "ui/ScreenAudit.h"
 #include "ui/ScrollView.h"
 
+#include <ostream>
 #include <string>
 
 namespace radio {
@@ -27,9 +28,14 @@ struct Phone {
     double width, height, scale;
     bool largerFonts;
 };
+void PrintTo(const Phone& phone, std::ostream* out) {
+    *out << phone.width << " x " << phone.height << (phone.largerFonts ? ", larger fonts" : "");
+}
 
+// Not a bare number: the test registration takes a numbered case for an
+// index and names it by its printed parameter instead.
 std::string phoneName(const ::testing::TestParamInfo<Phone>& info) {
-    return std::to_string(int(info.param.width)) + (info.param.largerFonts ? "LargerFonts" : "");
+    return std::to_string(int(info.param.width)) + "Points" + (info.param.largerFonts ? "LargerFonts" : "");
 }
 
 class SeriesPageAuditTest : public test::SeriesContentFixture, public ::testing::WithParamInterface<Phone> {
