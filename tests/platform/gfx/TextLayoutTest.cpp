@@ -8,6 +8,8 @@
 #include "support/RadioTest.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -96,6 +98,48 @@ TEST_F(TextLayoutTest, AFaceRegisteredAfterTextWasLaidOutLaysOutToo) {
     ASSERT_EQ(FontRegistry::shared()->registerFontFile(dir + "/OpenSans-ExtraBold.ttf"), nullptr);
     EXPECT_EQ(TextLayout::singleLineSize(text(kLong), font("OpenSans-Extrabold", 17)).width, extraBold);
     EXPECT_EQ(font("OpenSans-Extrabold", 17).lineHeight(), heavyLine);
+}
+
+TEST_F(TextLayoutTest, FilesReadAheadRegisterAndMeasureAsFilesReadOneByOne) {
+    const std::string dir = RADIO_TEST_BUNDLE_DIR;
+    const std::vector<std::string> files = {dir + "/OpenSans-Light.ttf", dir + "/OpenSans-Bold.ttf",
+                                            dir + "/Info.plist", dir + "/fallback-fonts/DejaVuSans.ttf"};
+    // A check mark is only in the fallback face.
+    const std::string sample = kLong + " \u2713";
+    struct Seen {
+        std::vector<std::string> families, names;
+        double light = 0, bold = 0;
+        std::size_t withoutGlyph = 0;
+        bool notAFont = false;
+    };
+    const auto registerAll = [&](bool ahead) {
+        base::Shared::resetAll();
+        auto& registry = FontRegistry::shared();
+        if (ahead) registry->readAhead(files);
+        Seen seen;
+        EXPECT_EQ(registry->registerFontFile(files[0]), nullptr);
+        EXPECT_EQ(registry->registerFontFile(files[1]), nullptr);
+        auto plist = registry->registerFontFile(files[2]);
+        seen.notAFont = plist && plist->code() == FontRegistry::NotAFont;
+        EXPECT_EQ(registry->registerFallbackFontFile(files[3]), nullptr);
+        seen.families = registry->familyNames();
+        seen.names = registry->fontNamesForFamily("Open Sans");
+        seen.light = TextLayout::singleLineSize(text(sample), font("OpenSans-Light", 17)).width;
+        seen.bold = TextLayout::singleLineSize(text(sample), font("OpenSans-Bold", 17)).width;
+        TextLayout layout(text(sample), font("OpenSans-Light", 17));
+        seen.withoutGlyph = layout.charactersWithoutGlyph().size();
+        return seen;
+    };
+    const Seen oneByOne = registerAll(false), ahead = registerAll(true);
+    EXPECT_TRUE(oneByOne.notAFont);
+    EXPECT_TRUE(ahead.notAFont) << "a file that is no font is refused either way";
+    EXPECT_EQ(ahead.families, oneByOne.families);
+    EXPECT_EQ(ahead.names, oneByOne.names);
+    EXPECT_EQ(ahead.light, oneByOne.light);
+    EXPECT_EQ(ahead.bold, oneByOne.bold);
+    EXPECT_GT(ahead.bold, ahead.light);
+    EXPECT_EQ(oneByOne.withoutGlyph, 0u) << "the fallback face draws the check mark";
+    EXPECT_EQ(ahead.withoutGlyph, 0u);
 }
 
 TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
