@@ -72,8 +72,9 @@ TEST_F(LabelTest, SaysWhatItShowsWhenTruncated) {
     EXPECT_GE(title->displayedLineCount(), 3);
 }
 
-// A label remembers its last measurement; every change that can change its
-// size is measured anew, as a label made with the change from the start.
+// A label remembers its last measurement and what it showed; every change
+// that can change them is measured anew, as a label made with the change
+// from the start.
 TEST_F(LabelTest, MeasuresAgainAfterEachChangeOfItsText) {
     struct Case {
         const char* name;
@@ -100,7 +101,10 @@ TEST_F(LabelTest, MeasuresAgainAfterEachChangeOfItsText) {
         auto l = made(nullptr);
         const gfx::Size before = l->sizeThatFits({120, 0});
         EXPECT_EQ(l->sizeThatFits({120, 0}), before) << c.name << ": asked again";
+        (void)l->displayedText();  // what it shows is remembered too
         c.change(*l);
+        EXPECT_EQ(l->displayedText(), made(c.change)->displayedText()) << c.name;
+        EXPECT_EQ(l->displayedLineCount(), made(c.change)->displayedLineCount()) << c.name;
         const gfx::Size expected = made(c.change)->sizeThatFits({120, 0});
         EXPECT_NE(expected, before) << c.name << ": the change should show in the size";
         EXPECT_EQ(l->sizeThatFits({120, 0}), expected) << c.name;
