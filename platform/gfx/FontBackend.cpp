@@ -113,8 +113,13 @@ std::vector<std::shared_ptr<FontFace>> FontBackend::addFile(const std::string& p
     const int known = before ? before->nfont : 0;
     std::vector<std::shared_ptr<FontFace>> faces;
     // What was read ahead goes into the configuration's own set as adding
-    // the file would put it there; the set is made by the first file added.
+    // the file would put it there.
     const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(), [&](const auto& e) { return e.first == path; });
+    if (ahead != readAhead_.end() && !before) {
+        // Adding a file makes the set first (even when the file is none).
+        FcConfigAppFontAddFile(pending_, reinterpret_cast<const FcChar8*>(""));
+        before = FcConfigGetFonts(pending_, FcSetApplication);
+    }
     bool added = false;
     if (ahead != readAhead_.end() && before) {
         FcFontSet* read = ahead->second;
