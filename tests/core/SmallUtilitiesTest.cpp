@@ -58,6 +58,7 @@ TEST_F(SmallUtilitiesTest, MainThreadHelpers) {
     std::thread worker([&] {
         runOnMainThreadSync([&] { ranOnMain = base::RunLoop::isMainThread(); });
         syncDone = true;
+        base::RunLoop::main().wake();
     });
     EXPECT_TRUE(runUntil([&] { return syncDone.load(); }));
     worker.join();
@@ -75,6 +76,7 @@ TEST_F(SmallUtilitiesTest, WorkerQueuesRunOffTheMainThread) {
     for (auto* q : {&highPriorityQueue(), &defaultPriorityQueue(), &lowPriorityQueue(), &backgroundQueue()})
         q->async([&] {
             if (!base::RunLoop::isMainThread()) ++offMain;
+            base::RunLoop::main().wake();
         });
     EXPECT_TRUE(runUntil([&] { return offMain.load() == 4; }));
     EXPECT_FALSE(isQueueIdle(base::DispatchQueue::main()));  // the marker cannot run while we wait

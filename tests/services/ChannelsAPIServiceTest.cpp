@@ -5,6 +5,7 @@
 #include "core/EpgEntryDO.h"
 #include "uikit/YoxLogos.h"
 
+#include "base/RunLoop.h"
 #include "net/HttpError.h"
 #include "search/SearchIndex.h"
 
@@ -78,9 +79,14 @@ protected:
 
     // Everything queued on the index so far has been stored.
     void drainSearchIndex() {
-        std::atomic<bool> done{false};
-        search::SearchIndex::defaultIndex()->indexItems({}, [&](const base::ErrorPtr&) { done = true; });
-        ASSERT_TRUE(runUntil([&] { return done.load(); }));
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        // The completion runs on the index's queue: it wakes the main loop
+        // the wait runs (else the wait only looks again when it runs out).
+        search::SearchIndex::defaultIndex()->indexItems({}, [done](const base::ErrorPtr&) {
+            *done = true;
+            base::RunLoop::main().wake();
+        });
+        ASSERT_TRUE(runUntil([&] { return done->load(); }));
     }
 
     static Strings indexedIdentifiers() {
@@ -229,7 +235,8 @@ TEST_F(ChannelsAPIServiceTest, EverySuccessfulChannelAnswerRewritesTheSearchInde
     server.answer(kGuides, Answer::withStatus(500));
     fetchCombined();
     const Strings rewritten = {"yox1:isNotDistrict", "yox1_vestland:isDistrict", "elsewhere:isNotDistrict"};
-    ASSERT_TRUE(runUntil([&] { return indexedIdentifiers() == rewritten; })) << indexedIdentifiers().size();
+    drainSearchIndex();
+    ASSERT_EQ(indexedIdentifiers(), rewritten);
 
     auto items = search::SearchIndex::defaultIndex()->items();
     for (const auto& item : items) {

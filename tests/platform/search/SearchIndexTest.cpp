@@ -33,7 +33,10 @@ TEST_F(SearchIndexTest, RewritingTheIndexFromTheDeletionCompletionPersistsAcross
         completionOffMain = !base::RunLoop::isMainThread() && !error;
         search::SearchIndex::defaultIndex()->indexItems(
             {channel("yox1:isNotDistrict", "Yox 1"), channel("yox1_ostlandet:isDistrict", "Yox 1 Østlandet")},
-            [&](const base::ErrorPtr& e) { done = !e; });
+            [&](const base::ErrorPtr& e) {
+                done = !e;
+                base::RunLoop::main().wake();
+            });
     });
     ASSERT_TRUE(runUntil([&] { return done.load(); }));
     EXPECT_TRUE(completionOffMain);
@@ -50,8 +53,13 @@ TEST_F(SearchIndexTest, RewritingTheIndexFromTheDeletionCompletionPersistsAcross
 TEST_F(SearchIndexTest, AnItemWithAKnownIdentifierReplacesTheOldEntry) {
     auto index = search::SearchIndex::defaultIndex();
     std::atomic<int> completions{0};
-    index->indexItems({channel("a", "A"), channel("b", "B")}, [&](const base::ErrorPtr&) { ++completions; });
-    index->indexItems({channel("a", "A2")}, [&](const base::ErrorPtr&) { ++completions; });
+    // Each completion runs on the index's queue and wakes the wait below.
+    const auto complete = [&](const base::ErrorPtr&) {
+        ++completions;
+        base::RunLoop::main().wake();
+    };
+    index->indexItems({channel("a", "A"), channel("b", "B")}, complete);
+    index->indexItems({channel("a", "A2")}, complete);
     ASSERT_TRUE(runUntil([&] { return completions == 2; }));
     auto items = index->items();
     ASSERT_EQ(items.size(), 2u);
@@ -72,6 +80,7 @@ TEST_F(SearchIndexTest, AnUnreadableFileReadsAsEmptyAndAFailedWriteIsReported) {
     std::atomic<bool> failed{false};
     unwritable.indexItems({channel("a", "A")}, [&](const base::ErrorPtr& e) {
         failed = e && e->domain() == search::SearchIndex::kErrorDomain;
+        base::RunLoop::main().wake();
     });
     ASSERT_TRUE(runUntil([&] { return failed.load(); }));
 }
