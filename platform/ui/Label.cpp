@@ -238,6 +238,15 @@ int Label::displayedLineCount() const { return shown().lineCount; }
 
 bool Label::isTruncated() const { return shown().truncated; }
 
+bool Label::showsAllAtFullSize() const {
+    if (attributed_.empty()) return true;
+    // One line is never cut short by the height (at least one line shows),
+    // and the measurement is rounded up.
+    const double width = bounds().width();
+    return lines_ == 1 && width > 0 && measured_.valid && measured_.asked == gfx::Size{0, 0} &&
+           measured_.fonts == gfx::FontRegistry::shared()->generation() && measured_.size.width <= width;
+}
+
 Label::Shown Label::shown() const {
     Shown s;
     if (attributed_.empty()) return s;

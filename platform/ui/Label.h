@@ -97,6 +97,10 @@ public:
         std::vector<char32_t> charactersWithoutGlyph;
     };
     Shown shown() const;
+    // True when the label's last measurement already tells that it shows
+    // all of its text on one line at its full size (a label of one line no
+    // wider than its bounds); false when that takes laying it out.
+    bool showsAllAtFullSize() const;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     gfx::Size intrinsicContentSize() const override;
     // A label of several lines without a preferred width wraps at the width

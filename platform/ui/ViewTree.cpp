@@ -323,7 +323,7 @@ std::string line(Scene& scene, View& v) {
     if (v.isFirstResponder()) states.push_back("editing");
     if (!v.isUserInteractionEnabled() && dynamic_cast<Control*>(&v)) states.push_back("no touches");
     if (v.accessibilityElementsHidden()) states.push_back("hidden from VoiceOver");
-    if (auto* l = dynamic_cast<Label*>(&v); l && !l->text().empty()) {
+    if (auto* l = dynamic_cast<Label*>(&v); l && !l->text().empty() && !l->showsAllAtFullSize()) {
         const Label::Shown shown = l->shown();
         if (shown.scaleFactor < 1)
             states.push_back("font shrunk to " + number(l->font().pointSize() * shown.scaleFactor) + " pt");

@@ -72,6 +72,52 @@ TEST_F(LabelTest, SaysWhatItShowsWhenTruncated) {
     EXPECT_GE(title->displayedLineCount(), 3);
 }
 
+// What the last measurement tells without a layout agrees with what a
+// layout of the label shows.
+TEST_F(LabelTest, ItsMeasurementTellsWhenItShowsAllOfItsText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        double width;
+        int lines;
+        bool adjusts;
+        bool tells;  // whether the measurement alone tells it
+    };
+    const std::vector<Case> cases = {
+        {"fits", "Yox 2", 120, 1, false, true},
+        {"wider than its bounds", "Nyheter fra hele landet hver hele time", 120, 1, false, false},
+        {"shrinks to fit", "Nyheter fra hele landet hver hele time", 120, 1, true, false},
+        {"fits and may shrink", "Yox 2", 120, 1, true, true},
+        {"several lines", "Yox 2", 120, 2, false, false},
+        {"no width", "Yox 2", 0, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        auto l = label(c.text, 17, gfx::Rect(0, 0, c.width, 10));
+        l->setNumberOfLines(c.lines);
+        l->setAdjustsFontSizeToFitWidth(c.adjusts);
+        EXPECT_FALSE(l->showsAllAtFullSize()) << c.name << ": not measured yet";
+        (void)l->intrinsicContentSize();
+        EXPECT_EQ(l->showsAllAtFullSize(), c.tells) << c.name;
+        if (c.tells) {
+            const Label::Shown shown = l->shown();
+            EXPECT_FALSE(shown.truncated) << c.name;
+            EXPECT_EQ(shown.scaleFactor, 1) << c.name;
+            EXPECT_EQ(shown.lineCount, 1) << c.name;
+            EXPECT_EQ(shown.text, c.text) << c.name;
+        }
+    }
+    // A narrower frame or new text asks for a layout again.
+    auto l = label("Yox 2", 17, gfx::Rect(0, 0, 120, 10));
+    (void)l->intrinsicContentSize();
+    ASSERT_TRUE(l->showsAllAtFullSize());
+    l->setFrame(gfx::Rect(0, 0, 20, 10));
+    EXPECT_FALSE(l->showsAllAtFullSize());
+    EXPECT_TRUE(l->isTruncated());
+    l->setFrame(gfx::Rect(0, 0, 120, 10));
+    l->setText("Nyheter fra hele landet hver hele time");
+    EXPECT_FALSE(l->showsAllAtFullSize());
+}
+
 // A label remembers its last measurement and what it showed; every change
 // that can change them is measured anew, as a label made with the change
 // from the start.
