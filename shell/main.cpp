@@ -45,7 +45,7 @@ constexpr double kRendererSearchWait = 1.0;
 void findRendererOnceTheStartIsIn(ui::ConsoleHost& host) {
     auto self = std::make_shared<std::weak_ptr<base::Timer>>();
     auto looks = std::make_shared<int>(0);
-    *self = base::Timer::repeating(kStartLookInterval, [&host, self, looks] {
+    *self = base::Timer::repeating(kStartLookInterval, host.lifetime(), [&host, self, looks] {
         const bool in = net::HttpClient::shared()->undeliveredTransferCount() == 0 && base::RunLoop::main().isIdle();
         if (!in && ++*looks * kStartLookInterval < kRendererSearchWait) return;
         if (auto timer = self->lock()) timer->invalidate();

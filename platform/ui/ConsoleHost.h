@@ -95,6 +95,9 @@ public:
     // as what moves (a loader until its answer comes) may need that work.
     std::function<void()> on_first_screen;
     std::ostream& out() { return out_; }
+    // Stands for the host's life: a timer or delayed call made for the host
+    // takes it as its owner, so none runs once the host is gone.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
     bool hasQuit() const { return quit_; }
     // Whether each line is shown before what it does (not when a person
     // types it at a terminal, where it shows already).
@@ -118,6 +121,7 @@ private:
     bool quit_ = false;
     bool echo_ = true;
     bool prompting_ = false;  // a person at a terminal sees a prompt between steps
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "gfx/Image.h"
 #include "support/RadioTest.h"
 #include "cast/CastConsoleCommands.h"
@@ -160,6 +161,21 @@ TEST_F(ConsoleHostTest, WorkAfterTheFirstScreenRunsOnceItIsOutOrBeforeWhatMovesO
         host.execute("tap \"Row 2\"");
         EXPECT_EQ(printedBefore.size(), 1u) << "once only";
     }
+}
+
+TEST_F(ConsoleHostTest, ATimerOwnedByTheHostEndsWithIt) {
+    int fired = 0;
+    std::shared_ptr<base::Timer> timer;
+    {
+        std::ostringstream out;
+        ConsoleHost host(out);
+        timer = base::Timer::repeating(1, host.lifetime(), [&] { ++fired; });
+        advance(1);
+        EXPECT_EQ(fired, 1);
+    }
+    advance(3);
+    EXPECT_EQ(fired, 1) << "nothing runs once the host is gone";
+    EXPECT_FALSE(timer->isValid());
 }
 
 TEST_F(ConsoleHostTest, CommandsSayWhatTheyCouldNotDo) {
