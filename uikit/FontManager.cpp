@@ -5,6 +5,11 @@
 #include "base/SystemConsole.h"
 #include "gfx/FontRegistry.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace radio {
 
 void FontManager::loadAllFontsInBundle() {
@@ -20,17 +25,19 @@ void FontManager::loadAllFontsInBundle() {
         }
         return names;
     };
-    const auto named = fontFiles(bundle->resourcePath());
+    // The bundle's own faces, with where each lies (none when it cannot be
+    // found there).
+    std::vector<std::pair<std::string, std::optional<std::string>>> named;
+    for (const auto& name : fontFiles(bundle->resourcePath())) named.emplace_back(name, bundle->pathForResource(name, ""));
     // The faces of "fallback-fonts" draw the symbols the faces above lack.
     const std::string fallback = base::FileSystem::join(bundle->resourcePath(), "fallback-fonts");
     const auto fallbacks = fontFiles(fallback);
     std::vector<std::string> paths;
-    for (const auto& name : named)
-        if (auto path = bundle->pathForResource(name, "")) paths.push_back(*path);
+    for (const auto& [name, path] : named)
+        if (path) paths.push_back(*path);
     for (const auto& name : fallbacks) paths.push_back(base::FileSystem::join(fallback, name));
     gfx::FontRegistry::shared()->readAhead(paths);
-    for (const auto& name : named) {
-        auto path = bundle->pathForResource(name, "");
+    for (const auto& [name, path] : named) {
         if (!path) continue;
         // The bundle's file is registered as it lies: registering its bytes
         // would only have them written out to a file again, which took most
