@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
                                 : "The window shows the root controller with its menu, the front page and the mini-player.");
     std::printf("Commands (\"help\" lists them) act on it; \"quit\" or the end of the input ends the run.\n");
     std::fflush(stdout);
-    // The first screen starts threads of its own; the transfer library is
-    // opened once it is out (the transfers asked for meanwhile wait), or
-    // before the console waits for what moves on it, such as a loader whose
-    // answer is on its way.
-    net::HttpClient::holdTransferLibrary();
+    // The first screen is what the launch made, as a phone's first frame
+    // is: the start's transfers run during the launch, and their answers
+    // are handed over once it is out (or before the console waits for what
+    // moves on it, such as a loader whose answer is on its way).
+    net::HttpClient::holdDeliveries();
     ui::Application::DelegateFactory delegate;
     if (tablet)
         delegate = [] { return std::make_shared<radio::AppDelegatePad>(); };
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     return ui::ConsoleHost::run(argc, argv, delegate,
                                 [rendererKnown](ui::ConsoleHost& host) {
                                     host.on_first_screen = [&host, rendererKnown] {
-                                        net::HttpClient::releaseTransferLibrary();
+                                        net::HttpClient::releaseDeliveries();
                                         if (!rendererKnown) findRendererOnceTheStartIsIn(host);
                                     };
                                     radio::ConsoleSetUp::install(host);

@@ -11,8 +11,10 @@ namespace net {
 
 // HTTP and HTTPS transfers on one worker thread. Every transfer starts at
 // once and ends in exactly one completion, posted to the main run loop (or
-// to the client's own delivery, see below), unless it is cancelled first. TLS certificates and host names are
-// verified; redirects are followed (http and https only). A status outside
+// to the client's own delivery, see below), unless it is cancelled first.
+// TLS certificates and host names are verified; redirects are followed
+// (http and https only); a connection that served a whole answer is kept a
+// while for the next request to the same server. A status outside
 // 200-299 is a failure whose error carries the status (HttpError). An
 // answer read into memory is held to a size limit and an overall deadline
 // (HttpRequest), every answer to a limit on its header.
@@ -33,13 +35,12 @@ public:
 
     static const std::shared_ptr<HttpClient>& shared();
 
-    // The transfer library is opened by the transfer worker, and opening a
-    // library stalls every thread being started meanwhile. A program that
-    // starts many threads while its first screen comes up holds the
-    // opening back until then: transfers sent meanwhile wait, and start
-    // once the hold is released.
-    static void holdTransferLibrary();
-    static void releaseTransferLibrary();
+    // A program whose first screen shows what its launch made holds back
+    // the handing over of completions and progress reports until it is
+    // out: transfers run meanwhile, and what they end in is handed over in
+    // order once released.
+    static void holdDeliveries();
+    static void releaseDeliveries();
 
     HttpClient();
     // A client whose completions and progress reports go to the delivery

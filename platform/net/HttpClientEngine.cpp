@@ -5,18 +5,28 @@
 
 #include "base/RunLoop.h"
 
-// The library's declarations give the types and constants; its functions
-// are reached through the table below, filled when the library is opened.
-#define CURL_DISABLE_TYPECHECK
-#include <curl/curl.h>
-#include <dlfcn.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace net {
@@ -25,91 +35,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The transfer library and what it brings take longer to load than most
-// of the application's start, so it is opened by the worker when it starts
-// rather than with the program: the first screen comes up meanwhile.
-struct CurlLibrary {
-    decltype(&::curl_global_init) global_init;
-    decltype(&::curl_easy_init) easy_init;
-    decltype(&::curl_easy_cleanup) easy_cleanup;
-    decltype(&::curl_easy_setopt) easy_setopt;
-    decltype(&::curl_easy_getinfo) easy_getinfo;
-    decltype(&::curl_easy_strerror) easy_strerror;
-    decltype(&::curl_multi_init) multi_init;
-    decltype(&::curl_multi_cleanup) multi_cleanup;
-    decltype(&::curl_multi_add_handle) multi_add_handle;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle;
-    decltype(&::curl_multi_perform) multi_perform;
-    decltype(&::curl_multi_poll) multi_poll;
-    decltype(&::curl_multi_wakeup) multi_wakeup;
-    decltype(&::curl_multi_info_read) multi_info_read;
-    decltype(&::curl_multi_timeout) multi_timeout;
-    decltype(&::curl_slist_append) slist_append;
-    decltype(&::curl_slist_free_all) slist_free_all;
-};
-
-std::atomic<const CurlLibrary*> openedCurl{nullptr};
-
-// The table; only used where a transfer exists, so once the library is open.
-const CurlLibrary& curl() { return *openedCurl.load(std::memory_order_acquire); }
-
-// Opens and starts the library once for the process (the table is never
-// freed); null, with the reason, when it cannot be.
-const CurlLibrary* openCurl(std::string& why) {
-    static std::once_flag once;
-    static std::string failure;
-    std::call_once(once, [] {
-        // Functions bound when first called: the load, which every start
-        // waits for, binds only what the libraries ask to have bound at once.
-        void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
-        if (!library) {
-            const char* text = dlerror();
-            failure = std::string("the transfer library cannot be loaded") + (text ? std::string(" (") + text + ")" : "");
-            return;
-        }
-        auto* table = new CurlLibrary();
-        bool complete = true;
-        auto find = [&](auto& entry, const char* name) {
-            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
-            if (!entry && complete) {
-                complete = false;
-                failure = std::string("the transfer library has no ") + name;
-            }
-        };
-        find(table->global_init, "curl_global_init");
-        find(table->easy_init, "curl_easy_init");
-        find(table->easy_cleanup, "curl_easy_cleanup");
-        find(table->easy_setopt, "curl_easy_setopt");
-        find(table->easy_getinfo, "curl_easy_getinfo");
-        find(table->easy_strerror, "curl_easy_strerror");
-        find(table->multi_init, "curl_multi_init");
-        find(table->multi_cleanup, "curl_multi_cleanup");
-        find(table->multi_add_handle, "curl_multi_add_handle");
-        find(table->multi_remove_handle, "curl_multi_remove_handle");
-        find(table->multi_perform, "curl_multi_perform");
-        find(table->multi_poll, "curl_multi_poll");
-        find(table->multi_wakeup, "curl_multi_wakeup");
-        find(table->multi_info_read, "curl_multi_info_read");
-        find(table->multi_timeout, "curl_multi_timeout");
-        find(table->slist_append, "curl_slist_append");
-        find(table->slist_free_all, "curl_slist_free_all");
-        if (!complete || table->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            if (complete) failure = "the transfer library did not start";
-            delete table;
-            return;
-        }
-        openedCurl.store(table, std::memory_order_release);
-    });
-    why = failure;
-    return openedCurl.load(std::memory_order_acquire);
-}
+// The longest header line read, and how many redirects are followed.
+constexpr std::size_t kMaxHeaderLine = 100 * 1024;
+constexpr int kMaxRedirects = 10;
+// Finished connections kept for the next request to the same server, and
+// for how long at most.
+constexpr std::size_t kMaxKeptConnections = 6;
+constexpr auto kKeptConnectionAge = std::chrono::seconds(60);
 
 std::uint64_t nextIdentifier() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
-
-CURLM* multiHandle(void* multi) { return static_cast<CURLM*>(multi); }
 
 // "bytes 200-999/1000" -> 200; 0 for anything else.
 long long rangeStartOf(const std::string& value) {
@@ -119,38 +56,39 @@ long long rangeStartOf(const std::string& value) {
     return end && *end == '-' && start > 0 ? start : 0;
 }
 
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool hasLineBreak(const std::string& s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; }
 
-std::string trimmed(const std::string& s) {
+// A method is a token (RFC 9110): letters, digits and a few signs.
+bool isToken(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (c <= 0x20 || c >= 0x7f || std::strchr("\"(),/:;<=>?@[\\]{}", c)) return false;
+    return true;
+}
+
+std::string trimmed(std::string_view s) {
     std::size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
-    return s.substr(a, b - a);
+    return std::string(s.substr(a, b - a));
 }
 
-HttpError::Code codeForCurl(CURLcode code) {
-    switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::TimedOut;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::CannotFindHost;
-        case CURLE_COULDNT_CONNECT: return HttpError::CannotConnectToHost;
-        case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-        case CURLE_GOT_NOTHING: return HttpError::NetworkConnectionLost;
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::UnsupportedURL;
-        case CURLE_URL_MALFORMAT: return HttpError::BadURL;
-        case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
-        case CURLE_FILESIZE_EXCEEDED: return HttpError::ResourceTooLarge;
-        case CURLE_WRITE_ERROR: return HttpError::CannotWriteToFile;
-        case CURLE_PEER_FAILED_VERIFICATION: return HttpError::ServerCertificateUntrusted;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR: return HttpError::SecureConnectionFailed;
-        default: return HttpError::Unknown;
+std::string lowered(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Whether a comma-separated header value holds the token, without case.
+bool listHas(const std::string& value, const char* token) {
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t comma = value.find(',', start);
+        if (comma == std::string::npos) comma = value.size();
+        if (lowered(trimmed(std::string_view(value).substr(start, comma - start))) == token) return true;
+        start = comma + 1;
     }
+    return false;
 }
 
 std::string megabytes(std::size_t bytes) {
@@ -159,7 +97,313 @@ std::string megabytes(std::size_t bytes) {
     return text;
 }
 
+std::string systemText(int error) {
+    char buffer[128];
+    // The GNU form returns the text, which may or may not be the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+// Where a URL's requests go.
+struct Target {
+    bool tls = false;
+    std::string host;        // without the brackets of an IPv6 address
+    std::string port;        // digits
+    std::string hostHeader;  // as the "Host" header names it
+    std::string path;        // the request target: path and query
+    std::string key;         // scheme, host and port: which kept connections serve it
+};
+
+// The target of an absolute http or https URL; none, with the error's code
+// and text, for any other.
+std::optional<Target> targetOf(const std::string& text, HttpError::Code& code, std::string& why) {
+    const auto url = URL::parse(text);
+    code = HttpError::BadURL;
+    if (!url) {
+        why = "The address is not a valid URL.";
+        return std::nullopt;
+    }
+    const std::string scheme = url->scheme();
+    if (scheme != "http" && scheme != "https") {
+        code = HttpError::UnsupportedURL;
+        why = "Only http and https addresses are supported.";
+        return std::nullopt;
+    }
+    Target t;
+    t.tls = scheme == "https";
+    const std::string& whole = url->absoluteString();
+    const std::size_t authorityStart = whole.find("://") + 3;
+    std::size_t authorityEnd = whole.find_first_of("/?#", authorityStart);
+    if (authorityEnd == std::string::npos) authorityEnd = whole.size();
+    std::string authority = whole.substr(authorityStart, authorityEnd - authorityStart);
+    if (const auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string port;
+    if (!authority.empty() && authority[0] == '[') {
+        const auto close = authority.find(']');
+        if (close == std::string::npos) {
+            why = "The address is not a valid URL.";
+            return std::nullopt;
+        }
+        t.host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size() && authority[close + 1] == ':') port = authority.substr(close + 2);
+        t.hostHeader = authority.substr(0, close + 1);
+    } else {
+        const auto colon = authority.rfind(':');
+        t.host = authority.substr(0, colon);
+        if (colon != std::string::npos) port = authority.substr(colon + 1);
+        t.hostHeader = t.host;
+    }
+    t.host = lowered(t.host);
+    const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+    if (t.host.empty() || (!port.empty() && (!digits || std::stoi(port) == 0 || std::stoi(port) > 65535))) {
+        why = "The address is not a valid URL.";
+        return std::nullopt;
+    }
+    const std::string standard = t.tls ? "443" : "80";
+    t.port = port.empty() ? standard : port;
+    if (t.port != standard) t.hostHeader += ":" + t.port;
+    std::size_t pathEnd = whole.find('#', authorityEnd);
+    if (pathEnd == std::string::npos) pathEnd = whole.size();
+    t.path = whole.substr(authorityEnd, pathEnd - authorityEnd);
+    if (t.path.empty() || t.path[0] != '/') t.path.insert(0, "/");
+    // Bytes outside ASCII go escaped, as a server expects them.
+    for (std::size_t i = 0; i < t.path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t.path[i]);
+        if (c < 0x80) continue;
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        t.path.replace(i, 1, escaped);
+        i += 2;
+    }
+    t.key = scheme + "://" + t.host + ":" + t.port;
+    return t;
+}
+
+// The TLS settings of every secure connection: certificates verified
+// against the system's authorities (or SSL_CERT_FILE / SSL_CERT_DIR when
+// set), TLS 1.2 at least. Made once, when the first secure connection is.
+SSL_CTX* tlsContext() {
+    static SSL_CTX* context = [] {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+        if (!ctx) return ctx;
+        SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+        SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+        SSL_CTX_set_default_verify_paths(ctx);
+        SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        // A server that closes without saying so ends the stream; the answer's
+        // own length, or its chunks, tell a whole answer from a cut one.
+        SSL_CTX_set_options(ctx, SSL_OP_IGNORE_UNEXPECTED_EOF);
+        static const unsigned char alpn[] = {8, 'h', 't', 't', 'p', '/', '1', '.', '1'};
+        SSL_CTX_set_alpn_protos(ctx, alpn, sizeof alpn);
+        return ctx;
+    }();
+    return context;
+}
+
+std::string tlsErrorText() {
+    const unsigned long e = ERR_get_error();
+    ERR_clear_error();
+    if (e == 0) return "no reason given";
+    char text[256];
+    ERR_error_string_n(e, text, sizeof text);
+    return text;
+}
+
+struct Address {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+};
+
 }  // namespace
+
+// ---- What wakes the worker
+
+struct WakeSignal {
+    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ~WakeSignal() {
+        if (fd >= 0) ::close(fd);
+    }
+    void raise() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(fd, &one, sizeof one);
+    }
+    void clear() const {
+        std::uint64_t value = 0;
+        [[maybe_unused]] auto n = ::read(fd, &value, sizeof value);
+    }
+};
+
+namespace {
+
+// A host name looked up on a thread of its own (the look-up blocks); it
+// wakes the worker when done. A transfer that ends first just lets go of it.
+struct Lookup {
+    std::mutex mu;
+    bool done = false;
+    std::vector<Address> addresses;
+    std::string failure;
+
+    static std::shared_ptr<Lookup> start(const std::string& host, const std::string& port,
+                                         std::shared_ptr<WakeSignal> wake) {
+        auto lookup = std::make_shared<Lookup>();
+        try {
+            std::thread([lookup, host, port, wake = std::move(wake)] {
+                addrinfo hints{};
+                hints.ai_family = AF_UNSPEC;
+                hints.ai_socktype = SOCK_STREAM;
+                hints.ai_flags = AI_ADDRCONFIG;
+                addrinfo* found = nullptr;
+                const int status = getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+                std::vector<Address> addresses;
+                for (addrinfo* a = found; a; a = a->ai_next) {
+                    if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+                    Address address;
+                    std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
+                    address.length = a->ai_addrlen;
+                    addresses.push_back(address);
+                }
+                if (found) freeaddrinfo(found);
+                {
+                    std::lock_guard lock(lookup->mu);
+                    lookup->addresses = std::move(addresses);
+                    if (status != 0) lookup->failure = gai_strerror(status);
+                    else if (lookup->addresses.empty()) lookup->failure = "no address";
+                    lookup->done = true;
+                }
+                wake->raise();
+            }).detach();
+        } catch (const std::system_error&) {
+            std::lock_guard lock(lookup->mu);
+            lookup->failure = "no thread for the look-up";
+            lookup->done = true;
+        }
+        return lookup;
+    }
+};
+
+// The address of a host written as one, found without a look-up; none for
+// a name.
+std::optional<std::vector<Address>> literalAddresses(const std::string& host, const std::string& port) {
+    const auto portNumber = static_cast<std::uint16_t>(std::stoi(port));
+    auto v4 = [&](const char* text) {
+        Address a;
+        auto* in = reinterpret_cast<sockaddr_in*>(&a.storage);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(portNumber);
+        if (inet_pton(AF_INET, text, &in->sin_addr) != 1) return std::optional<Address>();
+        a.length = sizeof(sockaddr_in);
+        return std::optional<Address>(a);
+    };
+    auto v6 = [&](const char* text) {
+        Address a;
+        auto* in = reinterpret_cast<sockaddr_in6*>(&a.storage);
+        in->sin6_family = AF_INET6;
+        in->sin6_port = htons(portNumber);
+        if (inet_pton(AF_INET6, text, &in->sin6_addr) != 1) return std::optional<Address>();
+        a.length = sizeof(sockaddr_in6);
+        return std::optional<Address>(a);
+    };
+    if (auto a = v4(host.c_str())) return std::vector<Address>{*a};
+    if (auto a = v6(host.c_str())) return std::vector<Address>{*a};
+    return std::nullopt;
+}
+
+bool isAddressLiteral(const std::string& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+}  // namespace
+
+// ---- One connection
+
+struct HttpConnection {
+    int fd = -1;
+    SSL* ssl = nullptr;
+    std::string key;
+    Clock::time_point keptSince;
+    bool reused = false;
+
+    HttpConnection() = default;
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+    ~HttpConnection() {
+        if (ssl) SSL_free(ssl);
+        if (fd >= 0) ::close(fd);
+    }
+
+    enum class Io { Moved, Blocked, Closed, Failed };
+    struct Step {
+        Io io = Io::Moved;
+        std::size_t bytes = 0;
+        short wants = 0;  // the poll events to wait for when blocked
+        std::string why;  // when failed
+        long code = 0;
+    };
+
+    Step tlsStep(int result) const {
+        Step s;
+        switch (SSL_get_error(ssl, result)) {
+            case SSL_ERROR_WANT_READ: s.io = Io::Blocked; s.wants = POLLIN; break;
+            case SSL_ERROR_WANT_WRITE: s.io = Io::Blocked; s.wants = POLLOUT; break;
+            case SSL_ERROR_ZERO_RETURN: s.io = Io::Closed; break;
+            case SSL_ERROR_SYSCALL:
+                s.code = errno;
+                s.io = errno == 0 ? Io::Closed : Io::Failed;
+                s.why = errno == 0 ? "" : systemText(errno);
+                ERR_clear_error();
+                break;
+            default: s.io = Io::Failed; s.why = tlsErrorText(); break;
+        }
+        return s;
+    }
+
+    Step read(char* buffer, std::size_t size) {
+        Step s;
+        if (ssl) {
+            ERR_clear_error();
+            std::size_t n = 0;
+            const int r = SSL_read_ex(ssl, buffer, size, &n);
+            if (r == 1) {
+                s.bytes = n;
+                return s;
+            }
+            return tlsStep(r);
+        }
+        const ssize_t n = ::recv(fd, buffer, size, 0);
+        if (n > 0) s.bytes = static_cast<std::size_t>(n);
+        else if (n == 0) s.io = Io::Closed;
+        else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) { s.io = Io::Blocked; s.wants = POLLIN; }
+        else { s.io = Io::Failed; s.code = errno; s.why = systemText(errno); }
+        return s;
+    }
+
+    Step write(const char* data, std::size_t size) {
+        Step s;
+        if (ssl) {
+            ERR_clear_error();
+            std::size_t n = 0;
+            const int r = SSL_write_ex(ssl, data, size, &n);
+            if (r == 1) {
+                s.bytes = n;
+                return s;
+            }
+            return tlsStep(r);
+        }
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n >= 0) s.bytes = static_cast<std::size_t>(n);
+        else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) { s.io = Io::Blocked; s.wants = POLLOUT; }
+        else { s.io = Io::Failed; s.code = errno; s.why = systemText(errno); }
+        return s;
+    }
+
+    // Whether a kept connection can take another request: the server has
+    // neither closed it nor sent anything unasked.
+    bool stillOpen() const {
+        char byte;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+};
 
 // ---- One transfer
 
@@ -180,13 +424,44 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
     bool cancelled = false;
     bool delivered = false;
 
-    // Worker-thread state.
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
+    // ---- Worker-thread state
+
+    enum class Phase { Looking, Connecting, Handshaking, Sending, ReadingHead, ReadingBody, Done };
+    Phase phase = Phase::Looking;
+    // What is asked now: the request's own, or where its redirects led.
+    std::string url;
+    std::string method;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    int redirects = 0;
+    Target target;
+    std::shared_ptr<Lookup> lookup;
+    std::vector<Address> addresses;
+    std::size_t nextAddress = 0;
+    std::string connectFailure;
+    long connectCode = 0;
+    std::unique_ptr<HttpConnection> connection;
+    bool retried = false;  // a kept connection the server had closed was replaced once
+    short wants = 0;
+    std::string outgoing;
+    std::size_t sent = 0;
+
+    // The answer as it is read.
+    std::string in;              // header bytes not read yet
+    bool awaitingStatus = true;  // the next line is a status line
+    bool receivedAny = false;    // any byte of an answer on this connection
+    bool http11 = true;
+    bool closeAfter = false;  // the connection cannot serve another request
+    enum class Framing { None, Length, Chunked, UntilClose };
+    Framing framing = Framing::None;
+    long long remaining = 0;  // of a body with a length, or of the chunk being read
+    enum class Chunk { Size, Data, DataEnd, Trailer };
+    Chunk chunk = Chunk::Size;
+    std::string chunkLine;
+    long long announced = -1;  // the answer's "Content-Length", when it has one
+
     HttpResponse response;
     bool sawStatusLine = false;
-    bool inHeader = true;  // between a status line and the blank line after its header
     long long rangeStart = 0;  // where a 206 answer's body starts in the resource
     std::size_t headerBytes = 0;
     bool headerTooLarge = false;
@@ -194,10 +469,12 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
     bool tooLarge = false;
     std::size_t limitHit = 0;
     bool writeFailed = false;
+    std::optional<HttpError::Code> failure;
+    std::string failureText;
+    long failureCode = 0;
     Clock::time_point started = Clock::now();
     Clock::time_point lastActivity = Clock::now();
     Clock::time_point lastProgressPost{};
-    curl_off_t lastDown = 0, lastUp = 0;
 
     void cancel() override {
         {
@@ -257,160 +534,362 @@ struct HttpTransfer : HttpTask::Control, std::enable_shared_from_this<HttpTransf
         return left;
     }
 
-    void releaseCurl() {
-        if (file) std::fclose(file);
+    int fd() const { return connection ? connection->fd : -1; }
+
+    void fail(HttpError::Code code, std::string text, long transferCode = 0) {
+        if (!failure) {
+            failure = code;
+            failureText = std::move(text);
+            failureCode = transferCode;
+        }
+        phase = Phase::Done;
+        closeAfter = true;
+    }
+
+    void closeFile() {
+        if (file && std::fclose(file) != 0) writeFailed = true;
         file = nullptr;
-        if (easy) curl().easy_cleanup(easy);
-        easy = nullptr;
-        if (headerList) curl().slist_free_all(headerList);
-        headerList = nullptr;
     }
 
-    ~HttpTransfer() override { releaseCurl(); }
-
-    // ---- The transfer library's callbacks, on the worker
-
-    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* t = static_cast<HttpTransfer*>(user);
-        std::size_t n = size * count;
-        t->lastActivity = Clock::now();
-        std::string line(data, n);
-        if (line.rfind("HTTP/", 0) == 0) {
-            // A new answer (after a redirect or an interim status): start over.
-            t->response.headers.clear();
-            t->rangeStart = 0;
-            t->sawStatusLine = true;
-            t->inHeader = true;
-            t->headerBytes = n;
-            auto sp = line.find(' ');
-            if (sp != std::string::npos) t->response.statusCode = std::strtol(line.c_str() + sp + 1, nullptr, 10);
-            return n;
-        }
-        if (line == "\r\n" || line == "\n") {
-            t->inHeader = false;
-            return n;
-        }
-        t->headerBytes += n;
-        if (t->headerBytes > HttpClient::kMaxHeaderBytes) {
-            t->headerTooLarge = true;
-            return 0;
-        }
-        auto colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string name = trimmed(line.substr(0, colon));
-            std::string value = trimmed(line.substr(colon + 1));
-            if (t->response.statusCode == 206 && headerNamesEqual(name, "Content-Range"))
-                t->rangeStart = rangeStartOf(value);
-            t->response.headers.emplace_back(std::move(name), std::move(value));
-        }
-        return n;
+    ~HttpTransfer() override {
+        if (file) std::fclose(file);
     }
 
-    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* t = static_cast<HttpTransfer*>(user);
-        std::size_t n = size * count;
-        t->lastActivity = Clock::now();
-        long status = 0;
-        curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        const HttpRequest& r = t->request;
-        const bool toFile = !r.destinationPath.empty() && status >= 200 && status <= 299;
-        const std::size_t limit = toFile ? t->fileLimit : t->memoryLimit;
-        if (limit > 0 && static_cast<std::size_t>(t->response.receivedBodyBytes) + n > limit) {
-            t->tooLarge = true;
-            t->limitHit = limit;
-            return 0;
+    // The limit of the request as sent: a destination file's, or memory's.
+    std::size_t requestLimit() const { return request.destinationPath.empty() ? memoryLimit : fileLimit; }
+
+    // The request's bytes, for the current address and method.
+    std::string requestText() const {
+        auto given = [&](const char* name) {
+            return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return headerNamesEqual(h.first, name); });
+        };
+        std::string text = method + " " + target.path + " HTTP/1.1\r\n";
+        if (!given("Host")) text += "Host: " + target.hostHeader + "\r\n";
+        if (!given("Accept")) text += "Accept: */*\r\n";
+        const bool hasBody = !body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
+        for (const auto& [name, value] : headers) {
+            // The length is the body's own; the framing is ours.
+            if (headerNamesEqual(name, "Content-Length") || headerNamesEqual(name, "Transfer-Encoding")) continue;
+            text += name + ":" + (value.empty() ? "" : " " + value) + "\r\n";
+        }
+        if (hasBody) {
+            if (method == "POST" && !given("Content-Type")) text += "Content-Type: application/x-www-form-urlencoded\r\n";
+            text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        }
+        text += "\r\n";
+        if (hasBody) text += body;
+        return text;
+    }
+
+    // ---- Reading the answer
+
+    // Bytes of the answer as they arrive: the header first, then the body.
+    void received(const char* data, std::size_t n) {
+        lastActivity = Clock::now();
+        receivedAny = true;
+        if (phase == Phase::ReadingHead) {
+            in.append(data, n);
+            readHead();
+            if (phase == Phase::Done && !in.empty()) closeAfter = true;  // more than the answer
+            if (phase != Phase::ReadingBody) return;
+            std::string rest;
+            rest.swap(in);
+            if (!rest.empty()) readBody(rest.data(), rest.size());
+        } else if (phase == Phase::ReadingBody) {
+            readBody(data, n);
+        }
+    }
+
+    void readHead() {
+        std::size_t start = 0;
+        while (phase == Phase::ReadingHead) {
+            const std::size_t end = in.find('\n', start);
+            if (end == std::string::npos) {
+                if (in.size() - start > kMaxHeaderLine) {
+                    headerTooLarge = true;
+                    fail(HttpError::HeaderTooLarge, "");
+                }
+                break;
+            }
+            const std::size_t length = end + 1 - start;
+            if (length > kMaxHeaderLine) {
+                headerTooLarge = true;
+                fail(HttpError::HeaderTooLarge, "");
+                break;
+            }
+            std::string_view line(in.data() + start, length);
+            start = end + 1;
+            headLine(line);
+        }
+        in.erase(0, start);
+    }
+
+    void headLine(std::string_view line) {
+        const std::string text = trimmed(line);
+        if (awaitingStatus) {
+            // A new answer (after an interim status): start over.
+            if (text.rfind("HTTP/", 0) != 0) return fail(HttpError::Unknown, "The server's answer is not HTTP.");
+            response.headers.clear();
+            rangeStart = 0;
+            sawStatusLine = true;
+            awaitingStatus = false;
+            headerBytes = line.size();
+            http11 = text.rfind("HTTP/1.0", 0) != 0;
+            const auto sp = text.find(' ');
+            response.statusCode = sp == std::string::npos ? 0 : std::strtol(text.c_str() + sp + 1, nullptr, 10);
+            if (response.statusCode < 100 || response.statusCode > 999)
+                return fail(HttpError::Unknown, "The server's answer has no valid status.");
+            return;
+        }
+        headerBytes += line.size();
+        if (headerBytes > HttpClient::kMaxHeaderBytes) {
+            headerTooLarge = true;
+            return fail(HttpError::HeaderTooLarge, "");
+        }
+        if (text.empty()) return headEnded();
+        if ((line[0] == ' ' || line[0] == '\t') && !response.headers.empty()) {
+            // A continuation of the header line before.
+            response.headers.back().second += " " + text;
+            return;
+        }
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) return;
+        std::string name = trimmed(std::string_view(text).substr(0, colon));
+        std::string value = trimmed(std::string_view(text).substr(colon + 1));
+        if (response.statusCode == 206 && headerNamesEqual(name, "Content-Range")) rangeStart = rangeStartOf(value);
+        response.headers.emplace_back(std::move(name), std::move(value));
+    }
+
+    void headEnded() {
+        const long status = response.statusCode;
+        if (status >= 100 && status < 200) {
+            if (status == 101) return fail(HttpError::Unknown, "The server switched protocols, which was not asked.");
+            awaitingStatus = true;  // an interim answer; the real one follows
+            return;
+        }
+        closeAfter = !http11;
+        announced = -1;
+        std::optional<std::string> length;
+        bool chunked = false, encoded = false;
+        for (const auto& [name, value] : response.headers) {
+            if (headerNamesEqual(name, "Connection") && listHas(value, "close")) closeAfter = true;
+            if (headerNamesEqual(name, "Transfer-Encoding")) {
+                encoded = true;
+                chunked = lowered(trimmed(value.substr(value.rfind(',') == std::string::npos ? 0 : value.rfind(',') + 1))) ==
+                          "chunked";
+            }
+            if (headerNamesEqual(name, "Content-Length")) {
+                if (length && *length != value) return fail(HttpError::Unknown, "The server's answer has two lengths.");
+                length = value;
+            }
+        }
+        if (method == "HEAD" || status == 204 || status == 304) {
+            framing = Framing::None;
+        } else if (encoded) {
+            framing = chunked ? Framing::Chunked : Framing::UntilClose;
+            if (!chunked) closeAfter = true;
+        } else if (length) {
+            if (length->empty() || length->size() > 18 || length->find_first_not_of("0123456789") != std::string::npos)
+                return fail(HttpError::Unknown, "The server's answer has an invalid length.");
+            announced = std::stoll(*length);
+            framing = Framing::Length;
+            remaining = announced;
+        } else {
+            framing = Framing::UntilClose;
+            closeAfter = true;
+        }
+        // An announced length over the limit fails before any of the body comes.
+        if (announced >= 0 && requestLimit() > 0 && static_cast<std::size_t>(announced) > requestLimit()) {
+            tooLarge = true;
+            limitHit = requestLimit();
+            return fail(HttpError::ResourceTooLarge, "");
+        }
+        phase = framing == Framing::None || (framing == Framing::Length && remaining == 0) ? Phase::Done
+                                                                                            : Phase::ReadingBody;
+    }
+
+    void readBody(const char* data, std::size_t n) {
+        switch (framing) {
+            case Framing::None: phase = Phase::Done; return;
+            case Framing::UntilClose: return bodyBytes(data, n);
+            case Framing::Length: {
+                const auto take = static_cast<std::size_t>(std::min<long long>(remaining, static_cast<long long>(n)));
+                bodyBytes(data, take);
+                remaining -= static_cast<long long>(take);
+                if (take < n) closeAfter = true;  // more than the answer: the connection is not reused
+                if (remaining == 0 && phase == Phase::ReadingBody) phase = Phase::Done;
+                return;
+            }
+            case Framing::Chunked: return chunkedBytes(data, n);
+        }
+    }
+
+    void chunkedBytes(const char* data, std::size_t n) {
+        std::size_t i = 0;
+        while (i < n && phase == Phase::ReadingBody) {
+            if (chunk == Chunk::Data) {
+                const auto take = static_cast<std::size_t>(std::min<long long>(remaining, static_cast<long long>(n - i)));
+                bodyBytes(data + i, take);
+                i += take;
+                remaining -= static_cast<long long>(take);
+                if (remaining == 0) chunk = Chunk::DataEnd;
+                continue;
+            }
+            const char c = data[i++];
+            if (c != '\n') {
+                if (chunkLine.size() > 4096) return fail(HttpError::NetworkConnectionLost, "The server's chunked answer is malformed.");
+                chunkLine += c;
+                continue;
+            }
+            const std::string line = trimmed(chunkLine);
+            chunkLine.clear();
+            if (chunk == Chunk::DataEnd) {
+                if (!line.empty()) return fail(HttpError::NetworkConnectionLost, "The server's chunked answer is malformed.");
+                chunk = Chunk::Size;
+            } else if (chunk == Chunk::Size) {
+                const std::string digits = trimmed(std::string_view(line).substr(0, line.find(';')));
+                if (digits.empty() || digits.size() > 15 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                    return fail(HttpError::NetworkConnectionLost, "The server's chunked answer is malformed.");
+                remaining = std::stoll(digits, nullptr, 16);
+                chunk = remaining == 0 ? Chunk::Trailer : Chunk::Data;
+            } else if (line.empty()) {  // the blank line after the trailer: the answer is whole
+                if (i < n) closeAfter = true;
+                phase = Phase::Done;
+            }
+        }
+    }
+
+    void bodyBytes(const char* data, std::size_t n) {
+        if (n == 0) return;
+        const long status = response.statusCode;
+        const bool toFile = !request.destinationPath.empty() && status >= 200 && status <= 299;
+        const std::size_t limit = toFile ? fileLimit : memoryLimit;
+        if (limit > 0 && static_cast<std::size_t>(response.receivedBodyBytes) + n > limit) {
+            tooLarge = true;
+            limitHit = limit;
+            return fail(HttpError::ResourceTooLarge, "");
         }
         if (toFile) {
-            if (!t->file) {
-                t->file = std::fopen(r.destinationPath.c_str(), status == 206 ? "ab" : "wb");
-                if (!t->file) {
-                    t->writeFailed = true;
-                    return 0;
+            if (!file) {
+                file = std::fopen(request.destinationPath.c_str(), status == 206 ? "ab" : "wb");
+                if (!file) {
+                    writeFailed = true;
+                    return fail(HttpError::CannotWriteToFile, "");
                 }
             }
-            if (std::fwrite(data, 1, n, t->file) != n) {
-                t->writeFailed = true;
-                return 0;
+            if (std::fwrite(data, 1, n, file) != n) {
+                writeFailed = true;
+                return fail(HttpError::CannotWriteToFile, "");
             }
         } else {
-            t->response.body.append(data, n);
+            response.body.append(data, n);
         }
-        t->response.receivedBodyBytes += static_cast<long long>(n);
+        response.receivedBodyBytes += static_cast<long long>(n);
         auto now = Clock::now();
-        if (t->wantsProgress() && now - t->lastProgressPost >= std::chrono::milliseconds(50)) {
-            t->lastProgressPost = now;
-            curl_off_t expected = -1;
-            curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-            long long received = t->rangeStart + t->response.receivedBodyBytes;
-            long long total = expected >= 0 ? t->rangeStart + static_cast<long long>(expected) : -1;
-            auto self = t->shared_from_this();
-            t->progressDelivery([self, received, total] { self->deliverProgress(received, total); });
+        if (wantsProgress() && now - lastProgressPost >= std::chrono::milliseconds(50)) {
+            lastProgressPost = now;
+            const long long received = rangeStart + response.receivedBodyBytes;
+            const long long total = announced >= 0 ? rangeStart + announced : -1;
+            auto self = shared_from_this();
+            progressDelivery([self, received, total] { self->deliverProgress(received, total); });
         }
-        return n;
     }
 
-    static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
-        auto* t = static_cast<HttpTransfer*>(user);
-        if (dlnow != t->lastDown || ulnow != t->lastUp) {
-            t->lastDown = dlnow;
-            t->lastUp = ulnow;
-            t->lastActivity = Clock::now();
+    // The server closed the connection (or it broke) while the answer was read.
+    void closed(const std::string& why, long code) {
+        if (phase == Phase::ReadingBody && framing == Framing::UntilClose) {
+            phase = Phase::Done;
+            closeAfter = true;
+            return;
         }
-        return 0;
+        if (phase == Phase::ReadingBody)
+            return fail(HttpError::NetworkConnectionLost,
+                        "The connection closed before the whole answer came" + (why.empty() ? "" : " (" + why + ")") + ".",
+                        code);
+        fail(HttpError::NetworkConnectionLost,
+             std::string(receivedAny ? "The connection closed in the middle of the answer's header"
+                                     : "The server closed the connection without answering") +
+                 (why.empty() ? "" : " (" + why + ")") + ".",
+             code);
     }
 };
 
 // ---- The worker
 
+HttpClient::Engine::Engine(Delivery delivery)
+    : delivery_(std::move(delivery)), wakeSignal_(std::make_shared<WakeSignal>()) {
+    thread_ = std::thread([this] {
+        // Named for whoever counts the process's threads (top, /proc).
+        pthread_setname_np(pthread_self(), "transfers");
+        // A write to a connection the peer has closed fails with EPIPE here
+        // instead of raising the signal (TLS writes through plain write()).
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        run();
+    });
+}
+
 namespace {
 
-struct LibraryHold {
+// Hands a task to the delivery, or to the main loop without one.
+void handTo(const HttpClient::Delivery& delivery, std::function<void()> task) {
+    if (delivery) delivery(std::move(task));
+    else base::RunLoop::main().post(std::move(task));
+}
+
+// Completions and progress reports kept back while deliveries are held, in
+// the order they came, with where each goes.
+struct DeliveryHold {
     std::mutex mu;
-    std::condition_variable released;
     bool held = false;
+    std::vector<std::pair<HttpClient::Delivery, std::function<void()>>> kept;
+
+    void hand(const HttpClient::Delivery& delivery, std::function<void()> task) {
+        {
+            std::lock_guard lock(mu);
+            if (held) {
+                kept.emplace_back(delivery, std::move(task));
+                return;
+            }
+        }
+        handTo(delivery, std::move(task));
+    }
 };
 
-LibraryHold& libraryHold() {
-    static auto* hold = new LibraryHold();  // outlives every engine
+DeliveryHold& deliveryHold() {
+    static auto* hold = new DeliveryHold();  // outlives every engine
     return *hold;
 }
 
 }  // namespace
 
-HttpClient::Engine::Engine(Delivery delivery) : delivery_(std::move(delivery)) {
-    thread_ = std::thread([this] {
-        // Named for whoever counts the process's threads (top, /proc).
-        pthread_setname_np(pthread_self(), "transfers");
-        run();
-    });
+void HttpClient::holdDeliveries() {
+    std::lock_guard lock(deliveryHold().mu);
+    deliveryHold().held = true;
 }
 
-void HttpClient::Engine::deliver(std::function<void()> task) const {
-    if (delivery_) delivery_(std::move(task));
-    else base::RunLoop::main().post(std::move(task));
+void HttpClient::releaseDeliveries() {
+    auto& hold = deliveryHold();
+    std::vector<std::pair<Delivery, std::function<void()>>> kept;
+    {
+        std::lock_guard lock(hold.mu);
+        hold.held = false;
+        kept.swap(hold.kept);
+    }
+    for (auto& [delivery, task] : kept) handTo(delivery, std::move(task));
 }
+
+void HttpClient::Engine::deliver(std::function<void()> task) const { deliveryHold().hand(delivery_, std::move(task)); }
 
 HttpClient::Engine::~Engine() {
-    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         stopping_ = true;
-        multi = multi_;
     }
-    {
-        // A worker still waiting to open the library leaves at once.
-        std::lock_guard lock(libraryHold().mu);
-        libraryHold().released.notify_all();
-    }
-    wake(multi);
+    wakeSignal_->raise();
     thread_.join();
-    if (multi_) curl().multi_cleanup(multiHandle(multi_));
-}
-
-void HttpClient::Engine::wake(void* multi) {
-    // Before the library is open the worker waits on the condition.
-    if (multi) curl().multi_wakeup(multiHandle(multi));
-    else wake_.notify_all();
 }
 
 HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Progress progress) {
@@ -432,31 +911,26 @@ HttpTask HttpClient::Engine::send(HttpRequest request, Completion completion, Pr
         if (auto e = engine.lock()) e->cancel(id);
     };
     t->progressDelivery = [delivery = delivery_](std::function<void()> task) {
-        if (delivery) delivery(std::move(task));
-        else base::RunLoop::main().post(std::move(task));
+        deliveryHold().hand(delivery, std::move(task));
     };
     HttpTask handle(std::weak_ptr<HttpTask::Control>(t), t->id);
-    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         incoming_.push_back(std::move(t));
         ++count_;
         ++onWorker_;
         undelivered_->add(1);
-        multi = multi_;
     }
-    wake(multi);
+    wakeSignal_->raise();
     return handle;
 }
 
 void HttpClient::Engine::cancel(std::uint64_t id) {
-    void* multi = nullptr;
     {
         std::lock_guard lock(mu_);
         cancels_.push_back(id);
-        multi = multi_;
     }
-    wake(multi);
+    wakeSignal_->raise();
 }
 
 std::size_t HttpClient::Engine::count() const {
@@ -471,53 +945,9 @@ bool HttpClient::Engine::waitUntilIdle(double seconds) const {
     return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return onWorker_ == 0; });
 }
 
-void HttpClient::holdTransferLibrary() {
-    std::lock_guard lock(libraryHold().mu);
-    libraryHold().held = true;
-}
-
-void HttpClient::releaseTransferLibrary() {
-    std::lock_guard lock(libraryHold().mu);
-    libraryHold().held = false;
-    libraryHold().released.notify_all();
-}
-
-bool HttpClient::Engine::openLibrary() {
-    {
-        auto& hold = libraryHold();
-        std::unique_lock lock(hold.mu);
-        hold.released.wait(lock, [&] { return !hold.held || stopping_.load(); });
-        if (stopping_) return false;
-    }
-    std::string why;
-    void* multi = openCurl(why) ? curl().multi_init() : nullptr;
-    std::lock_guard lock(mu_);
-    multi_ = multi;
-    if (!multi_) unavailable_ = why.empty() ? "the transfer library did not start" : why;
-    return multi_ != nullptr;
-}
-
-void HttpClient::Engine::failWithoutLibrary() {
-    // Every transfer fails at once, with the reason.
-    for (;;) {
-        std::deque<std::shared_ptr<HttpTransfer>> incoming;
-        {
-            std::unique_lock lock(mu_);
-            wake_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
-            if (stopping_) break;
-            incoming.swap(incoming_);
-            cancels_.clear();
-        }
-        for (auto& t : incoming) failEarly(t, HttpError::Unknown, "No transfer can be made: " + unavailable_ + ".");
-    }
-}
-
 void HttpClient::Engine::run() {
-    if (!openLibrary()) {
-        if (!stopping_) failWithoutLibrary();
-        dropIncoming();
-        return;
-    }
+    std::vector<pollfd> polled;
+    std::vector<std::shared_ptr<HttpTransfer>> owners;
     for (;;) {
         std::deque<std::shared_ptr<HttpTransfer>> incoming;
         std::deque<std::uint64_t> cancels;
@@ -532,21 +962,28 @@ void HttpClient::Engine::run() {
             auto it = active_.find(id);
             if (it != active_.end()) drop(it->second);
         }
-        int running = 0;
-        curl().multi_perform(multiHandle(multi_), &running);
-        int left = 0;
-        while (CURLMsg* m = curl().multi_info_read(multiHandle(multi_), &left)) {
-            if (m->msg != CURLMSG_DONE) continue;
-            void* priv = nullptr;
-            curl().easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
-            auto* raw = static_cast<HttpTransfer*>(priv);
-            auto it = active_.find(raw->id);
-            if (it != active_.end()) finish(it->second, m->data.result);
-        }
+        // Look-ups that have come back.
+        std::vector<std::shared_ptr<HttpTransfer>> looked;
+        for (auto& [id, t] : active_)
+            if (t->phase == HttpTransfer::Phase::Looking) looked.push_back(t);
+        for (auto& t : looked) advance(t);
         expireOverdue();
-        curl().multi_poll(multiHandle(multi_), nullptr, 0, waitMilliseconds(), nullptr);
+
+        polled.assign(1, pollfd{wakeSignal_->fd, POLLIN, 0});
+        owners.assign(1, nullptr);
+        for (auto& [id, t] : active_) {
+            if (t->fd() < 0 || t->wants == 0) continue;
+            polled.push_back(pollfd{t->fd(), t->wants, 0});
+            owners.push_back(t);
+        }
+        if (::poll(polled.data(), polled.size(), waitMilliseconds()) <= 0) continue;
+        if (polled[0].revents) wakeSignal_->clear();
+        for (std::size_t i = 1; i < polled.size(); ++i)
+            if (polled[i].revents && active_.count(owners[i]->id) && owners[i]->fd() == polled[i].fd) advance(owners[i]);
+        owners.clear();
     }
     while (!active_.empty()) drop(active_.begin()->second);
+    kept_.clear();
     dropIncoming();
 }
 
@@ -560,7 +997,7 @@ void HttpClient::Engine::dropIncoming() {
     idle_.notify_all();
 }
 
-// Fails at once, before the transfer library sees the request.
+// Fails at once, before anything is sent.
 void HttpClient::Engine::failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text) {
     ended();
     post(t, HttpResult{std::nullopt, HttpError::make(HttpError::Code(code), std::move(text))});
@@ -568,121 +1005,327 @@ void HttpClient::Engine::failEarly(const std::shared_ptr<HttpTransfer>& t, long 
 
 void HttpClient::Engine::start(const std::shared_ptr<HttpTransfer>& t) {
     const HttpRequest& r = t->request;
-    // The address must be an absolute http or https URL.
-    const auto url = URL::parse(r.url);
-    if (!url) return failEarly(t, HttpError::BadURL, "The address is not a valid URL.");
-    if (const auto scheme = url->scheme(); scheme != "http" && scheme != "https")
-        return failEarly(t, HttpError::UnsupportedURL, "Only http and https addresses are supported.");
+    HttpError::Code code = HttpError::BadURL;
+    std::string why;
+    const auto target = targetOf(r.url, code, why);
+    if (!target) return failEarly(t, code, why);
     for (const auto& [name, value] : r.headers) {
-        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
+        if (!isToken(name) || hasLineBreak(value))
             return failEarly(t, HttpError::BadURL, "A request header holds a line break or an invalid name.");
     }
-    if (hasLineBreak(r.method) || r.method.empty())
-        return failEarly(t, HttpError::BadURL, "The request method is not valid.");
-
-    CURL* e = curl().easy_init();
-    t->easy = e;
-    curl().easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(t->timeout * 1000)));
-    // An announced length over the limit fails before any of the body comes.
-    const std::size_t limit = r.destinationPath.empty() ? t->memoryLimit : t->fileLimit;
-    if (limit > 0) curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-
-    if (r.method == "GET") {
-        curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (r.method == "HEAD") {
-        curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
-        curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-    }
-    if (!r.body.empty() || r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
-        curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl().easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
-        if (r.method != "POST") curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        t->headerList = curl().slist_append(t->headerList, "Expect:");
-    }
-    for (const auto& [name, value] : r.headers) {
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headerList = curl().slist_append(t->headerList, line.c_str());
-    }
-    if (t->headerList) curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-
-    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
-    curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
-    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onProgress);
-    curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-
+    if (!isToken(r.method)) return failEarly(t, HttpError::BadURL, "The request method is not valid.");
+    t->url = r.url;
+    t->method = r.method;
+    t->body = r.body;
+    t->headers = r.headers;
+    t->target = *target;
     t->started = t->lastActivity = Clock::now();
     active_[t->id] = t;
-    curl().multi_add_handle(multiHandle(multi_), e);
+    begin(t);
+    advance(t);
 }
 
-void HttpClient::Engine::finish(std::shared_ptr<HttpTransfer> t, int curlCode) {
-    const auto code = static_cast<CURLcode>(curlCode);
-    curl().multi_remove_handle(multiHandle(multi_), t->easy);
-    active_.erase(t->id);
-    if (t->file) {
-        if (std::fclose(t->file) != 0) t->writeFailed = true;
-        t->file = nullptr;
+std::unique_ptr<HttpConnection> HttpClient::Engine::reuse(const std::string& key) {
+    const auto now = Clock::now();
+    for (auto it = kept_.end(); it != kept_.begin();) {
+        --it;
+        if ((*it)->key != key) continue;
+        auto connection = std::move(*it);
+        kept_.erase(it);
+        if (now - connection->keptSince > kKeptConnectionAge || !connection->stillOpen()) return nullptr;
+        connection->reused = true;
+        return connection;
     }
+    return nullptr;
+}
+
+void HttpClient::Engine::keep(std::unique_ptr<HttpConnection> connection) {
+    connection->keptSince = Clock::now();
+    kept_.push_back(std::move(connection));
+    if (kept_.size() > kMaxKeptConnections) kept_.erase(kept_.begin());
+}
+
+// A new attempt at the transfer's current address: on a kept connection
+// to the server when there is one, else through a look-up and a connect.
+void HttpClient::Engine::begin(const std::shared_ptr<HttpTransfer>& t) {
+    t->connection.reset();
+    t->in.clear();
+    t->awaitingStatus = true;
+    t->receivedAny = false;
+    t->closeAfter = false;
+    t->framing = HttpTransfer::Framing::None;
+    t->chunk = HttpTransfer::Chunk::Size;
+    t->chunkLine.clear();
+    t->outgoing = t->requestText();
+    t->sent = 0;
+    t->wants = 0;
+    if (!t->retried) t->connection = reuse(t->target.key);
+    if (t->connection) {
+        t->phase = HttpTransfer::Phase::Sending;
+        return;
+    }
+    t->addresses.clear();
+    t->nextAddress = 0;
+    t->connectFailure.clear();
+    t->lookup.reset();
+    t->phase = HttpTransfer::Phase::Looking;
+    if (auto literal = literalAddresses(t->target.host, t->target.port)) {
+        t->addresses = std::move(*literal);
+        connectNext(t);
+    } else {
+        t->lookup = Lookup::start(t->target.host, t->target.port, wakeSignal_);
+    }
+}
+
+// Connects to the next address the host has; fails the transfer when none is left.
+void HttpClient::Engine::connectNext(const std::shared_ptr<HttpTransfer>& t) {
+    t->connection.reset();
+    while (t->nextAddress < t->addresses.size()) {
+        const Address& a = t->addresses[t->nextAddress++];
+        const int fd = ::socket(a.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            t->connectCode = errno;
+            t->connectFailure = systemText(errno);
+            continue;
+        }
+        auto c = std::make_unique<HttpConnection>();
+        c->fd = fd;
+        c->key = t->target.key;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length) != 0 && errno != EINPROGRESS) {
+            t->connectCode = errno;
+            t->connectFailure = systemText(errno);
+            continue;
+        }
+        t->connection = std::move(c);
+        t->phase = HttpTransfer::Phase::Connecting;
+        t->wants = POLLOUT;
+        return;
+    }
+    t->fail(HttpError::CannotConnectToHost,
+            "Could not connect to " + t->target.host + " port " + t->target.port +
+                (t->connectFailure.empty() ? "." : ": " + t->connectFailure + "."),
+            t->connectCode);
+}
+
+void HttpClient::Engine::advance(const std::shared_ptr<HttpTransfer>& t) {
+    using Phase = HttpTransfer::Phase;
+    using Io = HttpConnection::Io;
+    for (;;) {
+        switch (t->phase) {
+            case Phase::Looking: {
+                if (!t->lookup) break;  // connectNext failed or moved on
+                {
+                    std::lock_guard lock(t->lookup->mu);
+                    if (!t->lookup->done) return;
+                    t->addresses = t->lookup->addresses;
+                    if (!t->lookup->failure.empty())
+                        t->fail(HttpError::CannotFindHost,
+                                "Could not find the host " + t->target.host + " (" + t->lookup->failure + ").");
+                }
+                t->lookup.reset();
+                if (t->phase == Phase::Looking) connectNext(t);
+                continue;
+            }
+            case Phase::Connecting: {
+                pollfd p{t->fd(), POLLOUT, 0};
+                if (::poll(&p, 1, 0) == 0) return;  // still connecting
+                int error = 0;
+                socklen_t length = sizeof error;
+                ::getsockopt(t->fd(), SOL_SOCKET, SO_ERROR, &error, &length);
+                if (error != 0) {
+                    t->connectCode = error;
+                    t->connectFailure = systemText(error);
+                    connectNext(t);
+                    continue;
+                }
+                t->lastActivity = Clock::now();
+                if (!t->target.tls) {
+                    t->phase = Phase::Sending;
+                    continue;
+                }
+                SSL_CTX* context = tlsContext();
+                SSL* ssl = context ? SSL_new(context) : nullptr;
+                if (!ssl) {
+                    t->fail(HttpError::SecureConnectionFailed, "No secure connection can be made (" + tlsErrorText() + ").");
+                    continue;
+                }
+                t->connection->ssl = ssl;
+                SSL_set_fd(ssl, t->fd());
+                if (isAddressLiteral(t->target.host)) {
+                    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), t->target.host.c_str());
+                } else {
+                    SSL_set_tlsext_host_name(ssl, t->target.host.c_str());
+                    SSL_set1_host(ssl, t->target.host.c_str());
+                }
+                SSL_set_connect_state(ssl);
+                t->phase = Phase::Handshaking;
+                continue;
+            }
+            case Phase::Handshaking: {
+                ERR_clear_error();
+                const int r = SSL_connect(t->connection->ssl);
+                if (r == 1) {
+                    t->lastActivity = Clock::now();
+                    t->phase = Phase::Sending;
+                    continue;
+                }
+                const auto step = t->connection->tlsStep(r);
+                if (step.io == Io::Blocked) {
+                    t->wants = step.wants;
+                    return;
+                }
+                const long verified = SSL_get_verify_result(t->connection->ssl);
+                if (verified != X509_V_OK)
+                    t->fail(HttpError::ServerCertificateUntrusted,
+                            "The certificate of " + t->target.host + " is not trusted (" +
+                                X509_verify_cert_error_string(verified) + ").",
+                            verified);
+                else
+                    t->fail(HttpError::SecureConnectionFailed,
+                            "The secure connection to " + t->target.host + " failed (" +
+                                (step.why.empty() ? std::string("the server closed it") : step.why) + ").",
+                            step.code);
+                continue;
+            }
+            case Phase::Sending: {
+                while (t->sent < t->outgoing.size()) {
+                    const auto step = t->connection->write(t->outgoing.data() + t->sent, t->outgoing.size() - t->sent);
+                    if (step.io == Io::Moved) {
+                        t->sent += step.bytes;
+                        t->lastActivity = Clock::now();
+                        continue;
+                    }
+                    if (step.io == Io::Blocked) {
+                        t->wants = step.wants;
+                        return;
+                    }
+                    if (t->connection->reused && !t->retried) {
+                        // The server had let the kept connection go: once more on a new one.
+                        t->retried = true;
+                        begin(t);
+                        break;
+                    }
+                    t->closed(step.why, step.code);
+                    break;
+                }
+                if (t->phase == Phase::Sending && t->sent == t->outgoing.size()) {
+                    t->outgoing.clear();
+                    t->outgoing.shrink_to_fit();
+                    t->phase = Phase::ReadingHead;
+                }
+                continue;
+            }
+            case Phase::ReadingHead:
+            case Phase::ReadingBody: {
+                const auto step = t->connection->read(readBuffer_.get(), kReadBufferSize);
+                if (step.io == Io::Moved) {
+                    t->received(readBuffer_.get(), step.bytes);
+                    continue;
+                }
+                if (step.io == Io::Blocked) {
+                    t->wants = step.wants;
+                    return;
+                }
+                if (!t->receivedAny && t->connection->reused && !t->retried) {
+                    t->retried = true;
+                    begin(t);
+                    continue;
+                }
+                t->closeAfter = true;
+                t->closed(step.io == Io::Failed ? step.why : "", step.code);
+                continue;
+            }
+            case Phase::Done: break;
+        }
+        break;
+    }
+    if (t->phase != Phase::Done) return;
+    // A redirect is followed from here: the new address, and for a 303 (or
+    // a POST answered 301 or 302) a GET.
+    const long status = t->response.statusCode;
+    const auto location = t->response.header("Location");
+    if (!t->failure && location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308)) {
+        if (t->redirects >= kMaxRedirects) {
+            t->fail(HttpError::TooManyRedirects,
+                    "The server sent more than " + std::to_string(kMaxRedirects) + " redirects in a row.");
+        } else {
+            const auto base = URL::parse(t->url);
+            const auto next = base ? base->resolving(*location) : std::nullopt;
+            HttpError::Code code = HttpError::BadURL;
+            std::string why = "The redirect's address is not a valid URL.";
+            const auto target = next ? targetOf(next->absoluteString(), code, why) : std::nullopt;
+            if (!target) {
+                t->fail(code, why);
+            } else {
+                ++t->redirects;
+                if ((status == 303 && t->method != "HEAD") || ((status == 301 || status == 302) && t->method == "POST")) {
+                    t->method = "GET";
+                    t->body.clear();
+                    std::erase_if(t->headers, [](const auto& h) { return headerNamesEqual(h.first, "Content-Type"); });
+                }
+                // Credentials go to the server they were meant for only.
+                if (target->key != t->target.key)
+                    std::erase_if(t->headers, [](const auto& h) {
+                        return headerNamesEqual(h.first, "Authorization") || headerNamesEqual(h.first, "Cookie");
+                    });
+                t->url = next->absoluteString();
+                t->target = *target;
+                t->retried = false;
+                t->response.body.clear();
+                t->response.receivedBodyBytes = 0;
+                t->closeFile();
+                if (t->connection && !t->closeAfter) keep(std::move(t->connection));
+                begin(t);
+                return advance(t);
+            }
+        }
+    }
+    finish(t);
+}
+
+void HttpClient::Engine::finish(const std::shared_ptr<HttpTransfer>& t) {
+    active_.erase(t->id);
+    t->closeFile();
+    if (t->connection && !t->failure && !t->closeAfter && t->phase == HttpTransfer::Phase::Done)
+        keep(std::move(t->connection));
+    t->connection.reset();
+    t->lookup.reset();
     HttpResult result;
     if (t->sawStatusLine) {
-        char* effective = nullptr;
-        curl().easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
-        long status = 0;
-        curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        t->response.url = effective ? effective : t->request.url;
-        if (status > 0) t->response.statusCode = status;
+        t->response.url = t->url;
         result.response = std::move(t->response);
     }
-    // The transfer library gives up on a header line over its 100 KB buffer
-    // with its out-of-memory code; within a header that is what it means.
-    if (t->headerTooLarge || (code == CURLE_OUT_OF_MEMORY && t->inHeader)) {
+    if (t->headerTooLarge) {
         result.error = HttpError::make(HttpError::HeaderTooLarge,
                                        "The server's answer has a header too large to read (a line over 100 KB, "
-                                       "or over " + std::to_string(HttpClient::kMaxHeaderBytes / 1024) + " KB in all).",
-                                       code);
-    } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        const std::size_t limit = t->tooLarge ? t->limitHit
-                                              : (t->request.destinationPath.empty() ? t->memoryLimit : t->fileLimit);
+                                       "or over " + std::to_string(HttpClient::kMaxHeaderBytes / 1024) + " KB in all).");
+    } else if (t->tooLarge) {
         result.error = HttpError::make(HttpError::ResourceTooLarge,
-                                       "The answer is larger than " + megabytes(limit) + " (" +
-                                           std::to_string(limit) + " bytes).",
-                                       code);
+                                       "The answer is larger than " + megabytes(t->limitHit) + " (" +
+                                           std::to_string(t->limitHit) + " bytes).");
     } else if (t->writeFailed) {
         result.error = HttpError::make(HttpError::CannotWriteToFile,
-                                       "The answer could not be written to its destination file.", code);
-    } else if (code != CURLE_OK) {
-        std::string text = t->errorText[0] ? t->errorText : curl().easy_strerror(code);
-        result.error = HttpError::make(codeForCurl(code), text, code);
+                                       "The answer could not be written to its destination file.");
+    } else if (t->failure) {
+        result.error = HttpError::make(*t->failure, t->failureText, t->failureCode);
     } else if (result.response) {
         long status = result.response->statusCode;
         if (status < 200 || status > 299) result.error = HttpError::status(status);
     } else {
         result.error = HttpError::make(HttpError::Unknown, "The server sent no answer.");
     }
-    t->releaseCurl();
     ended();
     post(t, std::move(result));
 }
 
 // Removes a transfer without delivering anything (cancelled, or the client goes away).
 void HttpClient::Engine::drop(std::shared_ptr<HttpTransfer> t) {
-    curl().multi_remove_handle(multiHandle(multi_), t->easy);
     active_.erase(t->id);
-    t->releaseCurl();
+    t->connection.reset();
+    t->lookup.reset();
+    t->closeFile();
     undelivered_->remove(1);  // it gets no completion
     ended();
     handedOver();
@@ -695,37 +1338,25 @@ void HttpClient::Engine::expireOverdue() {
         if (t->overdue(now)) expired.push_back(t);
     for (auto& t : expired) {
         const bool idle = now - t->lastActivity >= std::chrono::duration<double>(t->timeout);
-        curl().multi_remove_handle(multiHandle(multi_), t->easy);
-        active_.erase(t->id);
-        t->releaseCurl();
         char text[96];
         if (idle)
             std::snprintf(text, sizeof text, "The request timed out: nothing arrived for %g s.", t->timeout);
         else
             std::snprintf(text, sizeof text, "The request timed out: it took longer than %g s in all.", *t->deadline);
-        HttpResult result;
-        if (t->sawStatusLine) result.response = std::move(t->response);
-        result.error = HttpError::make(HttpError::TimedOut, text, CURLE_OPERATION_TIMEDOUT);
-        ended();
-        post(t, std::move(result));
+        t->fail(HttpError::TimedOut, text, ETIMEDOUT);
+        finish(t);
     }
 }
 
 int HttpClient::Engine::waitMilliseconds() const {
     // With no transfer nothing is due until one is added or cancelled (both
-    // wake the poll) or the library's own timers below run out; the poll
-    // then sleeps a day at a time. While transfers run, their timeouts are
-    // looked at at least once a second.
+    // wake the poll); the poll then sleeps a day at a time. While transfers
+    // run, their timeouts are looked at at least once a second.
     double wait = active_.empty() ? 86400.0 : 1.0;
     auto now = Clock::now();
     for (const auto& [id, t] : active_) wait = std::min(wait, t->secondsLeft(now));
     if (wait < 0) wait = 0;
-    int ms = static_cast<int>(std::ceil(wait * 1000)) + 1;
-    // The transfer library's own timers (retries, connection phases).
-    long curlMs = -1;
-    curl().multi_timeout(multiHandle(multi_), &curlMs);
-    if (curlMs >= 0 && curlMs < ms) ms = static_cast<int>(curlMs);
-    return ms;
+    return static_cast<int>(std::ceil(wait * 1000)) + 1;
 }
 
 void HttpClient::Engine::post(const std::shared_ptr<HttpTransfer>& t, HttpResult result) {

@@ -2,7 +2,6 @@
 
 #include "net/HttpClient.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,15 +10,19 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace net {
 
-struct HttpTransfer;  // one transfer and its state (HttpClientEngine.cpp)
+struct HttpTransfer;    // one transfer and its state (HttpClientEngine.cpp)
+struct HttpConnection;  // one connection to a server, plain or TLS
+struct WakeSignal;      // what wakes the worker's poll, shared with name look-ups
 
-// The transfer engine behind HttpClient: one worker thread drives every
-// transfer through the transfer library's multi interface, holds each to
-// its request's timeout, deadline and size limits, and posts every outcome
-// and progress report to the main loop (or hands it to the client's
+// The transfer engine behind HttpClient: one worker thread speaks HTTP/1.1
+// (over TLS for https) on non-blocking sockets for every transfer, holds
+// each to its request's timeout, deadline and size limits, keeps finished
+// connections for the next request to the same server, and posts every
+// outcome and progress report to the main loop (or hands it to the client's
 // delivery). Only send, cancel and count are called from outside the worker.
 class HttpClient::Engine : public std::enable_shared_from_this<HttpClient::Engine> {
 public:
@@ -36,17 +39,15 @@ public:
 
 private:
     void cancel(std::uint64_t id);
-    // Wakes the worker: through the library once it is open (multi), else
-    // through wake_.
-    void wake(void* multi);
     void run();
-    // Opens the transfer library on the worker; false when it cannot be.
-    bool openLibrary();
-    void failWithoutLibrary();
     void dropIncoming();
     void start(const std::shared_ptr<HttpTransfer>& t);
+    // Moves the transfer on as far as its sockets let it, then ends it if it is done.
+    void advance(const std::shared_ptr<HttpTransfer>& t);
+    void begin(const std::shared_ptr<HttpTransfer>& t);  // a new attempt at its current address
+    void connectNext(const std::shared_ptr<HttpTransfer>& t);
     void failEarly(const std::shared_ptr<HttpTransfer>& t, long code, std::string text);
-    void finish(std::shared_ptr<HttpTransfer> t, int curlCode);  // by value: it leaves active_
+    void finish(const std::shared_ptr<HttpTransfer>& t);
     void drop(std::shared_ptr<HttpTransfer> t);
     void expireOverdue();
     int waitMilliseconds() const;
@@ -55,16 +56,15 @@ private:
     void deliver(std::function<void()> task) const;
     void ended();
     void handedOver();
+    // A kept connection to the server, or none.
+    std::unique_ptr<HttpConnection> reuse(const std::string& key);
+    void keep(std::unique_ptr<HttpConnection> connection);
 
     Delivery delivery_;
-    void* multi_ = nullptr;  // the transfer library's multi handle, once the worker opened it
-    std::string unavailable_;  // why the library could not be opened
-    std::condition_variable wake_;
+    std::shared_ptr<WakeSignal> wakeSignal_;
     std::thread thread_;
     mutable std::mutex mu_;
-    // Set under mu_ (the worker's waits read it there); atomic for the wait
-    // on the library hold, which reads it under the hold's own lock.
-    std::atomic<bool> stopping_{false};
+    bool stopping_ = false;  // under mu_
     std::deque<std::shared_ptr<HttpTransfer>> incoming_;
     std::deque<std::uint64_t> cancels_;
     std::size_t count_ = 0;
@@ -84,6 +84,9 @@ private:
     };
     std::shared_ptr<Undelivered> undelivered_ = std::make_shared<Undelivered>();
     std::map<std::uint64_t, std::shared_ptr<HttpTransfer>> active_;  // worker only
+    std::vector<std::unique_ptr<HttpConnection>> kept_;                // worker only, oldest first
+    static constexpr std::size_t kReadBufferSize = 64 * 1024;
+    std::unique_ptr<char[]> readBuffer_ = std::make_unique<char[]>(kReadBufferSize);  // worker only
 };
 
 }  // namespace net

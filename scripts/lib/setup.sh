@@ -5,14 +5,15 @@ RADIO_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsimdjson-dev libpugixml-dev libicu-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcpp-httplib-dev libssl-dev
   libpng-dev libjpeg62-turbo-dev libcairo2-dev libpango1.0-dev librlottie-dev fonts-open-sans fonts-dejavu-core fonts-symbola fontconfig
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
+  # The benchmarks' anchor: one fetch by curl's command.
   curl
-  # The web engine of the web views (WebKitGTK), the TLS of its loopback
-  # proxy (OpenSSL) and the virtual display it draws on.
-  libwebkit2gtk-4.1-dev libssl-dev xvfb xauth
+  # The web engine of the web views (WebKitGTK) and the virtual display it
+  # draws on.
+  libwebkit2gtk-4.1-dev xvfb xauth
 )
 # scripts/fuzz only: clang with its libFuzzer and sanitizer runtimes.
 RADIO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -23,7 +23,7 @@ protected:
         ConsoleSetUp::install(host);
     }
     void TearDown() override {
-        net::HttpClient::releaseTransferLibrary();
+        server.releaseHeldAnswers();
         RadioTest::TearDown();
     }
 
@@ -52,13 +52,14 @@ TEST_F(ConsoleSetUpTest, WaitIdleWaitsForEveryTransferUntilItsAnswerHasRun) {
     EXPECT_TRUE(host.waitIdle(10));
     EXPECT_EQ(answered, (std::vector<std::string>{"channels", "guide"}));
 
-    // Sent before the worker could start any transfer.
+    // Sent to a server that has not answered yet.
     answered.clear();
-    net::HttpClient::holdTransferLibrary();
-    base::Shared::resetAll();  // a client whose worker waits for the library
+    auto held = test::TestHttpServer::Answer::json("[]");
+    held.held = true;
+    server.answer("/channels", held);
     fetchChannelsThenGuide();
     EXPECT_FALSE(host.busyWith().empty());
-    base::RunLoop::main().after(0.1, [] { net::HttpClient::releaseTransferLibrary(); });
+    base::RunLoop::main().after(0.1, [this] { server.releaseHeldAnswers(); });
     EXPECT_TRUE(host.waitIdle(10));
     EXPECT_EQ(answered, (std::vector<std::string>{"channels", "guide"}));
     EXPECT_TRUE(host.busyWith().empty());

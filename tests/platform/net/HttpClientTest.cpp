@@ -8,8 +8,11 @@
 #include "support/RadioTest.h"
 #include "support/RawTcp.h"
 #include "support/TestHttpServer.h"
+#include "support/TlsTestServer.h"
 #include "support/TableRows.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -67,32 +70,20 @@ protected:
     TestHttpServer server;
 };
 
-TEST_F(HttpClientTest, ATransferSentWhileTheLibraryIsHeldBackStartsOnceItIsReleased) {
+TEST_F(HttpClientTest, ATransferEndedWhileDeliveriesAreHeldIsHandedOverOnceTheyAreReleased) {
     server.answer("/held", Answer::json("[]"));
-    net::HttpClient::holdTransferLibrary();
-    auto client = std::make_shared<net::HttpClient>();
-    auto outcome = std::make_shared<Outcome>();
-    client->send(net::HttpRequest(server.url("/held")), [outcome](const net::HttpResult& r) {
-        ++outcome->deliveries;
-        outcome->result = r;
-    });
-    // The worker keeps the transfer without starting it.
-    EXPECT_FALSE(client->waitUntilWorkerIdle(0.2));
-    EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_EQ(client->activeTransferCount(), 1u);
-    net::HttpClient::releaseTransferLibrary();
+    net::HttpClient::holdDeliveries();
+    auto outcome = send(net::HttpRequest(server.url("/held")));
+    // The transfer runs and ends on the worker; its completion waits.
+    ASSERT_TRUE(net::HttpClient::shared()->waitUntilWorkerIdle(5));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(net::HttpClient::shared()->undeliveredTransferCount(), 1u);
+    EXPECT_FALSE(runUntil([&] { return outcome->deliveries > 0; }, 0.2));
+    net::HttpClient::releaseDeliveries();
     ASSERT_TRUE(runUntil([&] { return outcome->deliveries > 0; }));
     EXPECT_TRUE(outcome->result.ok());
-    EXPECT_EQ(server.requestCount(), 1u);
-
-    // A client let go while held ends without a completion.
-    net::HttpClient::holdTransferLibrary();
-    auto dropped = std::make_shared<net::HttpClient>();
-    dropped->send(net::HttpRequest(server.url("/held")), [outcome](const net::HttpResult&) { ++outcome->deliveries; });
-    dropped.reset();
-    net::HttpClient::releaseTransferLibrary();
+    drainWithBarrier();
     EXPECT_EQ(outcome->deliveries, 1);
-    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 // How often each of this process's transfer threads has gone to sleep of
@@ -500,6 +491,155 @@ TEST_F(HttpClientTest, AnOversizedHeaderHasAnErrorOfItsOwn) {
 }
 
 }  // namespace
+
+// Answers as servers write them, each on a connection of its own: read by
+// their own framing, and broken ones failing with their error.
+TEST_F(HttpClientTest, AnswersAreReadByTheirFramingAndBrokenOnesFail) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::optional<std::string> body;  // none: the transfer fails with the code
+        net::HttpError::Code code = net::HttpError::Unknown;
+    };
+    const std::vector<Case> cases = {
+        {"chunks with an extension and a trailer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;part=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 1\r\n\r\n",
+         "hello world"},
+        {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "ok"},
+        {"HTTP/1.0 ended by closing", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nbye", "bye"},
+        {"a header line folded", "HTTP/1.1 200 OK\r\nX-Long: a\r\n b\r\nContent-Length: 1\r\n\r\nf", "f"},
+        {"chunks cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", std::nullopt,
+         net::HttpError::NetworkConnectionLost},
+        {"a chunk size that is no number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", std::nullopt,
+         net::HttpError::NetworkConnectionLost},
+        {"a header cut off", "HTTP/1.1 200 OK\r\nContent-", std::nullopt, net::HttpError::NetworkConnectionLost},
+        {"closed without a word", "", std::nullopt, net::HttpError::NetworkConnectionLost},
+        {"not HTTP", "SSH-2.0-server\r\n\r\n", std::nullopt, net::HttpError::Unknown},
+        {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nok", std::nullopt,
+         net::HttpError::Unknown},
+        {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: -2\r\n\r\nok", std::nullopt,
+         net::HttpError::Unknown},
+    };
+    radio::test::forEachRow(cases, [&](const Case& c) {
+        RawTcpServer raw([&](RawTcpServer::Connection& connection) {
+            connection.readRequestHead();
+            connection.send(c.answer);
+        });
+        auto outcome = sendAndWait(net::HttpRequest(raw.url("/answer")));
+        if (c.body) {
+            ASSERT_TRUE(outcome->result.ok()) << c.name << ": " << outcome->result.error->description();
+            EXPECT_EQ(outcome->result.response->body, *c.body) << c.name;
+            EXPECT_EQ(outcome->result.response->statusCode, 200) << c.name;
+        } else {
+            ASSERT_FALSE(outcome->result.ok()) << c.name;
+            EXPECT_EQ(outcome->result.error->code(), c.code) << c.name << ": " << outcome->result.error->description();
+        }
+    });
+}
+
+// A connection that served a whole answer serves the next request to the
+// same server; one the server let go is replaced without a word.
+TEST_F(HttpClientTest, AConnectionIsKeptForTheNextRequestAndReplacedWhenTheServerLetItGo) {
+    std::atomic<int> connections{0};
+    RawTcpServer raw([&](RawTcpServer::Connection& connection) {
+        const int number = ++connections;
+        for (int served = 0;; ++served) {
+            const std::string head = connection.readRequestHead();
+            if (head.empty()) return;
+            if (number == 1 && served == 2) return;  // the third request finds the first connection gone
+            if (head.rfind("HEAD ", 0) == 0) {
+                connection.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+                continue;
+            }
+            const std::string body = "connection " + std::to_string(number) + " answer " + std::to_string(served);
+            connection.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        }
+    });
+    auto first = sendAndWait(net::HttpRequest(raw.url("/a")));
+    ASSERT_TRUE(first->result.ok()) << first->result.error->description();
+    EXPECT_EQ(first->result.response->body, "connection 1 answer 0");
+    net::HttpRequest head(raw.url("/a"));
+    head.method = "HEAD";
+    auto second = sendAndWait(head);
+    ASSERT_TRUE(second->result.ok()) << second->result.error->description();
+    EXPECT_EQ(second->result.response->body, "");
+    EXPECT_EQ(second->result.response->expectedContentLength(), 100);
+    EXPECT_EQ(connections, 1);
+    auto third = sendAndWait(net::HttpRequest(raw.url("/a")));
+    ASSERT_TRUE(third->result.ok()) << third->result.error->description();
+    EXPECT_EQ(third->result.response->body, "connection 2 answer 0");
+    EXPECT_EQ(connections, 2);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedASeeOtherAfterAPostIsAGetAndALoopEnds) {
+    Answer moved = Answer::withStatus(302);
+    moved.headers = {{"Location", "target?from=moved"}};
+    server.answer("/dir/moved", moved);
+    server.answer("/dir/target", Answer::text("arrived"));
+    Answer seeOther = Answer::withStatus(303);
+    seeOther.headers = {{"Location", "/dir/target"}};
+    server.answer("/form", seeOther);
+    Answer loop = Answer::withStatus(307);
+    loop.headers = {{"Location", "/loop"}};
+    server.answer("/loop", loop);
+    Answer elsewhere = Answer::withStatus(301);
+    elsewhere.headers = {{"Location", "ftp://127.0.0.1/file"}};
+    server.answer("/elsewhere", elsewhere);
+
+    auto followed = sendAndWait(net::HttpRequest(server.url("/dir/moved")));
+    ASSERT_TRUE(followed->result.ok()) << followed->result.error->description();
+    EXPECT_EQ(followed->result.response->body, "arrived");
+    EXPECT_EQ(followed->result.response->url, server.url("/dir/target?from=moved"));
+
+    net::HttpRequest post(server.url("/form"));
+    post.method = "POST";
+    post.body = "name=value";
+    auto posted = sendAndWait(post);
+    ASSERT_TRUE(posted->result.ok()) << posted->result.error->description();
+    ASSERT_EQ(server.requestsFor("/form").size(), 1u);
+    EXPECT_EQ(server.requestsFor("/form")[0].body, "name=value");
+    EXPECT_EQ(server.requestsFor("/dir/target").back().method, "GET");
+    EXPECT_EQ(server.requestsFor("/dir/target").back().body, "");
+
+    auto looped = sendAndWait(net::HttpRequest(server.url("/loop")));
+    EXPECT_TRUE(net::HttpError::isTransferError(looped->result.error, net::HttpError::TooManyRedirects));
+    EXPECT_EQ(server.requestsFor("/loop").size(), 11u);  // the request and ten redirects
+
+    auto refused = sendAndWait(net::HttpRequest(server.url("/elsewhere")));
+    EXPECT_TRUE(net::HttpError::isTransferError(refused->result.error, net::HttpError::UnsupportedURL));
+}
+
+// The one test of this process that makes secure connections: the
+// authorities it trusts are read when the first one is made.
+TEST_F(HttpClientTest, ASecureConnectionNeedsATrustedCertificateForItsHost) {
+    radio::test::TlsTestServer trusted({"localhost", "127.0.0.1"}, "secret");
+    radio::test::TlsTestServer otherName({"elsewhere.invalid"}, "other");
+    radio::test::TlsTestServer unknown({"localhost", "127.0.0.1"}, "unknown");
+    const std::string authorities = base::FileSystem::join(home(), "authorities.pem");
+    ASSERT_TRUE(base::FileSystem::writeFileAtomically(authorities, trusted.certificatePEM() + otherName.certificatePEM()));
+    ::setenv("SSL_CERT_FILE", authorities.c_str(), 1);
+
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        auto outcome = sendAndWait(net::HttpRequest(trusted.url(host, "/data")));
+        ASSERT_TRUE(outcome->result.ok()) << host << ": " << outcome->result.error->description();
+        EXPECT_EQ(outcome->result.response->body, "secret") << host;
+    }
+    struct Case {
+        const char* name;
+        std::string url;
+    };
+    radio::test::forEachRow(std::vector<Case>{{"a certificate for another host", otherName.url("127.0.0.1", "/data")},
+                                              {"a certificate nobody vouches for", unknown.url("localhost", "/data")}},
+                            [&](const Case& c) {
+                                auto outcome = sendAndWait(net::HttpRequest(c.url));
+                                ASSERT_FALSE(outcome->result.ok()) << c.name;
+                                EXPECT_EQ(outcome->result.error->code(), net::HttpError::ServerCertificateUntrusted)
+                                    << c.name << ": " << outcome->result.error->description();
+                            });
+    EXPECT_EQ(trusted.requestCount(), 2u);
+    EXPECT_EQ(otherName.requestCount() + unknown.requestCount(), 0u);
+    ::unsetenv("SSL_CERT_FILE");
+}
 
 namespace {
 
