@@ -8,6 +8,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <map>
+
 namespace base {
 
 struct DateFormatter::Engine {
@@ -64,25 +66,58 @@ void DateFormatter::setTimeZoneName(std::string name) {
     engine_.reset();
 }
 
-DateFormatter::Engine& DateFormatter::engine() const {
-    if (engine_) return *engine_;
-    engine_ = std::make_unique<Engine>();
+namespace {
+
+// A formatter for the pattern, locale, calendar and zone, made afresh.
+std::unique_ptr<icu::SimpleDateFormat> makeFormat(const std::string& pattern, const std::string& localeName,
+                                                  const std::string& calendar, const std::string& timeZone) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale(locale_.c_str());
-    if (!calendar_.empty()) {
+    icu::Locale locale(localeName.c_str());
+    if (!calendar.empty()) {
         UErrorCode keywordStatus = U_ZERO_ERROR;
-        locale.setKeywordValue("calendar", calendar_.c_str(), keywordStatus);
+        locale.setKeywordValue("calendar", calendar.c_str(), keywordStatus);
     }
-    auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern_), locale, status);
+    auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), locale, status);
     if (U_FAILURE(status)) {
         // A pattern ICU refuses: fall back to a bare pattern so that every
         // answer is still a value (texts empty, nothing parses).
         status = U_ZERO_ERROR;
         format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale, status);
-        if (U_FAILURE(status)) return *engine_;
+        if (U_FAILURE(status)) return nullptr;
     }
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone_)));
+    format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
     format->setLenient(false);
+    return format;
+}
+
+// Making a formatter reads its locale's names and its zone's rules, which
+// costs many times what copying a made one does, and the screens make one
+// for every time they show. So each thread keeps the formatters it made
+// (ICU's are not shared between threads), and every engine gets a copy.
+std::unique_ptr<icu::SimpleDateFormat> formatFor(const std::string& pattern, const std::string& locale,
+                                                 const std::string& calendar, const std::string& timeZone) {
+    static constexpr std::size_t kMostKept = 64;
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> made;
+    std::string key = pattern;
+    for (const std::string* part : {&locale, &calendar, &timeZone}) {
+        key += '\0';
+        key += *part;
+    }
+    auto it = made.find(key);
+    if (it == made.end()) {
+        if (made.size() >= kMostKept) made.clear();
+        it = made.emplace(std::move(key), makeFormat(pattern, locale, calendar, timeZone)).first;
+    }
+    return it->second ? std::unique_ptr<icu::SimpleDateFormat>(it->second->clone()) : nullptr;
+}
+
+}  // namespace
+
+DateFormatter::Engine& DateFormatter::engine() const {
+    if (engine_) return *engine_;
+    engine_ = std::make_unique<Engine>();
+    auto format = formatFor(pattern_, locale_, calendar_, timeZone_);
+    if (!format) return *engine_;
     // Two-digit years are read within the 80 years before and 20 after now,
     // now being the run loop's clock rather than the host's.
     UErrorCode centuryStatus = U_ZERO_ERROR;

@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace base {
 
@@ -44,14 +47,26 @@ std::string Device::localeIdentifier() {
 
 std::string Device::timeZoneName() {
     if (auto v = LaunchSettings::get("timeZone"); v && !v->empty()) return *v;
-    std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
-    std::string id;
-    if (host) {
-        icu::UnicodeString name;
-        host->getID(name);
-        name.toUTF8String(id);
+    // The host's zone is read from the environment's TZ, else the system's
+    // setting, which takes a while: it is read again only when TZ changes.
+    static std::mutex mu;
+    static std::optional<std::string> readFor;  // the TZ it was read for ("\0" when unset)
+    static std::string hostZone;
+    const char* tz = std::getenv("TZ");
+    const std::string environment = tz ? tz : std::string(1, '\0');
+    std::lock_guard lock(mu);
+    if (readFor != environment) {
+        std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+        std::string id;
+        if (host) {
+            icu::UnicodeString name;
+            host->getID(name);
+            name.toUTF8String(id);
+        }
+        hostZone = id.empty() ? "UTC" : id;
+        readFor = environment;
     }
-    return id.empty() ? "UTC" : id;
+    return hostZone;
 }
 
 }  // namespace base

@@ -4,6 +4,10 @@
 # the picture of the A-to-Z list:
 # usage: all-programs.sh <application> <content service> <edition> <list script> <link script> <picture probe> <home>
 app="$1"; service="$2"; edition="$3"; script="$4"; linkScript="$5"; probe="$6"; home="$7"
+# The service's clock is pinned: at some hours of its day the mini-player
+# shows a programme of the list ("Bokhylla"), and a tap on that name would
+# find two views.
+service_options="--now=2026-12-02T12:00:00+01:00"
 . "$(dirname "$0")/console-on-service.sh"
 
 # The second edition shows its texts in Danish and has no channel choices.

@@ -1,9 +1,13 @@
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
+#include "base/Device.h"
 #include "base/LaunchSettings.h"
 #include "base/TextCase.h"
 
 #include "support/RadioTest.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -78,6 +82,22 @@ TEST_F(DateFormatterTest, CapitalisesEveryWord) {
     EXPECT_EQ(base::TextCase::capitalized("mars '15"), "Mars '15");
     EXPECT_EQ(base::TextCase::capitalized("ØSTLANDET år"), "Østlandet År");
     EXPECT_EQ(base::TextCase::capitalized(""), "");
+}
+
+// Without a zone of its own the device is in the host's, which follows TZ
+// however often it changes.
+TEST_F(DateFormatterTest, TheHostZoneFollowsTZWhenTheDeviceHasNoneOfItsOwn) {
+    base::LaunchSettings::unset("timeZone");
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    for (const char* zone : {"UTC", "Europe/Oslo", "America/New_York", "UTC"}) {
+        ::setenv("TZ", zone, 1);
+        EXPECT_EQ(base::Device::timeZoneName(), zone);
+        const char* expected = std::string(zone) == "UTC" ? "11:00" : std::string(zone) == "Europe/Oslo" ? "12:00" : "06:00";
+        EXPECT_EQ(base::DateFormatter("HH:mm").stringFromDate(noon()), expected) << zone;
+    }
+    if (before) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
 }
 
 }  // namespace
