@@ -7,13 +7,13 @@
 namespace net {
 
 // The errors of HttpClient. Transfer failures carry the domain kErrorDomain,
-// a code below and the transfer library's own text; an answer with a status
+// a code below and a text saying what failed; an answer with a status
 // outside 200-299 carries kStatusErrorDomain with the status as its code.
 struct HttpError {
     static constexpr const char* kErrorDomain = "HttpClient";
     static constexpr const char* kStatusErrorDomain = "HttpStatus";
-    // User-info keys: the status of a status error; the transfer library's
-    // own code of a transfer error.
+    // User-info keys: the status of a status error; the system's (errno)
+    // or the certificate check's own code of a transfer error, when it has one.
     static constexpr const char* kStatusCodeKey = "statusCode";
     static constexpr const char* kTransferCodeKey = "transferCode";
 

@@ -117,7 +117,7 @@ TEST_F(AboutScreenTest, TheShippedListNamesTheLibrariesWithTheirLicences) {
     std::string titles;
     for (const auto& v : about->scrollview()->subviews())
         if (auto heading = std::dynamic_pointer_cast<AboutHeaderView>(v)) titles += heading->lbl()->text() + ";";
-    for (const char* name : {"libcurl", "nlohmann/json", "ICU", "pugixml", "cairo", "Pango", "cpp-httplib", "GoogleTest",
+    for (const char* name : {"OpenSSL", "nlohmann/json", "ICU", "pugixml", "cairo", "Pango", "cpp-httplib", "GoogleTest",
                              "Google Benchmark", "Open Sans", "GStreamer", "libpng", "libjpeg-turbo", "rlottie"})
         EXPECT_NE(titles.find(std::string(name) + ";"), std::string::npos) << name;
 }

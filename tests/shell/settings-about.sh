@@ -37,7 +37,7 @@ check 'tap "Velg lydkvalitet Høyest"' 1 'label "Høyest, valgt lydkvalitet"' 'l
 check 'tap "Om appen"' 1 "(AboutViewController)" "(SettingsViewController)"
 check 'tap "Om appen"' 1 '"Versjon: 1.0.0 (1)"'
 check 'tap "Om appen"' 1 '"Programvare fra andre"'
-check 'tap "Om appen"' 1 '"libcurl"'
+check 'tap "Om appen"' 1 '"OpenSSL"'
 echo "$out" | grep -q "Opened outside the application: https://skjema.yox.example/radio/tilbakemelding?" ||
     { echo "FAILED: the feedback form did not open"; exit 1; }
 check 'hold "Versjon: 1.0.0 (1)"' 1 "(SelectAPIVC)"
