@@ -357,43 +357,47 @@ struct HttpConnection {
         return s;
     }
 
-    Step read(char* buffer, std::size_t size) {
+    // What a TLS call answered: 1 with the bytes it moved, else its error.
+    Step tlsAnswer(int result, std::size_t bytes) const {
+        if (result != 1) return tlsStep(result);
         Step s;
-        if (ssl) {
-            ERR_clear_error();
-            std::size_t n = 0;
-            const int r = SSL_read_ex(ssl, buffer, size, &n);
-            if (r == 1) {
-                s.bytes = n;
-                return s;
-            }
-            return tlsStep(r);
-        }
-        const ssize_t n = ::recv(fd, buffer, size, 0);
-        if (n > 0) s.bytes = static_cast<std::size_t>(n);
-        else if (n == 0) s.io = Io::Closed;
-        else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) { s.io = Io::Blocked; s.wants = POLLIN; }
-        else { s.io = Io::Failed; s.code = errno; s.why = systemText(errno); }
+        s.bytes = bytes;
         return s;
     }
 
-    Step write(const char* data, std::size_t size) {
+    // What a socket call answered: the bytes it moved, or why it moved none
+    // (a read of none is the end of the stream).
+    static Step socketAnswer(ssize_t n, short wants, bool noneIsTheEnd) {
         Step s;
-        if (ssl) {
-            ERR_clear_error();
-            std::size_t n = 0;
-            const int r = SSL_write_ex(ssl, data, size, &n);
-            if (r == 1) {
-                s.bytes = n;
-                return s;
-            }
-            return tlsStep(r);
+        if (n > 0 || (n == 0 && !noneIsTheEnd)) {
+            s.bytes = static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            s.io = Io::Closed;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+            s.io = Io::Blocked;
+            s.wants = wants;
+        } else {
+            s.io = Io::Failed;
+            s.code = errno;
+            s.why = systemText(errno);
         }
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n >= 0) s.bytes = static_cast<std::size_t>(n);
-        else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) { s.io = Io::Blocked; s.wants = POLLOUT; }
-        else { s.io = Io::Failed; s.code = errno; s.why = systemText(errno); }
         return s;
+    }
+
+    Step read(char* buffer, std::size_t size) {
+        if (!ssl) return socketAnswer(::recv(fd, buffer, size, 0), POLLIN, true);
+        ERR_clear_error();
+        std::size_t n = 0;
+        const int r = SSL_read_ex(ssl, buffer, size, &n);
+        return tlsAnswer(r, n);
+    }
+
+    Step write(const char* data, std::size_t size) {
+        if (!ssl) return socketAnswer(::send(fd, data, size, MSG_NOSIGNAL), POLLOUT, false);
+        ERR_clear_error();
+        std::size_t n = 0;
+        const int r = SSL_write_ex(ssl, data, size, &n);
+        return tlsAnswer(r, n);
     }
 
     // Whether a kept connection can take another request: the server has
