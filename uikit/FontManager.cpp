@@ -36,7 +36,8 @@ void FontManager::loadAllFontsInBundle() {
     for (const auto& [name, path] : named)
         if (path) paths.push_back(*path);
     for (const auto& name : fallbacks) paths.push_back(base::FileSystem::join(fallback, name));
-    gfx::FontRegistry::shared()->readAhead(paths);
+    // The build writes down the faces of the files it puts in the bundle.
+    gfx::FontRegistry::shared()->readAhead(paths, bundle->pathForResource("FontIndex", "txt").value_or(""));
     for (const auto& [name, path] : named) {
         if (!path) continue;
         // The bundle's file is registered as it lies: registering its bytes

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <sys/stat.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -61,6 +66,103 @@ void leaveSystemFontsUnread() {
     std::call_once(once, [] { FcConfigSetCurrent(FcConfigCreate()); });
 }
 
+// An index of font files: a first line naming the form, then for each file
+// a line "file <size> <changed> <faces> <path>" (the size in bytes, the time
+// of its last change in nanoseconds, how many faces follow, and the path
+// from the index's folder to the file), and for each face a line "<length>
+// <pattern>", the face as fontconfig's name syntax writes it, without its
+// file.
+constexpr std::string_view kIndexForm = "radio font index 1\n";
+
+struct FileStamp {
+    long long size = -1;
+    long long changed = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<long long>(st.st_size), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// The path from the folder to a file inside it; none for one outside it or
+// a path no line of the index can hold.
+std::optional<std::string> relativePath(const std::string& folder, const std::string& path) {
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '/')
+        return std::nullopt;
+    std::string relative = path.substr(folder.size() + 1);
+    if (relative.find('\n') != std::string::npos) return std::nullopt;
+    return relative;
+}
+
+struct IndexedFile {
+    FileStamp stamp;
+    std::vector<std::string_view> faces;
+};
+
+// Reads a number and the space after it off the front of the text.
+bool takeNumber(std::string_view& text, long long& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() + text.size() || *end != ' ') return false;
+    text.remove_prefix(std::size_t(end - text.data()) + 1);
+    return true;
+}
+
+// The files of an index; what follows a line that does not read is left
+// out (those files are read from themselves).
+std::map<std::string, IndexedFile, std::less<>> parseIndex(std::string_view text) {
+    std::map<std::string, IndexedFile, std::less<>> files;
+    if (text.substr(0, kIndexForm.size()) != kIndexForm) return files;
+    text.remove_prefix(kIndexForm.size());
+    constexpr std::string_view kFile = "file ";
+    while (text.substr(0, kFile.size()) == kFile) {
+        text.remove_prefix(kFile.size());
+        IndexedFile file;
+        long long count = 0;
+        if (!takeNumber(text, file.stamp.size) || !takeNumber(text, file.stamp.changed) || !takeNumber(text, count) ||
+            count < 0)
+            break;
+        const std::size_t nameEnd = text.find('\n');
+        if (nameEnd == std::string_view::npos) break;
+        const std::string name(text.substr(0, nameEnd));
+        text.remove_prefix(nameEnd + 1);
+        bool whole = !name.empty();
+        for (long long i = 0; whole && i < count; ++i) {
+            long long length = 0;
+            whole = takeNumber(text, length) && length > 0 && std::size_t(length) < text.size() &&
+                    text[std::size_t(length)] == '\n';
+            if (!whole) break;
+            file.faces.push_back(text.substr(0, std::size_t(length)));
+            text.remove_prefix(std::size_t(length) + 1);
+        }
+        if (!whole) break;
+        files[name] = std::move(file);
+    }
+    return files;
+}
+
+// The faces of a file as its index entry holds them, for the file at the
+// path; none when an entry does not read as a face.
+FcFontSet* facesFromIndex(const IndexedFile& entry, const std::string& path) {
+    FcFontSet* set = FcFontSetCreate();
+    for (std::string_view text : entry.faces) {
+        const std::string name(text);
+        FcPattern* face = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+        if (face) {
+            FcPatternDel(face, FC_FILE);
+            FcPatternAddString(face, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+        }
+        if (!face || !FcFontSetAdd(set, face)) {
+            if (face) FcPatternDestroy(face);
+            FcFontSetDestroy(set);
+            return nullptr;
+        }
+    }
+    return set;
+}
+
 }  // namespace
 
 const FontFace::Metrics& FontFace::metrics() const {
@@ -83,9 +185,19 @@ FontBackend::~FontBackend() {
     for (auto& [path, set] : readAhead_) FcFontSetDestroy(set);
 }
 
-void FontBackend::readAhead(const std::vector<std::string>& paths) {
-    std::vector<std::pair<std::string, FcFontSet*>> read;
-    for (const auto& path : paths) read.emplace_back(path, FcFontSetCreate());
+void FontBackend::readAhead(const std::vector<std::string>& paths, std::string_view index, const std::string& folder) {
+    std::vector<std::pair<std::string, FcFontSet*>> read, indexed;
+    const auto entries = parseIndex(index);
+    for (const auto& path : paths) {
+        FcFontSet* fromIndex = nullptr;
+        if (const auto relative = relativePath(folder, path)) {
+            const auto entry = entries.find(*relative);
+            if (entry != entries.end() && stampOf(path) == entry->second.stamp)
+                fromIndex = facesFromIndex(entry->second, path);
+        }
+        if (fromIndex) indexed.emplace_back(path, fromIndex);
+        else read.emplace_back(path, FcFontSetCreate());
+    }
     // Each file is read with a FreeType library of its own.
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -103,7 +215,37 @@ void FontBackend::readAhead(const std::vector<std::string>& paths) {
     work();
     for (auto& t : threads) t.join();
     std::lock_guard lock(mu_);
+    for (auto& entry : indexed) readAhead_.push_back(std::move(entry));
     for (auto& entry : read) readAhead_.push_back(std::move(entry));
+}
+
+std::string FontBackend::indexOf(const std::vector<std::string>& paths, const std::string& folder) {
+    std::string index(kIndexForm);
+    for (const auto& path : paths) {
+        const auto relative = relativePath(folder, path);
+        const auto stamp = stampOf(path);
+        if (!relative || !stamp) continue;
+        FcFontSet* set = FcFontSetCreate();
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), unsigned(-1), nullptr, nullptr, set);
+        std::vector<std::string> faces;
+        const std::size_t found = std::size_t(set->nfont);
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* face = FcPatternDuplicate(set->fonts[i]);
+            FcPatternDel(face, FC_FILE);
+            if (FcChar8* text = FcNameUnparse(face)) {
+                faces.emplace_back(reinterpret_cast<const char*>(text));
+                FcStrFree(text);
+            }
+            FcPatternDestroy(face);
+        }
+        FcFontSetDestroy(set);
+        // A file is written whole or not at all (then it is read from itself).
+        if (faces.empty() || faces.size() != found) continue;
+        index += "file " + std::to_string(stamp->size) + " " + std::to_string(stamp->changed) + " " +
+                 std::to_string(faces.size()) + " " + *relative + "\n";
+        for (const auto& face : faces) index += std::to_string(face.size()) + " " + face + "\n";
+    }
+    return index;
 }
 
 std::vector<std::shared_ptr<FontFace>> FontBackend::addFile(const std::string& path) {

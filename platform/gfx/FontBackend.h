@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _PangoFontMap PangoFontMap;
@@ -61,7 +62,11 @@ public:
     // threads of their own; adding one of them then takes what was read
     // (reading a file's faces, their character sets above all, is what
     // adding costs). Files not added by the end of the registry stay unused.
-    void readAhead(const std::vector<std::string>& paths);
+    // A file the index (indexOf's text, for files in the folder) holds as it
+    // is now (its size and time of change) is taken from there instead.
+    void readAhead(const std::vector<std::string>& paths, std::string_view index = {}, const std::string& folder = {});
+    // The faces of the files in the folder, written down for readAhead.
+    static std::string indexOf(const std::vector<std::string>& paths, const std::string& folder);
     PangoFontMap* fontMap() const;
     // A new context at 72 dpi (a point is a unit) without hinting, so that
     // widths are fractional and the same at every scale. The caller unrefs it.

@@ -55,7 +55,16 @@ FontRegistry::~FontRegistry() {
     if (!dataFolder_.empty()) base::FileSystem::removeItem(dataFolder_);
 }
 
-void FontRegistry::readAhead(const std::vector<std::string>& paths) { backend_->readAhead(paths); }
+void FontRegistry::readAhead(const std::vector<std::string>& paths, const std::string& indexPath) {
+    const auto index = indexPath.empty() ? std::nullopt : base::FileSystem::readFile(indexPath);
+    backend_->readAhead(paths, index ? std::string_view(*index) : std::string_view(),
+                        base::FileSystem::deletingLastPathComponent(indexPath));
+}
+
+bool FontRegistry::writeIndex(const std::vector<std::string>& paths, const std::string& indexPath) {
+    const std::string index = FontBackend::indexOf(paths, base::FileSystem::deletingLastPathComponent(indexPath));
+    return base::FileSystem::writeFileAtomically(indexPath, index);
+}
 
 base::ErrorPtr FontRegistry::registerFontFile(const std::string& path) {
     if (!base::FileSystem::exists(path)) return fontError(ReadFailed, "The font file could not be read: " + path);

@@ -37,8 +37,13 @@ public:
     // it is never the default face. An error when the file is no font.
     base::ErrorPtr registerFallbackFontFile(const std::string& path);
     // Reads the faces of files about to be registered (either way) several
-    // at once, so that registering them one by one is quick.
-    void readAhead(const std::vector<std::string>& paths);
+    // at once, so that registering them one by one is quick. The faces of a
+    // file the index at indexPath (if there is one) holds unchanged since it
+    // was written are taken from the index instead.
+    void readAhead(const std::vector<std::string>& paths, const std::string& indexPath = {});
+    // Writes an index of the files' faces to the path, for readAhead: the
+    // files lie in the index's folder. False when it could not be written.
+    static bool writeIndex(const std::vector<std::string>& paths, const std::string& indexPath);
 
     std::vector<std::string> familyNames() const;  // sorted
     std::vector<std::string> fontNamesForFamily(const std::string& family) const;

@@ -7,6 +7,7 @@
 #include "base/Shared.h"
 #include "support/RadioTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,9 +102,25 @@ TEST_F(TextLayoutTest, AFaceRegisteredAfterTextWasLaidOutLaysOutToo) {
 }
 
 TEST_F(TextLayoutTest, FilesReadAheadRegisterAndMeasureAsFilesReadOneByOne) {
-    const std::string dir = RADIO_TEST_BUNDLE_DIR;
-    const std::vector<std::string> files = {dir + "/OpenSans-Light.ttf", dir + "/OpenSans-Bold.ttf",
-                                            dir + "/Info.plist", dir + "/fallback-fonts/DejaVuSans.ttf"};
+    // The files in a folder of their own, where an index of them can lie.
+    const std::string bundle = RADIO_TEST_BUNDLE_DIR, dir = home() + "/fonts";
+    ASSERT_TRUE(base::FileSystem::createDirectories(dir + "/fallback-fonts"));
+    const std::vector<std::string> names = {"OpenSans-Light.ttf", "OpenSans-Bold.ttf", "Info.plist",
+                                            "fallback-fonts/DejaVuSans.ttf"};
+    std::vector<std::string> files;
+    for (const auto& name : names) {
+        files.push_back(dir + "/" + name);
+        ASSERT_TRUE(base::FileSystem::copyFileAtomically(bundle + "/" + name, files.back()));
+    }
+    const std::string indexPath = dir + "/FontIndex.txt";
+    // An index whose entry for the light face no longer matches its file,
+    // written when another face lay there; then one of the files as they are.
+    ASSERT_TRUE(base::FileSystem::copyFileAtomically(bundle + "/OpenSans-Italic.ttf", files[0]));
+    ASSERT_TRUE(FontRegistry::writeIndex(files, indexPath));
+    const std::string stale = base::FileSystem::readFile(indexPath).value_or("");
+    ASSERT_TRUE(base::FileSystem::copyFileAtomically(bundle + "/OpenSans-Light.ttf", files[0]));
+    ASSERT_TRUE(FontRegistry::writeIndex(files, indexPath));
+    const std::string index = base::FileSystem::readFile(indexPath).value_or("");
     // A check mark is only in the fallback face.
     const std::string sample = kLong + " \u2713";
     struct Seen {
@@ -112,10 +129,13 @@ TEST_F(TextLayoutTest, FilesReadAheadRegisterAndMeasureAsFilesReadOneByOne) {
         std::size_t withoutGlyph = 0;
         bool notAFont = false;
     };
-    const auto registerAll = [&](bool ahead) {
+    const auto registerAll = [&](bool ahead, const std::string& withIndex) {
         base::Shared::resetAll();
         auto& registry = FontRegistry::shared();
-        if (ahead) registry->readAhead(files);
+        if (ahead) {
+            EXPECT_TRUE(base::FileSystem::writeFileAtomically(indexPath, withIndex));
+            registry->readAhead(files, withIndex.empty() ? "" : indexPath);
+        }
         Seen seen;
         EXPECT_EQ(registry->registerFontFile(files[0]), nullptr);
         EXPECT_EQ(registry->registerFontFile(files[1]), nullptr);
@@ -130,16 +150,43 @@ TEST_F(TextLayoutTest, FilesReadAheadRegisterAndMeasureAsFilesReadOneByOne) {
         seen.withoutGlyph = layout.charactersWithoutGlyph().size();
         return seen;
     };
-    const Seen oneByOne = registerAll(false), ahead = registerAll(true);
+    const Seen oneByOne = registerAll(false, "");
     EXPECT_TRUE(oneByOne.notAFont);
-    EXPECT_TRUE(ahead.notAFont) << "a file that is no font is refused either way";
-    EXPECT_EQ(ahead.families, oneByOne.families);
-    EXPECT_EQ(ahead.names, oneByOne.names);
-    EXPECT_EQ(ahead.light, oneByOne.light);
-    EXPECT_EQ(ahead.bold, oneByOne.bold);
-    EXPECT_GT(ahead.bold, ahead.light);
+    EXPECT_GT(oneByOne.bold, oneByOne.light);
     EXPECT_EQ(oneByOne.withoutGlyph, 0u) << "the fallback face draws the check mark";
-    EXPECT_EQ(ahead.withoutGlyph, 0u);
+
+    const struct {
+        const char* name;
+        std::string index;
+    } ways[] = {
+        {"read ahead from the files", ""},
+        {"read ahead from an index", index},
+        {"an index written for other files", stale},
+        {"an index cut short in a face", index.substr(0, index.size() / 2)},
+        {"an index of another form", "radio font index 9\n" + index.substr(index.find('\n') + 1)},
+        {"an index that is no index", "file 12 x 1 OpenSans-Light.ttf\n\n\n7 garbage"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const Seen seen = registerAll(true, way.index);
+        EXPECT_TRUE(seen.notAFont) << "a file that is no font is refused either way";
+        EXPECT_EQ(seen.families, oneByOne.families);
+        EXPECT_EQ(seen.names, oneByOne.names);
+        EXPECT_EQ(seen.light, oneByOne.light);
+        EXPECT_EQ(seen.bold, oneByOne.bold);
+        EXPECT_EQ(seen.withoutGlyph, 0u);
+    }
+    // What the index says of a file unchanged since is what registers: the
+    // light face's line (its length first) given another family.
+    std::string renamed = index;
+    const std::string entry = "OpenSans-Light.ttf\n";
+    const auto line = renamed.find(entry) + entry.size();
+    const auto space = renamed.find(' ', line);
+    ASSERT_EQ(renamed.compare(space, 11, " Open Sans,"), 0);
+    const long length = std::stol(renamed.substr(line, space - line));
+    renamed.replace(line, space + 10 - line, std::to_string(length + 5) + " Open Sans Lite");
+    const auto families = registerAll(true, renamed).families;
+    EXPECT_NE(std::find(families.begin(), families.end(), "Open Sans Lite"), families.end());
 }
 
 TEST_F(TextLayoutTest, SingleLineSizesAreStable) {
