@@ -306,6 +306,10 @@ PangoFontMap* FontBackend::currentMap() const {
         FcConfig* config = pending_ ? pending_ : configOf(files_);
         pending_ = nullptr;
         PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        // The resolution of our contexts, which Pango's own contexts over the
+        // map (measuring a font's metrics) then share: a face at a size is
+        // then one match for both instead of two.
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
         config_ = config;  // the earlier ones stay alive, see the header
         map_ = map;
