@@ -4,8 +4,9 @@
 #include "base/FileSystem.h"
 #include "base/Shared.h"
 #include "gfx/ImageContext.h"
+#include "gfx/lottie/RendererModule.h"
 
-#include <rlottie.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,52 @@ base::ErrorPtr error(VectorAnimation::ErrorCode code, const std::string& text) {
     return base::Error::make(VectorAnimation::kErrorDomain, code, text);
 }
 
+// The renderer's module, opened by the first animation read; a failure
+// says why for every animation after it.
+struct Renderer {
+    decltype(&radio_lottie_load) load = nullptr;
+    decltype(&radio_lottie_free) free = nullptr;
+    decltype(&radio_lottie_describe) describe = nullptr;
+    decltype(&radio_lottie_render) render = nullptr;
+    std::string failure;
+};
+
+const Renderer& renderer() {
+    static const Renderer opened = [] {
+        Renderer r;
+        const std::string beside =
+            base::FileSystem::join(base::FileSystem::deletingLastPathComponent(base::FileSystem::executablePath()),
+                                   "libradio-lottie.so");
+        for (const std::string& path : {beside, std::string(RADIO_LOTTIE_MODULE)}) {
+            void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                const char* why = dlerror();
+                if (r.failure.empty()) r.failure = why ? why : "the module " + path + " could not be opened";
+                continue;
+            }
+            r.load = reinterpret_cast<decltype(r.load)>(dlsym(module, "radio_lottie_load"));
+            r.free = reinterpret_cast<decltype(r.free)>(dlsym(module, "radio_lottie_free"));
+            r.describe = reinterpret_cast<decltype(r.describe)>(dlsym(module, "radio_lottie_describe"));
+            r.render = reinterpret_cast<decltype(r.render)>(dlsym(module, "radio_lottie_render"));
+            if (r.load && r.free && r.describe && r.render) {
+                r.failure.clear();
+                return r;
+            }
+            r = Renderer{};
+            r.failure = "the module " + path + " is not the animation renderer";
+        }
+        return r;
+    }();
+    return opened;
+}
+
 }  // namespace
 
 struct VectorAnimation::Impl {
-    std::unique_ptr<rlottie::Animation> animation;
+    void* animation = nullptr;  // the renderer's
+    ~Impl() {
+        if (animation) renderer().free(animation);
+    }
     // The frame drawn last, since a view at rest asks for the same one again.
     struct Drawn {
         std::size_t frame;
@@ -41,25 +84,23 @@ struct VectorAnimation::Impl {
 VectorAnimation::VectorAnimation(std::unique_ptr<Impl> impl, std::string source)
     : impl_(std::move(impl)), source_(std::move(source)) {
     std::size_t width = 0, height = 0;
-    impl_->animation->size(width, height);
+    renderer().describe(impl_->animation, &width, &height, &frameRate_, &frameCount_);
     size_ = {double(width), double(height)};
-    frameRate_ = impl_->animation->frameRate();
-    frameCount_ = impl_->animation->totalFrame();
 }
 
 VectorAnimation::~VectorAnimation() = default;
 
 VectorAnimation::Result VectorAnimation::fromJSON(const std::string& text, const std::string& source) {
-    // Kept out of the renderer's own cache: the bundle's animations are kept by name here.
-    auto animation = rlottie::Animation::loadFromData(text, source.empty() ? "animation" : source, "", false);
-    if (!animation) return error(Unreadable, "The animation " + source + " is not an animation file that can be read");
-    std::size_t width = 0, height = 0;
-    animation->size(width, height);
-    const double rate = animation->frameRate();
-    if (width == 0 || height == 0 || animation->totalFrame() == 0 || !(rate > 0) || !std::isfinite(rate))
-        return error(Unreadable, "The animation " + source + " has no canvas or no frames");
+    const Renderer& r = renderer();
+    if (!r.load) return error(Unreadable, "The animation " + source + " cannot be read without its renderer: " + r.failure);
     auto impl = std::make_unique<Impl>();
-    impl->animation = std::move(animation);
+    impl->animation = r.load(text.data(), text.size(), source.empty() ? "animation" : source.c_str());
+    if (!impl->animation) return error(Unreadable, "The animation " + source + " is not an animation file that can be read");
+    std::size_t width = 0, height = 0, frames = 0;
+    double rate = 0;
+    r.describe(impl->animation, &width, &height, &rate, &frames);
+    if (width == 0 || height == 0 || frames == 0 || !(rate > 0) || !std::isfinite(rate))
+        return error(Unreadable, "The animation " + source + " has no canvas or no frames");
     return std::shared_ptr<const VectorAnimation>(new VectorAnimation(std::move(impl), source));
 }
 
@@ -101,8 +142,8 @@ ImagePtr VectorAnimation::frameImage(std::size_t frame, Size size, double scale)
     std::shared_ptr<PremultipliedBitmap> bitmap = PremultipliedBitmap::make(width, height, false);
     if (!bitmap) return nullptr;
     // The renderer writes premultiplied 0xAARRGGBB words, as the bitmap keeps them.
-    rlottie::Surface surface(bitmap->words(), std::size_t(width), std::size_t(height), std::size_t(width) * 4);
-    impl_->animation->renderSync(frame, surface, true);
+    renderer().render(impl_->animation, frame, bitmap->words(), std::size_t(width), std::size_t(height),
+                      std::size_t(width) * 4);
     auto image = std::make_shared<const Image>(std::shared_ptr<const PremultipliedBitmap>(std::move(bitmap)), scale);
     last = Impl::Drawn{frame, width, height, scale, image};
     return image;
