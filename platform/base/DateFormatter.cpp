@@ -93,9 +93,11 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const std::string& pattern, co
 // Making a formatter reads its locale's names and its zone's rules, which
 // costs many times what copying a made one does, and the screens make one
 // for every time they show. So each thread keeps the formatters it made
-// (ICU's are not shared between threads), and every engine gets a copy.
-std::unique_ptr<icu::SimpleDateFormat> formatFor(const std::string& pattern, const std::string& locale,
-                                                 const std::string& calendar, const std::string& timeZone) {
+// (ICU's are not shared between threads): formatting uses the kept one
+// itself (it changes nothing in it), and an engine, which reading needs,
+// gets a copy. The kept one lasts until the thread's next call here.
+const icu::SimpleDateFormat* keptFormat(const std::string& pattern, const std::string& locale,
+                                        const std::string& calendar, const std::string& timeZone) {
     static constexpr std::size_t kMostKept = 64;
     thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> made;
     std::string key = pattern;
@@ -108,7 +110,13 @@ std::unique_ptr<icu::SimpleDateFormat> formatFor(const std::string& pattern, con
         if (made.size() >= kMostKept) made.clear();
         it = made.emplace(std::move(key), makeFormat(pattern, locale, calendar, timeZone)).first;
     }
-    return it->second ? std::unique_ptr<icu::SimpleDateFormat>(it->second->clone()) : nullptr;
+    return it->second.get();
+}
+
+std::unique_ptr<icu::SimpleDateFormat> formatFor(const std::string& pattern, const std::string& locale,
+                                                 const std::string& calendar, const std::string& timeZone) {
+    const icu::SimpleDateFormat* kept = keptFormat(pattern, locale, calendar, timeZone);
+    return kept ? std::unique_ptr<icu::SimpleDateFormat>(kept->clone()) : nullptr;
 }
 
 }  // namespace
@@ -128,10 +136,11 @@ DateFormatter::Engine& DateFormatter::engine() const {
 }
 
 std::string DateFormatter::stringFromDate(Date date) const {
-    auto& e = engine();
-    if (!e.format) return {};
+    const icu::SimpleDateFormat* format =
+        engine_ ? engine_->format.get() : keptFormat(pattern_, locale_, calendar_, timeZone_);
+    if (!format) return {};
     icu::UnicodeString out;
-    e.format->format(date.timeIntervalSince1970() * 1000.0, out);
+    format->format(date.timeIntervalSince1970() * 1000.0, out);
     std::string text;
     out.toUTF8String(text);
     return text;
