@@ -29,6 +29,7 @@
 
 #include "base/Bundle.h"
 #include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/RunLoop.h"
 #include "base/Shared.h"
 #include "base/SystemConsole.h"
@@ -94,6 +95,9 @@ std::weak_ptr<AppDelegatePhone> AppDelegatePhone::weakSelf() {
 
 bool AppDelegatePhone::didFinishLaunchingWithOptions(ui::Application& app, const ui::LaunchOptions&) {
     forceLocalization();
+    // The cards and the mini-player show clock times as soon as the first
+    // answers are in.
+    base::DateFormatter::readAhead("HH:mm");
     FontManager::loadAllFontsInBundle();
     // The channel list refreshes only while the application is active.
     ChannelListManager::setApplicationActiveCheck(

@@ -1,6 +1,7 @@
 #include "base/DateFormatter.h"
 
 #include "base/Device.h"
+#include "base/WorkQueue.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -133,6 +134,11 @@ DateFormatter::Engine& DateFormatter::engine() const {
                                centuryStatus);
     engine_->format = std::move(format);
     return *engine_;
+}
+
+void DateFormatter::readAhead(std::string pattern) {
+    WorkQueue::global(WorkQueue::Priority::High).async(
+        [pattern = std::move(pattern)] { (void)DateFormatter(pattern).stringFromDate(Date(0)); });
 }
 
 std::string DateFormatter::stringFromDate(Date date) const {

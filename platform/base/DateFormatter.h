@@ -39,6 +39,12 @@ public:
     const std::string& timeZoneName() const { return timeZone_; }
     void setTimeZoneName(std::string name);
 
+    // Has a worker make a formatter for the pattern in the device's locale
+    // and zone, so that the first one made like it on another thread finds
+    // their data read (the first formatter of a process costs many times
+    // what later ones do).
+    static void readAhead(std::string pattern);
+
     std::string stringFromDate(Date date) const;
     std::optional<Date> dateFromString(const std::string& text) const;
 
