@@ -66,6 +66,11 @@ void leaveSystemFontsUnread() {
     std::call_once(once, [] { FcConfigSetCurrent(FcConfigCreate()); });
 }
 
+// Every face of the file (-1), as adding the file reads it, into the set.
+void readFaces(const std::string& path, FcFontSet* into) {
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), unsigned(-1), nullptr, nullptr, into);
+}
+
 // An index of font files: a first line naming the form, then for each file
 // a line "file <size> <changed> <faces> <path>" (the size in bytes, the time
 // of its last change in nanoseconds, how many faces follow, and the path
@@ -202,9 +207,7 @@ void FontBackend::readAhead(const std::vector<std::string>& paths, std::string_v
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < read.size();) {
-            // Every face of the file (-1), as adding the file reads it.
-            FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(read[i].first.c_str()), unsigned(-1), nullptr, nullptr,
-                               read[i].second);
+            readFaces(read[i].first, read[i].second);
         }
     };
     // This thread and up to three more, as the machine has cores for them.
@@ -226,7 +229,7 @@ std::string FontBackend::indexOf(const std::vector<std::string>& paths, const st
         const auto stamp = stampOf(path);
         if (!relative || !stamp) continue;
         FcFontSet* set = FcFontSetCreate();
-        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), unsigned(-1), nullptr, nullptr, set);
+        readFaces(path, set);
         std::vector<std::string> faces;
         const std::size_t found = std::size_t(set->nfont);
         for (int i = 0; i < set->nfont; ++i) {
