@@ -50,6 +50,12 @@ protected:
             RootViewController::shared()->currentFrontPageViewController()->pages()[2]);
         ASSERT_TRUE(page);
         ASSERT_TRUE(runUntil([&] { return page->sections() && !page->tableView()->visibleCells().empty(); }));
+        // The shown rows' own lookups finish first: one still on its way
+        // would meet the faults a test lays for the same path.
+        ASSERT_TRUE(runUntil([&] {
+            return std::none_of(page->sections()->begin(), page->sections()->end(),
+                                [](const auto& s) { return s.lookup() && s.lookup()->isFetchingData(); });
+        }));
     }
     void TearDown() override {
         page.reset();
@@ -198,8 +204,9 @@ TEST_F(DiscoverPageTest, ARowWhoseSectionFailsShowsAPanelWhoseTryAgainAsksAgain)
               std::optional<std::string>(base::Bundle::main()->localizedString("discovercontroller.tryagainbutton")));
     panel->tryAgain();
     EXPECT_FALSE(panel->superview());
-    ASSERT_TRUE(runUntil([&] { return lookupRow->plugs().size() > 0; }));
-    EXPECT_EQ(lookupRow->titleLabel()->text(), "ANBEFALT FOR DEG");
+    // The looked-up section's title comes in capitals with its plugs.
+    ASSERT_TRUE(runUntil([&] { return lookupRow->titleLabel()->text() == "ANBEFALT FOR DEG"; }));
+    EXPECT_FALSE(lookupRow->plugs().empty());
 }
 
 TEST_F(DiscoverPageTest, ARowReusedWhileItsLookupLoadsAsksNoSecondTime) {
@@ -227,8 +234,8 @@ TEST_F(DiscoverPageTest, ARowReusedWhileItsLookupLoadsAsksNoSecondTime) {
     auto again = row(0);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->dataDisposable() && !again->dataDisposable()->isDisposed());
-    ASSERT_TRUE(runUntil([&] { return !again->plugs().empty(); }, 10));
-    EXPECT_EQ(again->titleLabel()->text(), "ANBEFALT FOR DEG");
+    ASSERT_TRUE(runUntil([&] { return again->titleLabel()->text() == "ANBEFALT FOR DEG"; }, 10));
+    EXPECT_FALSE(again->plugs().empty());
 }
 
 // What a tap on an episode or podcast-episode tile plays, by its road: the
