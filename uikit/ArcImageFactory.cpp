@@ -21,24 +21,26 @@ constexpr double kFullTurnEnd = double(float(3 * M_PI / 2));  // 4.7123889923095
 
 gfx::ImagePtr ArcImageFactory::arcWithColor(const gfx::Color& color, const gfx::Color& backgroundColor, float progress) {
     const float p = std::clamp(progress, 0.0f, 100.0f);
-    gfx::ImageContext context({kSide, kSide}, false, ui::Screen::main()->scale());
-    context.setLineCap(gfx::LineCap::Butt);
+    // A card makes a new arc at every tick: it is stroked once something draws it.
+    return gfx::ImageContext::drawnWhenNeeded({kSide, kSide}, false, ui::Screen::main()->scale(),
+                                              [color, backgroundColor, p](gfx::ImageContext& context) {
+        context.setLineCap(gfx::LineCap::Butt);
 
-    context.setLineWidth(0.5);
-    context.setStrokeColor(backgroundColor);
-    context.beginPath();
-    context.addArc(kCentre, kRadius, kStart, kFullTurnEnd, true);
-    context.strokePath();
-
-    if (p > 0) {
-        const double end = p > 99.8f ? kFullTurnEnd : double(float(2 * M_PI * double(p / 100.0f) - M_PI / 2));
-        context.setLineWidth(2.0);
-        context.setStrokeColor(color);
+        context.setLineWidth(0.5);
+        context.setStrokeColor(backgroundColor);
         context.beginPath();
-        context.addArc(kCentre, kRadius, kStart, end, true);
+        context.addArc(kCentre, kRadius, kStart, kFullTurnEnd, true);
         context.strokePath();
-    }
-    return context.image();
+
+        if (p > 0) {
+            const double end = p > 99.8f ? kFullTurnEnd : double(float(2 * M_PI * double(p / 100.0f) - M_PI / 2));
+            context.setLineWidth(2.0);
+            context.setStrokeColor(color);
+            context.beginPath();
+            context.addArc(kCentre, kRadius, kStart, end, true);
+            context.strokePath();
+        }
+    });
 }
 
 gfx::ImagePtr ArcImageFactory::whiteArcWithColor(const gfx::Color& color, float progress) {

@@ -212,9 +212,11 @@ bool YoxLogos::needs6PlusScaling(const std::string& channelId) {
 gfx::ImagePtr YoxLogos::imageWithImage(const gfx::ImagePtr& image, float factor) {
     if (!image) return nullptr;
     const gfx::Size size{image->size().width * factor, image->size().height * factor};
-    gfx::ImageContext context(size, false, ui::Screen::main()->scale());
-    context.drawImage(image, gfx::Rect({0, 0}, size));
-    return context.image();
+    // Decoding the logo and scaling it waits until something draws it.
+    return gfx::ImageContext::drawnWhenNeeded(size, false, ui::Screen::main()->scale(),
+                                              [image, size](gfx::ImageContext& context) {
+        context.drawImage(image, gfx::Rect({0, 0}, size));
+    });
 }
 
 }  // namespace radio

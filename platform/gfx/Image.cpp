@@ -79,9 +79,33 @@ Image::Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale)
     }
 }
 
+std::shared_ptr<const Image> Image::drawnWhenNeeded(int pixelWidth, int pixelHeight, double scale,
+                                                    std::function<std::shared_ptr<const PremultipliedBitmap>()> draw) {
+    auto image = std::make_shared<Image>(0, 0, scale, std::vector<Pixel>());
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !draw) return image;
+    image->width_ = pixelWidth;
+    image->height_ = pixelHeight;
+    image->straight_ = std::make_shared<Straight>();
+    image->deferred_ = std::make_shared<Deferred>();
+    image->deferred_->draw = std::move(draw);
+    return image;
+}
+
+const std::shared_ptr<const PremultipliedBitmap>& Image::premultiplied() const {
+    if (!deferred_) return bitmap_;
+    std::call_once(deferred_->once, [this] {
+        auto words = deferred_->draw();
+        deferred_->draw = nullptr;  // lets go of what the drawing held
+        if (!words || words->width() != width_ || words->height() != height_)
+            words = PremultipliedBitmap::make(width_, height_, false);
+        deferred_->words = std::move(words);
+    });
+    return deferred_->words;
+}
+
 const std::vector<Pixel>& Image::pixels() const {
     if (!straight_) return pixels_;
-    if (!bitmap_) {
+    if (!bitmap_ && !deferred_) {
         // A bundle PNG, decoded the first time its pixels are asked for.
         std::call_once(straight_->once, [this] {
             const codecs::Decoded decoded = codecs::decodePng(png_->data(), png_->size(), {kMaxDimension, kMaxPixels});
@@ -94,11 +118,16 @@ const std::vector<Pixel>& Image::pixels() const {
         });
         return straight_->pixels;
     }
-    std::call_once(straight_->once, [this] {
+    const auto& bitmap = premultiplied();
+    std::call_once(straight_->once, [this, &bitmap] {
         std::vector<Pixel> out(std::size_t(width_) * std::size_t(height_));
+        if (!bitmap) {  // no memory for the put-off drawing: clear
+            straight_->pixels = std::move(out);
+            return;
+        }
         std::size_t i = 0;
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out[i++] = bitmap_->pixelAt(x, y);
+            for (int x = 0; x < width_; ++x) out[i++] = bitmap->pixelAt(x, y);
         straight_->pixels = std::move(out);
     });
     return straight_->pixels;
@@ -214,7 +243,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
 
 Pixel Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    if (bitmap_) return bitmap_->pixelAt(x, y);
+    if (const auto& bitmap = premultiplied()) return bitmap->pixelAt(x, y);
     return pixels()[std::size_t(y) * width_ + x];
 }
 
@@ -235,8 +264,8 @@ base::Data Image::pngData() const {
     if (png_) return *png_;
     // A drawn image is written from its words a row at a time, without
     // making all of its straight pixels.
-    if (bitmap_) {
-        const PremultipliedBitmap& bitmap = *bitmap_;
+    if (const auto& words = premultiplied()) {
+        const PremultipliedBitmap& bitmap = *words;
         return codecs::encodePng(width_, height_, [&bitmap](int y, Pixel* row) {
             bitmap.straightRow(y, row);
             return row;

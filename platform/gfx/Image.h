@@ -5,6 +5,7 @@
 #include "gfx/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,13 @@ public:
     static std::shared_ptr<const Image> deferredPng(const std::uint8_t* bytes, std::size_t size, double scale,
                                                     std::string source);
 
+    // An image of that many pixels whose words are drawn the first time
+    // anything needs them (drawing it, writing it, reading a pixel), once,
+    // on whichever thread asks first; its size is known at once. Words of
+    // another size, or none, show clear.
+    static std::shared_ptr<const Image> drawnWhenNeeded(int pixelWidth, int pixelHeight, double scale,
+                                                        std::function<std::shared_ptr<const PremultipliedBitmap>()> draw);
+
     Image(int pixelWidth, int pixelHeight, double scale, std::vector<Pixel> pixels);
     // An image over drawn words, at the bitmap's size.
     Image(std::shared_ptr<const PremultipliedBitmap> bitmap, double scale);
@@ -119,7 +127,7 @@ public:
     Pixel pixelAt(int x, int y) const;  // a clear pixel outside the image
     // The drawn words of an image drawn here; none for one decoded or made
     // of pixels.
-    const std::shared_ptr<const PremultipliedBitmap>& premultiplied() const { return bitmap_; }
+    const std::shared_ptr<const PremultipliedBitmap>& premultiplied() const;
     // The pixel under a point (points, from the top left).
     Pixel pixelAtPoint(Point p) const { return pixelAt(int(p.x * scale_), int(p.y * scale_)); }
 
@@ -150,6 +158,13 @@ private:
     };
     std::shared_ptr<const PremultipliedBitmap> bitmap_;
     std::shared_ptr<Straight> straight_;
+    // A drawing put off until its words are needed (shared by the copies).
+    struct Deferred {
+        std::once_flag once;
+        std::function<std::shared_ptr<const PremultipliedBitmap>()> draw;
+        std::shared_ptr<const PremultipliedBitmap> words;
+    };
+    std::shared_ptr<Deferred> deferred_;
     RenderingMode mode_ = RenderingMode::Automatic;
     std::string source_;
     // The PNG an image was decoded from: it holds these very pixels, so

@@ -131,15 +131,19 @@ struct ImageContext::Impl {
     State& state() { return stack.back(); }
 };
 
+namespace {
+// Pixels for a length in points; a length that is no number or beyond any
+// bitmap gives none.
+int pixelsFor(double points, double scale) {
+    const double p = std::ceil(points * scale - 1e-9);
+    return std::isfinite(p) && p > 0 && p <= 32768 ? int(p) : 0;
+}
+}  // namespace
+
 ImageContext::ImageContext(Size size, bool opaque, double scale)
     : impl_(std::make_unique<Impl>()), size_(size), scale_(scale > 0 ? scale : 1), opaque_(opaque) {
-    // A size that is no number or beyond any bitmap gives an empty context.
-    auto pixels = [&](double points) {
-        const double p = std::ceil(points * scale_ - 1e-9);
-        return std::isfinite(p) && p > 0 && p <= 32768 ? int(p) : 0;
-    };
-    impl_->pixelWidth = pixels(size.width);
-    impl_->pixelHeight = pixels(size.height);
+    impl_->pixelWidth = pixelsFor(size.width, scale_);
+    impl_->pixelHeight = pixelsFor(size.height, scale_);
     impl_->bitmap = PremultipliedBitmap::make(impl_->pixelWidth, impl_->pixelHeight, opaque);
     if (impl_->bitmap) openSurface();
     if (!impl_->bitmap || cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS) {
@@ -150,6 +154,16 @@ ImageContext::ImageContext(Size size, bool opaque, double scale)
         impl_->bitmap = PremultipliedBitmap::make(0, 0, opaque);
         openSurface();
     }
+}
+
+ImagePtr ImageContext::drawnWhenNeeded(Size size, bool opaque, double scale, std::function<void(ImageContext&)> draw) {
+    if (!(scale > 0)) scale = 1;
+    const int width = pixelsFor(size.width, scale), height = pixelsFor(size.height, scale);
+    return Image::drawnWhenNeeded(width, height, scale, [size, opaque, scale, draw = std::move(draw)] {
+        ImageContext context(size, opaque, scale);
+        if (draw) draw(context);
+        return context.takeImage()->premultiplied();
+    });
 }
 
 void ImageContext::openSurface() {

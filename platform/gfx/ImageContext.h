@@ -29,6 +29,11 @@ public:
     // An opaque context has no alpha and starts black; a clear one starts clear.
     ImageContext(Size size, bool opaque, double scale);
     ~ImageContext();
+    // The image a context of that size would give after `draw`, drawn only
+    // when its pixels are first needed (see Image::drawnWhenNeeded): its
+    // size is known at once. The drawing may run later and on another
+    // thread, so it uses only what it holds.
+    static ImagePtr drawnWhenNeeded(Size size, bool opaque, double scale, std::function<void(ImageContext&)> draw);
     ImageContext(const ImageContext&) = delete;
     ImageContext& operator=(const ImageContext&) = delete;
 

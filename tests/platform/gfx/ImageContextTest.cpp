@@ -2,7 +2,10 @@
 
 #include "support/RadioTest.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -200,6 +203,43 @@ TEST_F(ImageContextTest, ADrawnPictureReadsBackFromItsPngAsDrawn) {
         ASSERT_TRUE(decoded.image) << opaque;
         EXPECT_EQ(decoded.image->pixels(), drawn->pixels()) << opaque;
     }
+}
+
+// A put-off drawing: the size at once, the drawing once when something first
+// needs the pixels (a copy, a draw, a write, from any thread), the same
+// pixels as drawing at once; a drawing that gives nothing shows clear.
+TEST_F(ImageContextTest, APutOffDrawingRunsOnceWhenItsPixelsAreFirstNeededAndDrawsTheSame) {
+    std::atomic<int> drawings = 0;
+    auto later = ImageContext::drawnWhenNeeded({16, 12}, false, 2, [&drawings](ImageContext& ctx) {
+        ++drawings;
+        drawTranslucentShapes(ctx);
+    });
+    EXPECT_EQ(later->pixelWidth(), 32);
+    EXPECT_EQ(later->pixelHeight(), 24);
+    EXPECT_EQ(later->size(), (Size{16, 12}));
+    const auto copy = later->withScale(1);
+    EXPECT_EQ(drawings, 0) << "nothing drawn for its size or a copy";
+
+    ImageContext now({16, 12}, false, 2);
+    drawTranslucentShapes(now);
+    const auto drawn = now.takeImage();
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i) askers.emplace_back([&] { (void)later->pixelAt(5, 5); });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(later->pixels(), drawn->pixels());
+    EXPECT_EQ(later->pngData(), drawn->pngData());
+    EXPECT_EQ(copy->pixels(), drawn->pixels()) << "a copy shares the drawing";
+    ImageContext a({20, 20}, false, 1), b({20, 20}, false, 1);
+    a.drawImage(later, Rect(1, 2, 11, 7));
+    b.drawImage(drawn, Rect(1, 2, 11, 7));
+    EXPECT_EQ(a.takeImage()->pixels(), b.takeImage()->pixels());
+    EXPECT_EQ(drawings, 1);
+
+    const auto none = Image::drawnWhenNeeded(4, 3, 1, [] { return std::shared_ptr<const PremultipliedBitmap>(); });
+    EXPECT_EQ(none->pixels(), std::vector<Pixel>(12, Pixel{}));
+    EXPECT_EQ(ImageContext::drawnWhenNeeded({0, 5}, false, 1, [&drawings](ImageContext&) { ++drawings; })->pixelWidth(), 0);
+    EXPECT_EQ(drawings, 1);
 }
 
 }  // namespace
