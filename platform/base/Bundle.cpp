@@ -1,10 +1,12 @@
 #include "base/Bundle.h"
 
 #include "base/Error.h"
-#include <cctype>
 #include "base/FileSystem.h"
 #include "base/LaunchSettings.h"
 #include "base/Shared.h"
+
+#include <cctype>
+#include <filesystem>
 
 namespace base {
 
@@ -36,7 +38,10 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     folders.push_back(FileSystem::join(path_, "Base.lproj"));
     for (auto& f : folders) {
         std::string p = FileSystem::join(f, file);
-        if (FileSystem::exists(p) && !FileSystem::isDirectory(p)) return p;
+        // One look at the file system for each place tried.
+        std::error_code error;
+        const auto status = std::filesystem::status(p, error);
+        if (!error && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return p;
     }
     return std::nullopt;
 }
