@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 namespace base {
 
@@ -26,6 +27,24 @@ const std::shared_ptr<Bundle>& Bundle::main() {
     });
 }
 
+namespace {
+
+// Whether the path after `from` names a place inside the folder plainly:
+// no empty, "." or ".." part, as the listing of a folder names its files.
+bool isPlainRelative(const std::string& path, std::size_t from) {
+    std::size_t start = from;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 Bundle::Bundle(std::string resourcePath) : path_(std::move(resourcePath)) {}
 
 std::optional<std::string> Bundle::pathForResource(const std::string& name, const std::string& type,
@@ -36,14 +55,44 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     folders.push_back(subdirectory.empty() ? path_ : FileSystem::join(path_, subdirectory));
     if (auto lang = languageFolderPath()) folders.push_back(*lang);
     folders.push_back(FileSystem::join(path_, "Base.lproj"));
+    const auto* files = listing();
+    const std::string top = path_.empty() || path_.back() == '/' ? path_ : path_ + "/";
     for (auto& f : folders) {
         std::string p = FileSystem::join(f, file);
-        // One look at the file system for each place tried.
+        if (files && p.size() > top.size() && p.compare(0, top.size(), top) == 0 && isPlainRelative(p, top.size())) {
+            if (files->count(p.substr(top.size()))) return p;
+            continue;
+        }
         std::error_code error;
         const auto status = std::filesystem::status(p, error);
         if (!error && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return p;
     }
     return std::nullopt;
+}
+
+const std::unordered_set<std::string>* Bundle::listing() const {
+    if (!listed_) {
+        listed_ = true;
+        namespace fs = std::filesystem;
+        std::unordered_set<std::string> files;
+        std::error_code error;
+        const std::string top = path_.empty() || path_.back() == '/' ? path_ : path_ + "/";
+        fs::recursive_directory_iterator it(path_, error), end;
+        bool whole = !error && !path_.empty();
+        for (; whole && it != end; it.increment(error)) {
+            // A folder reached through a link is not walked: such a bundle
+            // is asked of the file system.
+            if (it->is_symlink(error) && it->is_directory(error)) whole = false;
+            if (error) whole = false;
+            if (!whole) break;
+            const std::string& path = it->path().native();
+            if (it->is_directory(error) || path.compare(0, top.size(), top) != 0) continue;
+            files.insert(path.substr(top.size()));
+        }
+        if (error) whole = false;
+        if (whole) listing_ = std::move(files);
+    }
+    return listing_ ? &*listing_ : nullptr;
 }
 
 std::vector<std::string> Bundle::pathsForResourcesOfType(const std::string& type,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace base {
@@ -58,6 +59,13 @@ private:
     std::optional<std::string> forced_;
     mutable std::map<std::string, Value> tableCache_;
     mutable Value info_;
+    // The bundle's files by their path inside it, listed at the first
+    // look-up, since a bundle does not change while the application runs;
+    // none when the folder could not be listed whole (look-ups then ask the
+    // file system).
+    const std::unordered_set<std::string>* listing() const;
+    mutable std::optional<std::unordered_set<std::string>> listing_;
+    mutable bool listed_ = false;
 };
 
 }  // namespace base

@@ -41,6 +41,27 @@ TEST_F(BundleTest, InfoValuesResourcesAndPropertyLists) {
     EXPECT_TRUE(b->propertyListResource("Missing").isAbsent());
 }
 
+// Looked up in the listing made at the first look-up, as on the file
+// system: folders are no resources, the language folder and Base.lproj are
+// tried after the asked one, and a name may carry folders of its own.
+TEST_F(BundleTest, LookUpsFindWhatTheFileSystemHas) {
+    write("images/32/wide.png", "png");
+    write("Base.lproj/Main.json", "{}");
+    write("nb.lproj/Only.json", "{}");
+    ASSERT_TRUE(base::FileSystem::createDirectories(base::FileSystem::join(root, "images/empty.png")));
+    auto b = base::Bundle::main();
+    const auto at = [&](const std::string& rel) { return std::optional<std::string>(base::FileSystem::join(root, rel)); };
+    EXPECT_EQ(b->pathForResource("32/wide", "png", "images"), at("images/32/wide.png"));
+    EXPECT_EQ(b->pathForResource("wide.png", "", "images/32"), at("images/32/wide.png"));
+    EXPECT_EQ(b->pathForResource("Main", "json", "interface"), at("Base.lproj/Main.json"));
+    EXPECT_EQ(b->pathForResource("Only", "json"), at("nb.lproj/Only.json"));
+    EXPECT_EQ(b->pathForResource("logo", "png", "./images"), base::FileSystem::join(root, "./images/logo.png"));
+    EXPECT_FALSE(b->pathForResource("empty", "png", "images")) << "a folder";
+    EXPECT_FALSE(b->pathForResource("32", "", "images"));
+    EXPECT_FALSE(b->pathForResource("wide", "png", "images")) << "not in the folder asked";
+    EXPECT_FALSE(b->pathForResource("Info", "plist", "images"));
+}
+
 TEST_F(BundleTest, LocalisedTextsFollowTheForcedLanguage) {
     auto b = base::Bundle::main();
     EXPECT_EQ(b->localizedString("hello"), "Hei");  // the development region
