@@ -191,7 +191,12 @@ std::vector<std::shared_ptr<ChannelPlayDateObject>> HistoryManager::getChannelHi
 }
 
 base::Date HistoryManager::playDateForChannelId(const std::string& channelId) {
-    for (auto& entry : getChannelHistory())
+    return playDateForChannelId(channelId, getChannelHistory());
+}
+
+base::Date HistoryManager::playDateForChannelId(const std::string& channelId,
+                                                const std::vector<std::shared_ptr<ChannelPlayDateObject>>& history) {
+    for (auto& entry : history)
         if (entry->channelId() == channelId) return entry->playDate().value_or(base::Date(0));
     return base::Date(0);
 }

@@ -64,6 +64,9 @@ struct HistoryManager {
     static std::vector<std::shared_ptr<ChannelPlayDateObject>> getChannelHistory();
     // 1970-01-01 00:00:00 UTC for a channel never played.
     static base::Date playDateForChannelId(const std::string& channelId);
+    // The same in a channel history read before, for asking about many channels.
+    static base::Date playDateForChannelId(const std::string& channelId,
+                                           const std::vector<std::shared_ptr<ChannelPlayDateObject>>& history);
     static void updateChannelPlayDate(const std::string& channelId);
     static void buildFullChannelPriority(const std::string& channelId);
 

@@ -178,8 +178,10 @@ void ChannelListViewController::createData() {
             if (channel && flag(channel->isLive()) && !flag(channel->isDistrictChannel())) rows.push_back(item);
         }
     std::vector<std::pair<double, std::shared_ptr<EpgDO>>> dated;
+    const auto history = HistoryManager::getChannelHistory();  // read once for every row
     for (const auto& row : rows)
-        dated.emplace_back(HistoryManager::playDateForChannelId(channelIdOf(row).value_or("")).timeIntervalSince1970(), row);
+        dated.emplace_back(
+            HistoryManager::playDateForChannelId(channelIdOf(row).value_or(""), history).timeIntervalSince1970(), row);
     std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     parentChannelEpgItems_.clear();
     for (auto& entry : dated) parentChannelEpgItems_.push_back(std::move(entry.second));
