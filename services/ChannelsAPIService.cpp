@@ -9,6 +9,10 @@
 #include "net/URL.h"
 #include "search/SearchIndex.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace radio {
 
 namespace {
@@ -91,12 +95,38 @@ void ChannelsAPIService::fetchChannelsOnSuccess(ChannelsSuccess success, JsonHtt
                                             std::move(finally));
 }
 
+namespace {
+
+// The guides with the ids of their channels as they are matched: upper-cased
+// by Unicode rules, as the platform does it, so that ids that differ in the
+// case of any letter, "ø" and "Ø" as well, match.
+using KeyedGuides = std::vector<std::pair<std::string, std::shared_ptr<EpgDO>>>;
+
+KeyedGuides keyed(const Records<EpgDO>& guides) {
+    KeyedGuides out;
+    out.reserve(guides.size());
+    for (const auto& guide : guides)
+        if (auto channel = guide->channel())
+            out.emplace_back(base::TextCase::uppercased(channel->channelId().value_or("")), guide);
+    return out;
+}
+
+std::shared_ptr<EpgDO> guideFor(const ChannelDO& channel, const KeyedGuides& guides) {
+    const std::string wanted = base::TextCase::uppercased(channel.channelId().value_or(""));
+    for (const auto& [id, guide] : guides)
+        if (id == wanted) return guide;
+    return nullptr;
+}
+
+}  // namespace
+
 Records<EpgDO> ChannelsAPIService::combine(const Records<ChannelDO>& channels, const Records<EpgDO>& guides) {
     Records<EpgDO> combined;
     if (!channels.empty() && !guides.empty()) {
+        const KeyedGuides byId = keyed(guides);  // once, not once for every channel
         for (const auto& channel : channels) {
             if (channel->hasEpg().value_or(false)) {
-                if (auto guide = selectEpgDOforChannel(channel, guides)) combined.push_back(guide);
+                if (auto guide = guideFor(*channel, byId)) combined.push_back(guide);
             } else {
                 combined.push_back(guideWithoutEntries(channel->baseDictionary()));
             }
@@ -116,14 +146,7 @@ Records<EpgDO> ChannelsAPIService::combine(const Records<ChannelDO>& channels, c
 std::shared_ptr<EpgDO> ChannelsAPIService::selectEpgDOforChannel(const std::shared_ptr<ChannelDO>& channel,
                                                                  const Records<EpgDO>& guides) {
     if (!channel) return nullptr;
-    // Upper-cased by Unicode rules, as the platform does it: ids that differ
-    // in the case of any letter, "ø" and "Ø" as well, match.
-    std::string wanted = base::TextCase::uppercased(channel->channelId().value_or(""));
-    for (const auto& guide : guides) {
-        auto guideChannel = guide->channel();
-        if (guideChannel && base::TextCase::uppercased(guideChannel->channelId().value_or("")) == wanted) return guide;
-    }
-    return nullptr;
+    return guideFor(*channel, keyed(guides));
 }
 
 void ChannelsAPIService::notifyOfCombinedFetchOnSuccess(const CombinedSuccess& success,
