@@ -43,6 +43,11 @@ bool isPlainRelative(const std::string& path, std::size_t from) {
     return true;
 }
 
+// What the paths of the files in a folder begin with.
+std::string insideOf(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
 }  // namespace
 
 Bundle::Bundle(std::string resourcePath) : path_(std::move(resourcePath)) {}
@@ -56,7 +61,7 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     if (auto lang = languageFolderPath()) folders.push_back(*lang);
     folders.push_back(FileSystem::join(path_, "Base.lproj"));
     const auto* files = listing();
-    const std::string top = path_.empty() || path_.back() == '/' ? path_ : path_ + "/";
+    const std::string top = insideOf(path_);
     for (auto& f : folders) {
         std::string p = FileSystem::join(f, file);
         if (files && p.size() > top.size() && p.compare(0, top.size(), top) == 0 && isPlainRelative(p, top.size())) {
@@ -76,7 +81,7 @@ const std::unordered_set<std::string>* Bundle::listing() const {
         namespace fs = std::filesystem;
         std::unordered_set<std::string> files;
         std::error_code error;
-        const std::string top = path_.empty() || path_.back() == '/' ? path_ : path_ + "/";
+        const std::string top = insideOf(path_);
         fs::recursive_directory_iterator it(path_, error), end;
         bool whole = !error && !path_.empty();
         for (; whole && it != end; it.increment(error)) {
