@@ -100,6 +100,11 @@ bool writeRows(png_structp png, png_infop info, int width, int height, const Png
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    // What is written here is drawn: screens, logos, artwork, flat colours
+    // in long runs. Unfiltered rows compress those smaller than libpng's
+    // choice among its five filters row by row, and trying the five was
+    // half the time of writing a screen.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const Pixel* row = rowAt(y, scratch);
