@@ -274,14 +274,23 @@ struct ConstraintSolver::Impl {
         return true;
     }
 
+    // The first symbol from i on whose row may hold the bit, or n; most
+    // rows do not, and four of them are passed at a time.
+    std::size_t nextHolding(std::size_t i, std::size_t n, std::uint64_t b) const {
+        const std::uint64_t* h = holds.data();
+        while (i + 4 <= n && !((h[i] | h[i + 1] | h[i + 2] | h[i + 3]) & b)) i += 4;
+        while (i < n && !(h[i] & b)) ++i;
+        return i;
+    }
+
     void substitute(Symbol s, const Row& row) {
         // A parametric symbol's row is empty, and holds nothing.
         const std::uint64_t b = Row::bit(s);
-        for (Symbol i = 0; i < symbolCount(); ++i)
-            if (holds[i] & b) {
-                rows[i].substitute(s, row);
-                holds[i] = rows[i].mayHold;
-            }
+        const std::size_t n = symbolCount();
+        for (std::size_t i = nextHolding(0, n, b); i < n; i = nextHolding(i + 1, n, b)) {
+            rows[i].substitute(s, row);
+            holds[i] = rows[i].mayHold;
+        }
         for (auto& [priority, r] : objective) r.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
@@ -292,8 +301,10 @@ struct ConstraintSolver::Impl {
         double best = std::numeric_limits<double>::max();
         std::optional<Symbol> found;
         const std::uint64_t b = Row::bit(entering);
-        for (Symbol s = 0; s < symbolCount(); ++s) {
-            if (!(holds[s] & b) || kind(s) == Kind::External) continue;
+        const std::size_t n = symbolCount();
+        for (std::size_t i = nextHolding(0, n, b); i < n; i = nextHolding(i + 1, n, b)) {
+            const Symbol s = Symbol(i);
+            if (kind(s) == Kind::External) continue;
             const double c = rows[s].coefficientFor(entering);
             if (c >= 0) continue;
             const double ratio = -rows[s].constant / c;
@@ -483,6 +494,14 @@ double ConstraintSolver::value(Variable v) const {
     if (v >= impl_->variables.size()) return 0;
     const Symbol s = impl_->variables[v];
     return impl_->basic[s] ? impl_->rows[s].constant : 0;
+}
+
+bool ConstraintSolver::isFixed(Variable v) const {
+    // Its row holds no symbol that can take a value other than 0: dummies
+    // never enter the basis, and its row is never substituted into.
+    if (v >= impl_->variables.size()) return false;
+    const Symbol s = impl_->variables[v];
+    return impl_->basic[s] && impl_->allDummies(impl_->rows[s]);
 }
 
 }  // namespace ui

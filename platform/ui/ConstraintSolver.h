@@ -61,6 +61,11 @@ public:
     bool addConstraint(const Expression& expression, Relation relation, double priority = kRequired);
     // The variable's value in the best solution of what was added.
     double value(Variable v) const;
+    // Whether the required equalities added so far fix the variable's value
+    // on their own. Nothing added later can move it then (a required
+    // constraint against it is refused), and a preferred constraint on it
+    // alone changes no other value.
+    bool isFixed(Variable v) const;
 
 private:
     struct Impl;

@@ -258,7 +258,7 @@ private:
             const gfx::Size intrinsic = f.view->intrinsicHeightFollowsWidth() ? intrinsicAt(f.view, measuredAt.at(f.view))
                                                                                : f.view->intrinsicContentSize();
             auto keepNear = [&](ConstraintSolver::Variable v, double value, LayoutAxis axis) {
-                if (value < 0) return;
+                if (value < 0 || s.isFixed(v)) return;
                 const Expression& e = offset(first_, v, value);
                 s.addConstraint(e, Relation::GreaterThanOrEqual, f.view->contentCompressionResistancePriority(axis));
                 s.addConstraint(e, Relation::LessThanOrEqual, f.view->contentHuggingPriority(axis));
@@ -266,12 +266,17 @@ private:
             keepNear(f.w, intrinsic.width, LayoutAxis::Horizontal);
             keepNear(f.h, intrinsic.height, LayoutAxis::Vertical);
         }
+        // A value the required constraints fix needs no preference: leaving
+        // it out of the system gives every value to the last bit as with it.
+        auto stay = [&](ConstraintSolver::Variable v, double value) {
+            if (!s.isFixed(v)) s.addConstraint(offset(first_, v, value), Relation::Equal, kStayPriority);
+        };
         for (auto& f : free_) {
             const gfx::Size now = placedFrame(*f.view).size;
-            s.addConstraint(offset(first_, f.x, f.origin.x), Relation::Equal, kStayPriority);
-            s.addConstraint(offset(first_, f.y, f.origin.y), Relation::Equal, kStayPriority);
-            s.addConstraint(offset(first_, f.w, now.width), Relation::Equal, kStayPriority);
-            s.addConstraint(offset(first_, f.h, now.height), Relation::Equal, kStayPriority);
+            stay(f.x, f.origin.x);
+            stay(f.y, f.origin.y);
+            stay(f.w, now.width);
+            stay(f.h, now.height);
         }
         return refused;
     }
