@@ -76,5 +76,51 @@ TEST(ConstraintSolverTest, ReadingBetweenConstraintsChangesNothing) {
     }
 }
 
+// What required equalities fix: nothing moves it afterwards, and preferences
+// about it alone, left out or put in anywhere, change no other value to the
+// last bit (the layout leaves such preferences out).
+TEST(ConstraintSolverTest, AValueFixedByRequiredEqualitiesTakesNoPreference) {
+    double firstX = 0, firstY = 0;
+    for (bool withPreferences : {false, true}) {
+        ConstraintSolver s;
+        auto a = s.addVariable(), b = s.addVariable(), c = s.addVariable(), x = s.addVariable(), y = s.addVariable();
+        auto preferOnFixed = [&] {
+            if (!withPreferences) return;
+            s.addConstraint(Expression().add(a).plus(-17), Relation::Equal, 500);
+            s.addConstraint(Expression().add(b).plus(-100), Relation::GreaterThanOrEqual, 750);
+            s.addConstraint(Expression().add(b).plus(-3), Relation::LessThanOrEqual, 0.01);
+        };
+        EXPECT_FALSE(s.isFixed(a));
+        s.addConstraint(Expression().add(a).plus(-15), Relation::Equal);          // a == 15
+        s.addConstraint(Expression().add(b).add(a, -1).plus(-10), Relation::Equal);  // b == a + 10
+        s.addConstraint(Expression().add(c).plus(-40), Relation::LessThanOrEqual);   // c <= 40
+        s.addConstraint(Expression().add(c).plus(-33), Relation::Equal, 250);        // c == 33, weakly
+        EXPECT_TRUE(s.isFixed(a));
+        EXPECT_TRUE(s.isFixed(b));
+        EXPECT_FALSE(s.isFixed(c));  // an inequality and a preference leave it free
+        preferOnFixed();
+        // x + y == 100 and two wishes that cannot both hold, of one weight:
+        // which one gives way depends on the order of the solver's steps.
+        s.addConstraint(Expression().add(x).add(y).plus(-100), Relation::Equal);
+        s.addConstraint(Expression().add(x).plus(-30.3), Relation::Equal, 250);
+        preferOnFixed();
+        s.addConstraint(Expression().add(y).plus(-50.7), Relation::Equal, 250);
+        EXPECT_FALSE(s.isFixed(x));
+        EXPECT_FALSE(s.addConstraint(Expression().add(a).plus(-16), Relation::Equal));  // refused
+        EXPECT_TRUE(s.isFixed(a));
+        EXPECT_EQ(s.value(a), 15) << withPreferences;
+        EXPECT_EQ(s.value(b), 25) << withPreferences;
+        EXPECT_EQ(s.value(c), 33) << withPreferences;
+        if (!withPreferences) {
+            firstX = s.value(x);
+            firstY = s.value(y);
+        } else {
+            EXPECT_EQ(s.value(x), firstX);
+            EXPECT_EQ(s.value(y), firstY);
+        }
+        EXPECT_EQ(s.value(x) + s.value(y), 100);
+    }
+}
+
 }  // namespace
 }  // namespace ui
